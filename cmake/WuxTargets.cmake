@@ -1,0 +1,28 @@
+# Helpers shared by every target of the project.
+
+# Warnings are errors for our own code; third-party headers come in as SYSTEM.
+function(wux_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wshadow=local -Wnon-virtual-dtor)
+endfunction()
+
+# wux_library(NAME SOURCES... DEPENDS libs...)
+# One static library per layer; its headers are included as "layer/file.h".
+function(wux_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  wux_warnings(${name})
+endfunction()
+
+# wux_test(NAME SOURCES... DEPENDS libs...)
+# One GoogleTest binary per layer, registered with CTest test by test.
+function(wux_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  wux_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "WUX_SOURCE_DIR=${PROJECT_SOURCE_DIR};WUX_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,42 @@
+#include "app/common/host_options.h"
+
+#include <iostream>
+
+#include "platform/exceptions.h"
+
+namespace wux::app {
+
+void AddHostOptions(CLI::App& app, HostOptions& options) {
+  app.add_option("--prefix", options.prefix,
+                 "Folder that holds drive_c (default: $WUX_PREFIX, else $XDG_DATA_HOME/wux or ~/.local/share/wux)");
+  app.add_option("--drive", options.drives, "Map a further drive, e.g. --drive D=/media/cdrom (repeatable)");
+  app.add_option("--codepage", options.codePage,
+                 "Code page of the 8-bit names in sets and configuration files (default: $WUX_CODEPAGE, else 1252)");
+}
+
+int RunGuarded(const char* tool, const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const Exception& e) {
+    std::cerr << tool << ": " << e.what() << "\n";
+  } catch (const std::exception& e) {
+    std::cerr << tool << ": " << e.what() << "\n";
+  }
+  return 1;
+}
+
+int ParseCommandLine(CLI::App& app, int argc, char** argv) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return 2;
+  }
+  return -1;
+}
+
+}  // namespace wux::app

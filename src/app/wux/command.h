@@ -1,0 +1,26 @@
+#pragma once
+// The subcommands of the wux tool. Each lives in its own file and registers
+// itself on the application with the function declared here.
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "platform/host.h"
+
+namespace wux::app {
+
+struct ToolContext {
+  HostOptions host;
+  bool quiet = false;
+  // Each registered subcommand and the body that runs it.
+  std::vector<std::pair<CLI::App*, std::function<int()>>> commands;
+
+  void Add(CLI::App* command, std::function<int()> body) { commands.emplace_back(command, std::move(body)); }
+};
+
+void RegisterConfigCommand(CLI::App& app, ToolContext& context);
+
+}  // namespace wux::app

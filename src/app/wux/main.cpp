@@ -1,0 +1,28 @@
+// wux: inspect, test, extract and build WUX install sets.
+
+#include <CLI/CLI.hpp>
+
+#include "app/common/host_options.h"
+#include "app/wux/command.h"
+
+int main(int argc, char** argv) {
+  using namespace wux::app;
+  CLI::App app{"wux - inspect, test, extract and build WUX install sets"};
+  app.name("wux");
+  app.fallthrough();
+  app.require_subcommand(1, 1);
+  ToolContext context;
+  AddHostOptions(app, context.host);
+  app.add_flag("-q,--quiet", context.quiet, "Print no progress, only errors");
+
+  RegisterConfigCommand(app, context);
+
+  if (const int code = ParseCommandLine(app, argc, argv); code >= 0) return code;
+  for (auto& [command, body] : context.commands)
+    if (command->parsed())
+      return RunGuarded("wux", [&] {
+        wux::ConfigureHost(context.host);
+        return body();
+      });
+  return 2;
+}

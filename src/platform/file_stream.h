@@ -1,0 +1,51 @@
+#pragma once
+// A stream on a file named by a Windows path.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/stream.h"
+
+namespace wux {
+
+// Open modes: one access mode OR one share mode; fmCreate creates the file
+// or empties an existing one and opens it for reading and writing.
+constexpr uint16_t fmOpenRead = 0x0000;
+constexpr uint16_t fmOpenWrite = 0x0001;
+constexpr uint16_t fmOpenReadWrite = 0x0002;
+constexpr uint16_t fmShareCompat = 0x0000;
+constexpr uint16_t fmShareExclusive = 0x0010;
+constexpr uint16_t fmShareDenyWrite = 0x0020;
+constexpr uint16_t fmShareDenyNone = 0x0040;
+constexpr uint16_t fmCreate = 0xFF00;
+
+class FileStream final : public Stream {
+public:
+  // Raises EFOpenError "Cannot open file %s" or, with fmCreate, EFCreateError
+  // "Cannot create file %s". Share modes are kept between the streams of
+  // cooperating processes with advisory locks: exclusive (and fmCreate)
+  // excludes every other open, deny-write excludes writers.
+  FileStream(const std::string& fileName, uint16_t mode);
+  ~FileStream() override;
+
+  int32_t Read(void* buffer, int32_t count) override;
+  int32_t Write(const void* buffer, int32_t count) override;
+  int64_t Seek(int64_t offset, SeekOrigin origin) override;
+
+  const std::string& FileName() const { return fileName_; }
+  const std::string& HostFileName() const { return hostName_; }
+  // Last-write time as local DOS date (high word) and time (low word).
+  int32_t GetDosDateTime() const;
+  void SetDosDateTime(int32_t dosDateTime);
+
+protected:
+  std::string DescribeWriteFailure() override;
+
+private:
+  std::string fileName_;
+  std::string hostName_;
+  int fd_ = -1;
+  int lastError_ = 0;
+};
+
+}  // namespace wux

@@ -1,0 +1,398 @@
+#include "platform/file_system.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "platform/code_page.h"
+#include "platform/exceptions.h"
+#include "platform/host.h"
+
+namespace wux::fs {
+namespace {
+
+constexpr char kDosAttrName[] = "user.DOSATTRIB";
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool HasDrive(const std::string& p) {
+  return p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]));
+}
+
+char DriveLetterOf(const std::string& winPath) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(winPath[0])));
+}
+
+std::string JoinHost(const std::string& base, const std::string& name) {
+  if (base.empty() || base.back() == '/') return base + name;
+  return base + "/" + name;
+}
+
+std::vector<std::string> SplitComponents(const std::string& rest) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (char c : rest) {
+    if (IsSeparator(c)) {
+      if (!current.empty()) parts.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) parts.push_back(current);
+  return parts;
+}
+
+struct DirCloser {
+  void operator()(DIR* d) const { if (d) closedir(d); }
+};
+
+// The entry of hostDir whose name equals name without regard to case.
+std::optional<std::string> FindCaseInsensitive(const std::string& hostDir, const std::string& ansiName) {
+  std::unique_ptr<DIR, DirCloser> dir(opendir(hostDir.c_str()));
+  if (!dir) return std::nullopt;
+  const std::string wanted = AnsiUpperCase(ansiName);
+  std::optional<std::string> best;
+  while (dirent* e = readdir(dir.get())) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (AnsiUpperCase(Utf8ToAnsi(name)) != wanted) continue;
+    if (!best || name < *best) best = name;
+  }
+  return best;
+}
+
+bool StatHost(const std::string& host, struct stat& st) { return ::stat(host.c_str(), &st) == 0; }
+
+int32_t AttrFromHost(const std::string& host, const struct stat& st) {
+  int32_t attr = 0;
+  if (S_ISDIR(st.st_mode)) attr |= faDirectory;
+  else if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attr |= faReadOnly;
+  char value[32] = {};
+  const ssize_t n = getxattr(host.c_str(), kDosAttrName, value, sizeof(value) - 1);
+  if (n > 0) {
+    value[n] = 0;
+    const long stored = std::strtol(value, nullptr, 0);
+    attr |= static_cast<int32_t>(stored) & (faHidden | faSysFile | faArchive);
+  } else if (!S_ISDIR(st.st_mode)) {
+    attr |= faArchive;
+  }
+  return attr;
+}
+
+std::string Upper(const std::string& s) { return AnsiUpperCase(s); }
+
+bool GlobMatch(const char* mask, const char* name) {
+  // Iterative wildcard match with backtracking to the last '*'.
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*name) {
+    if (*mask == '?' || (*mask && *mask != '*' && *mask == *name)) {
+      ++mask;
+      ++name;
+    } else if (*mask == '*') {
+      star = mask++;
+      resume = name;
+    } else if (star) {
+      mask = star + 1;
+      name = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*mask == '*') ++mask;
+  return *mask == 0;
+}
+
+}  // namespace
+
+std::string ExpandFileName(const std::string& path) {
+  const HostEnvironment& env = Host();
+  std::string current = env.currentDir.empty() ? std::string("C:\\") : env.currentDir;
+  std::string drive;
+  std::string rest;
+  if (HasDrive(path)) {
+    drive = std::string(1, DriveLetterOf(path)) + ":";
+    rest = path.substr(2);
+    if (rest.empty() || !IsSeparator(rest[0])) {
+      // Drive-relative: against the current folder when it is on that drive.
+      const std::string base = DriveLetterOf(current) == drive[0] ? current.substr(2) : std::string("\\");
+      rest = base + "\\" + rest;
+    }
+  } else {
+    drive = std::string(1, DriveLetterOf(current)) + ":";
+    rest = (!path.empty() && IsSeparator(path[0])) ? path : current.substr(2) + "\\" + path;
+  }
+  std::vector<std::string> parts;
+  for (const std::string& part : SplitComponents(rest)) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out = drive + "\\";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += '\\';
+    out += parts[i];
+  }
+  if (!parts.empty() && !path.empty() && IsSeparator(path.back())) out += '\\';
+  return out;
+}
+
+std::optional<std::string> TryHostPath(const std::string& path) {
+  const std::string win = ExpandFileName(path);
+  const auto& drives = Host().drives;
+  const auto it = drives.find(DriveLetterOf(win));
+  if (it == drives.end()) return std::nullopt;
+  std::string host = it->second;
+  bool parentExists = true;
+  for (const std::string& part : SplitComponents(win.substr(2))) {
+    const std::string utf8 = AnsiToUtf8(part);
+    std::string candidate = JoinHost(host, utf8);
+    if (parentExists) {
+      struct stat st;
+      if (::lstat(candidate.c_str(), &st) != 0) {
+        if (auto match = FindCaseInsensitive(host, part)) candidate = JoinHost(host, *match);
+        else parentExists = false;
+      }
+    }
+    host = candidate;
+  }
+  return host;
+}
+
+std::string HostPath(const std::string& path) {
+  if (auto host = TryHostPath(path)) return *host;
+  throw EPathError("Drive " + ExpandFileName(path).substr(0, 2) + " is not mapped: " + path);
+}
+
+std::string WindowsPathOf(const std::string& hostPath) {
+  std::error_code ec;
+  std::filesystem::path abs = std::filesystem::absolute(hostPath, ec);
+  const std::string normal = (ec ? std::filesystem::path(hostPath) : abs).lexically_normal().string();
+  char bestLetter = 0;
+  size_t bestLength = 0;
+  for (const auto& [letter, root] : Host().drives) {
+    const bool covers = root == "/" || normal == root ||
+                        (normal.compare(0, root.size(), root) == 0 && normal.size() > root.size() &&
+                         normal[root.size()] == '/');
+    if (covers && (bestLetter == 0 || root.size() > bestLength)) {
+      bestLetter = letter;
+      bestLength = root.size();
+    }
+  }
+  if (!bestLetter) return "Z:\\" + Utf8ToAnsi(normal.substr(1));
+  const std::string root = Host().drives.at(bestLetter);
+  std::string rest = normal.substr(std::min(normal.size(), root == "/" ? size_t{0} : root.size()));
+  std::string out = std::string(1, bestLetter) + ":\\";
+  bool first = true;
+  for (const std::string& part : SplitComponents(rest)) {
+    if (!first) out += '\\';
+    out += Utf8ToAnsi(part);
+    first = false;
+  }
+  return out;
+}
+
+bool FileExists(const std::string& path) {
+  const auto host = TryHostPath(path);
+  struct stat st;
+  return host && StatHost(*host, st) && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+  const auto host = TryHostPath(path);
+  struct stat st;
+  return host && StatHost(*host, st) && S_ISDIR(st.st_mode);
+}
+
+int64_t FileSize(const std::string& path) {
+  const auto host = TryHostPath(path);
+  struct stat st;
+  if (!host || !StatHost(*host, st) || S_ISDIR(st.st_mode)) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+bool CreateDir(const std::string& path) {
+  const auto host = TryHostPath(path);
+  return host && ::mkdir(host->c_str(), 0777) == 0;
+}
+
+bool RemoveDir(const std::string& path) {
+  const auto host = TryHostPath(path);
+  return host && ::rmdir(host->c_str()) == 0;
+}
+
+bool DeleteFile(const std::string& path) {
+  const auto host = TryHostPath(path);
+  struct stat st;
+  if (!host || !StatHost(*host, st) || S_ISDIR(st.st_mode)) return false;
+  if (AttrFromHost(*host, st) & faReadOnly) return false;  // as Windows refuses
+  return ::unlink(host->c_str()) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  const auto a = TryHostPath(from);
+  const auto b = TryHostPath(to);
+  struct stat st;
+  if (!a || !b || StatHost(*b, st)) return false;
+  return ::rename(a->c_str(), b->c_str()) == 0;
+}
+
+bool ForceDirectories(const std::string& path) {
+  if (path.empty()) throw EInOutError("Unable to create directory");
+  std::string win = ExpandFileName(path);
+  while (win.size() > 3 && win.back() == '\\') win.pop_back();
+  if (DirectoryExists(win)) return true;
+  if (win.size() <= 3) return false;  // a drive root that is not there
+  const std::string parent = win.substr(0, win.rfind('\\'));
+  if (!ForceDirectories(parent.size() == 2 ? parent + "\\" : parent)) return false;
+  return CreateDir(win);
+}
+
+int32_t FileGetAttr(const std::string& path) {
+  const auto host = TryHostPath(path);
+  struct stat st;
+  if (!host || !StatHost(*host, st)) return -1;
+  return AttrFromHost(*host, st);
+}
+
+bool FileSetAttr(const std::string& path, int32_t attr) {
+  const auto host = TryHostPath(path);
+  struct stat st;
+  if (!host || !StatHost(*host, st)) return false;
+  if (!S_ISDIR(st.st_mode)) {
+    mode_t mode = st.st_mode & 07777;
+    if (attr & faReadOnly) {
+      mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    } else if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode |= static_cast<mode_t>(0222 & ~mask) | S_IWUSR;
+    }
+    if (::chmod(host->c_str(), mode) != 0) return false;
+  }
+  char value[16];
+  const int n = std::snprintf(value, sizeof(value), "0x%x", attr & (faHidden | faSysFile | faArchive));
+  // Kept only where the file system has extended attributes.
+  ::setxattr(host->c_str(), kDosAttrName, value, static_cast<size_t>(n), 0);
+  return true;
+}
+
+bool MatchesMask(const std::string& name, const std::string& mask) {
+  if (mask == "*.*" || mask == "*") return true;
+  const std::string n = Upper(name);
+  const std::string m = Upper(mask);
+  if (GlobMatch(m.c_str(), n.c_str())) return true;
+  // "NAME.*" also takes a name without any extension, as on Windows.
+  if (m.size() >= 2 && m.compare(m.size() - 2, 2, ".*") == 0 && n.find('.') == std::string::npos)
+    return GlobMatch(m.substr(0, m.size() - 2).c_str(), n.c_str());
+  return false;
+}
+
+std::vector<SearchRec> FindFiles(const std::string& pattern, int32_t attrMask) {
+  std::vector<SearchRec> found;
+  const std::string win = ExpandFileName(pattern);
+  const size_t slash = win.rfind('\\');
+  const std::string folder = win.substr(0, slash + 1);
+  const std::string mask = win.substr(slash + 1);
+  const auto hostDir = TryHostPath(folder);
+  if (!hostDir || mask.empty()) return found;
+  std::unique_ptr<DIR, DirCloser> dir(opendir(hostDir->c_str()));
+  if (!dir) return found;
+  const bool atRoot = folder.size() <= 3;
+  const int32_t excluded = ~attrMask & (faHidden | faSysFile | faVolumeID | faDirectory);
+  while (dirent* e = readdir(dir.get())) {
+    const std::string hostName = e->d_name;
+    const bool dotEntry = hostName == "." || hostName == "..";
+    if (dotEntry && atRoot) continue;
+    const std::string name = Utf8ToAnsi(hostName);
+    if (!MatchesMask(name, mask)) continue;
+    struct stat st;
+    const std::string full = JoinHost(*hostDir, hostName);
+    if (!StatHost(full, st)) continue;
+    SearchRec rec;
+    rec.name = name;
+    rec.attr = AttrFromHost(full, st);
+    if (rec.attr & excluded) continue;
+    rec.size = S_ISDIR(st.st_mode) ? 0 : static_cast<int64_t>(st.st_size);
+    rec.time = DosDateTimeFromUnix(static_cast<int64_t>(st.st_mtime));
+    found.push_back(std::move(rec));
+  }
+  std::sort(found.begin(), found.end(), [](const SearchRec& a, const SearchRec& b) {
+    const bool aDot = a.name == "." || a.name == "..";
+    const bool bDot = b.name == "." || b.name == "..";
+    if (aDot != bDot) return aDot;
+    return Upper(a.name) < Upper(b.name);
+  });
+  return found;
+}
+
+std::string GetCurrentDir() {
+  std::string dir = Host().currentDir.empty() ? std::string("C:\\") : Host().currentDir;
+  while (dir.size() > 3 && dir.back() == '\\') dir.pop_back();
+  return dir;
+}
+
+bool SetCurrentDir(const std::string& path) {
+  if (!DirectoryExists(path)) return false;
+  Host().currentDir = ExpandFileName(path);
+  return true;
+}
+
+int64_t DiskFree(int drive) {
+  const char letter = drive == 0 ? DriveLetterOf(GetCurrentDir()) : static_cast<char>('A' + drive - 1);
+  const auto& drives = Host().drives;
+  const auto it = drives.find(letter);
+  if (it == drives.end()) return -1;
+  struct statvfs vfs;
+  if (::statvfs(it->second.c_str(), &vfs) != 0) return -1;
+  return static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
+}
+
+std::string WindowsDirectory() {
+  HostEnvironment& env = Host();
+  if (!env.windowsDirReady) {
+    for (const char* sub : {"\\Temp", "\\Desktop", "\\Start Menu\\Programs"}) ForceDirectories(env.windowsDir + sub);
+    env.windowsDirReady = true;
+  }
+  return env.windowsDir;
+}
+
+int32_t DosDateTimeFromUnix(int64_t seconds) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  if (tm.tm_year < 80) return (1 << 5 | 1) << 16;  // 1980-01-01 00:00:00
+  if (tm.tm_year > 207) tm = std::tm{0, 58, 23, 31, 11, 207, 0, 0, 0, 0, nullptr};
+  const uint32_t date = static_cast<uint32_t>((tm.tm_year - 80) << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday);
+  const uint32_t time = static_cast<uint32_t>(tm.tm_hour << 11 | tm.tm_min << 5 | tm.tm_sec / 2);
+  return static_cast<int32_t>(date << 16 | time);
+}
+
+int64_t UnixFromDosDateTime(int32_t dosDateTime) {
+  const uint32_t v = static_cast<uint32_t>(dosDateTime);
+  std::tm tm{};
+  tm.tm_year = static_cast<int>((v >> 25) & 0x7F) + 80;
+  tm.tm_mon = static_cast<int>((v >> 21) & 0x0F) - 1;
+  tm.tm_mday = static_cast<int>((v >> 16) & 0x1F);
+  tm.tm_hour = static_cast<int>((v >> 11) & 0x1F);
+  tm.tm_min = static_cast<int>((v >> 5) & 0x3F);
+  tm.tm_sec = static_cast<int>(v & 0x1F) * 2;
+  tm.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&tm));
+}
+
+}  // namespace wux::fs

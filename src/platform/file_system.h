@@ -1,0 +1,83 @@
+#pragma once
+// Windows-path file system. Every path here is an ANSI Windows path
+// (drive letter, backslashes, names compared without regard to case); the
+// drive map of host.h turns it into a host path. Failures are reported as
+// the corresponding Windows calls report them: false, -1, or an exception
+// where the caller expects one.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wux {
+
+// Attribute bits of files and folders.
+constexpr int32_t faReadOnly = 0x01;
+constexpr int32_t faHidden = 0x02;
+constexpr int32_t faSysFile = 0x04;
+constexpr int32_t faVolumeID = 0x08;
+constexpr int32_t faDirectory = 0x10;
+constexpr int32_t faArchive = 0x20;
+constexpr int32_t faAnyFile = 0x3F;
+
+struct SearchRec {
+  std::string name;     // ANSI file name, no folder
+  int32_t attr = 0;
+  int64_t size = 0;
+  int32_t time = 0;     // local DOS date (high word) and time (low word)
+};
+
+namespace fs {
+
+// Absolute Windows form of a path: relative names are taken against the
+// current folder, "." and ".." are resolved without leaving the drive root,
+// both separators are accepted, doubled separators collapse.
+std::string ExpandFileName(const std::string& path);
+// The host path a Windows path stands for (existing components matched
+// without regard to case), or nothing when its drive is not mapped.
+std::optional<std::string> TryHostPath(const std::string& path);
+// As TryHostPath, raising EPathError for an unmapped drive.
+std::string HostPath(const std::string& path);
+// The Windows path of a host path (the drive whose folder holds it).
+std::string WindowsPathOf(const std::string& hostPath);
+
+bool FileExists(const std::string& path);       // an existing file (not a folder)
+bool DirectoryExists(const std::string& path);
+int64_t FileSize(const std::string& path);      // -1 when missing
+bool CreateDir(const std::string& path);
+bool RemoveDir(const std::string& path);
+bool DeleteFile(const std::string& path);
+bool RenameFile(const std::string& from, const std::string& to);
+// Creates the folder and its missing parents; false when it cannot. An
+// empty path raises EInOutError "Unable to create directory".
+bool ForceDirectories(const std::string& path);
+
+// Attribute bits, or -1 when the path does not exist. Read-only is the
+// missing write bit; hidden, system and archive are kept in the
+// user.DOSATTRIB extended attribute where the file system has them.
+int32_t FileGetAttr(const std::string& path);
+bool FileSetAttr(const std::string& path, int32_t attr);
+
+// Folder search: the entries of the pattern's folder whose names match its
+// last component ("*" and "?", "*.*" for all) and whose hidden, system,
+// volume and folder bits are all within attrMask. Folders other than a
+// drive root also list "." and "..", as on Windows.
+std::vector<SearchRec> FindFiles(const std::string& pattern, int32_t attrMask);
+bool MatchesMask(const std::string& name, const std::string& mask);
+
+std::string GetCurrentDir();                     // no trailing backslash except at a root
+bool SetCurrentDir(const std::string& path);
+// Free bytes on drive 0 (current), 1 (A:), 2 (B:) ...; -1 when unknown.
+int64_t DiskFree(int drive);
+
+// The Windows folder. On first use its Temp, Desktop and Start Menu\Programs
+// folders are created.
+std::string WindowsDirectory();
+
+// Local DOS date and time <-> host time.
+int32_t DosDateTimeFromUnix(int64_t seconds);
+int64_t UnixFromDosDateTime(int32_t dosDateTime);
+
+}  // namespace fs
+}  // namespace wux

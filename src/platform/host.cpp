@@ -1,0 +1,116 @@
+#include "platform/host.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/code_page.h"
+#include "platform/exceptions.h"
+#include "platform/file_system.h"
+
+namespace wux {
+namespace {
+
+HostEnvironment& Current() {
+  static HostEnvironment env;
+  return env;
+}
+
+std::string TrimSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string Absolute(const std::string& path) {
+  std::error_code ec;
+  auto p = std::filesystem::absolute(path, ec);
+  return TrimSlash(ec ? path : p.lexically_normal().string());
+}
+
+// Adds the drives a Wine prefix links in dosdevices ("d:" -> folder).
+void AddWineDrives(HostEnvironment& env) {
+  namespace sfs = std::filesystem;
+  std::error_code ec;
+  const sfs::path dosdevices = sfs::path(env.prefix) / "dosdevices";
+  for (const auto& entry : sfs::directory_iterator(dosdevices, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != 2 || name[1] != ':' || !std::isalpha(static_cast<unsigned char>(name[0]))) continue;
+    std::error_code linkError;
+    sfs::path target = sfs::read_symlink(entry.path(), linkError);
+    if (linkError) continue;
+    if (target.is_relative()) target = dosdevices / target;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    env.drives[letter] = TrimSlash(target.lexically_normal().string());
+  }
+}
+
+void AddDrive(HostEnvironment& env, const std::string& spec) {
+  const auto eq = spec.find('=');
+  if (eq != 1 || !std::isalpha(static_cast<unsigned char>(spec[0])) || spec.size() < 3)
+    throw Exception("Invalid drive mapping \"" + spec + "\": expected LETTER=HOST_FOLDER");
+  env.drives[static_cast<char>(std::toupper(static_cast<unsigned char>(spec[0])))] = Absolute(spec.substr(2));
+}
+
+}  // namespace
+
+HostEnvironment& Host() { return Current(); }
+
+std::string DefaultPrefix() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return TrimSlash(xdg) + "/wux";
+  const char* home = std::getenv("HOME");
+  return TrimSlash(home && *home ? home : "/tmp") + "/.local/share/wux";
+}
+
+HostEnvironment MakeHostEnvironment(const std::string& prefix) {
+  HostEnvironment env;
+  env.prefix = Absolute(prefix);
+  std::error_code ec;
+  std::filesystem::create_directories(env.prefix + "/drive_c", ec);
+  env.drives['C'] = env.prefix + "/drive_c";
+  AddWineDrives(env);
+  env.drives['Z'] = "/";
+  env.currentDir = "C:\\";
+  return env;
+}
+
+void ConfigureHost(const HostOptions& options) {
+  std::string codePage = options.codePage;
+  if (codePage.empty())
+    if (const char* cp = std::getenv("WUX_CODEPAGE"); cp && *cp) codePage = cp;
+  SetCodePage(codePage.empty() ? "1252" : codePage);
+
+  std::string prefix = options.prefix;
+  if (prefix.empty())
+    if (const char* env = std::getenv("WUX_PREFIX"); env && *env) prefix = env;
+  if (prefix.empty()) prefix = DefaultPrefix();
+
+  HostEnvironment env = MakeHostEnvironment(prefix);
+  if (const char* drives = std::getenv("WUX_DRIVES"); drives && *drives) {
+    std::string list = drives;
+    size_t start = 0;
+    while (start <= list.size()) {
+      const size_t end = list.find(';', start);
+      const std::string item = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      if (!item.empty()) AddDrive(env, item);
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+  }
+  for (const auto& spec : options.drives) AddDrive(env, spec);
+  Current() = env;
+
+  if (options.currentDir) {
+    Current().currentDir = fs::ExpandFileName(*options.currentDir);
+  } else {
+    std::error_code ec;
+    const auto cwd = std::filesystem::current_path(ec);
+    Current().currentDir = ec ? std::string("C:\\") : fs::WindowsPathOf(cwd.string());
+  }
+}
+
+ScopedHost::ScopedHost(HostEnvironment env) : saved_(Current()) { Current() = std::move(env); }
+ScopedHost::~ScopedHost() { Current() = saved_; }
+
+}  // namespace wux

@@ -1,0 +1,62 @@
+#pragma once
+// INI files with the rules of the Windows private-profile functions:
+// section and key names compared without regard to case; blanks around
+// names and values and one pair of enclosing quotes dropped; values read
+// into 1024-character buffers (1023 characters kept); key-name lists read
+// into 8192 bytes; the first of two equal sections or keys answers. Writes
+// change a value in its line and keep every other line byte for byte, add
+// new keys at the end of their section and new sections at the end of the
+// file, with CRLF line ends.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wux {
+
+// Integer conversion of the profile readers: decimal with an optional sign
+// or hexadecimal after "$" (sign before it allowed), 32 bits; hexadecimal
+// wraps to negative, decimal must fit. Nothing when the text does not convert.
+std::optional<int32_t> StrToInt(std::string_view text);
+int32_t StrToIntDef(std::string_view text, int32_t def);
+
+class IniFile {
+public:
+  static constexpr size_t kValueBuffer = 1024;
+  static constexpr size_t kKeyListBuffer = 8192;
+
+  // A Windows path; a name without any folder is a file in the Windows folder.
+  explicit IniFile(const std::string& fileName);
+  const std::string& FileName() const { return fileName_; }
+
+  std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
+  // "0x"/"0X" counts as hexadecimal only when the value is longer than two characters.
+  int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def) const;
+  bool ReadBool(const std::string& section, const std::string& key, bool def) const;
+  // Key names of a section, in file order (comment lines excluded).
+  std::vector<std::string> ReadSection(const std::string& section) const;
+  bool SectionExists(const std::string& section) const;
+
+  // Raise EIniFileException "Unable to write to " + FileName() on failure.
+  void WriteString(const std::string& section, const std::string& key, const std::string& value);
+  void EraseSection(const std::string& section);
+
+private:
+  std::optional<std::string> Load() const;
+  std::string LoadForWrite() const;
+  void Store(const std::string& text);
+  std::string fileName_;
+};
+
+// The text-level operations behind IniFile, on the file's bytes.
+namespace profile {
+std::optional<std::string> GetValue(std::string_view text, std::string_view section, std::string_view key);
+std::vector<std::string> GetKeys(std::string_view text, std::string_view section, size_t bufferSize);
+bool HasSection(std::string_view text, std::string_view section);
+std::string SetValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value);
+std::string RemoveSection(std::string_view text, std::string_view section);
+}  // namespace profile
+
+}  // namespace wux
