@@ -28,7 +28,7 @@ IconvHandle OpenIconv(const std::string& to, const std::string& from) {
 
 // Converts with iconv; an input sequence it cannot take is replaced by the
 // replacement string and skipped one byte at a time.
-std::string Convert(void* handle, std::string_view in, std::string_view replacement) {
+std::string Convert(void* handle, std::string_view in, std::string_view replacement, bool utf8Input = false) {
   auto cd = static_cast<iconv_t>(handle);
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   std::string out;
@@ -43,9 +43,17 @@ std::string Convert(void* handle, std::string_view in, std::string_view replacem
     out.append(chunk.data(), chunk.size() - dstLeft);
     if (r == static_cast<size_t>(-1)) {
       if (errno == E2BIG) continue;
-      out.append(replacement);  // EILSEQ or EINVAL: skip one byte
-      ++src;
-      --srcLeft;
+      // EILSEQ or EINVAL: replace one character (a whole UTF-8 sequence).
+      out.append(replacement);
+      size_t skip = 1;
+      if (utf8Input) {
+        const auto lead = static_cast<unsigned char>(*src);
+        skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        for (size_t i = 1; i < skip; ++i)
+          if (i >= srcLeft || (static_cast<unsigned char>(src[i]) & 0xC0) != 0x80) skip = i;
+      }
+      src += skip;
+      srcLeft -= skip;
     }
   }
   char* dst = chunk.data();
@@ -53,6 +61,18 @@ std::string Convert(void* handle, std::string_view in, std::string_view replacem
   iconv(cd, nullptr, nullptr, &dst, &dstLeft);
   out.append(chunk.data(), chunk.size() - dstLeft);
   return out;
+}
+
+// A byte that starts a character of two bytes (iconv reports it incomplete).
+bool IsLeadByte(void* handle, char byte) {
+  auto cd = static_cast<iconv_t>(handle);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char* src = &byte;
+  size_t srcLeft = 1;
+  char out[16];
+  char* dst = out;
+  size_t dstLeft = sizeof(out);
+  return iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1) && errno == EINVAL;
 }
 
 struct CodePage {
@@ -84,12 +104,10 @@ std::unique_ptr<CodePage> MakeCodePage(const std::string& requested) {
       page->upper[b] = static_cast<unsigned char>(std::toupper(b));
       continue;
     }
-    const char in = static_cast<char>(b);
+    char in = static_cast<char>(b);
+    if (IsLeadByte(toUtf32.get(), in)) page->singleByte = false;
     const std::string wide = Convert(toUtf32.get(), std::string_view(&in, 1), "");
-    if (wide.size() != 4) {
-      page->singleByte = page->singleByte && !wide.empty();
-      continue;
-    }
+    if (wide.size() != 4) continue;
     char32_t c = static_cast<unsigned char>(wide[0]) | static_cast<unsigned char>(wide[1]) << 8 |
                  static_cast<unsigned char>(wide[2]) << 16 | static_cast<char32_t>(static_cast<unsigned char>(wide[3])) << 24;
     if (utf8Locale) c = static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), utf8Locale));
@@ -124,7 +142,7 @@ std::string Utf8ToAnsi(std::string_view utf8) {
   bool ascii = true;
   for (char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   if (ascii) return std::string(utf8);
-  return Convert(Current()->fromUtf8.get(), utf8, "?");
+  return Convert(Current()->fromUtf8.get(), utf8, "?", true);
 }
 
 std::string AnsiUpperCase(std::string_view s) {

@@ -45,7 +45,7 @@ FileStream::FileStream(const std::string& fileName, uint16_t mode) : fileName_(f
   if (create || share == fmShareExclusive || (share == fmShareCompat && access != fmOpenRead)) lock = LOCK_EX;
   else if (share == fmShareDenyWrite || share == fmShareCompat) lock = LOCK_SH;
   if (lock && ::flock(fd_, lock | LOCK_NB) != 0) fail();
-  if (create && ::ftruncate(fd_, 0) != 0) fail();
+  if (create && S_ISREG(st.st_mode) && ::ftruncate(fd_, 0) != 0) fail();
 }
 
 FileStream::~FileStream() {

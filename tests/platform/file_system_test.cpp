@@ -1,0 +1,155 @@
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/exceptions.h"
+#include "platform/file_stream.h"
+#include "platform/file_system.h"
+#include "platform/host.h"
+#include "platform/temp_folder.h"
+
+namespace wux {
+namespace {
+
+TEST(ExpandFileName, ResolvesAgainstTheCurrentFolderAndDrive) {
+  TempHost host;
+  fs::ForceDirectories("C:\\Setup\\Disk1");
+  ASSERT_TRUE(fs::SetCurrentDir("C:\\Setup\\Disk1"));
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"a.txt", "C:\\Setup\\Disk1\\a.txt"},
+      {"..\\a.txt", "C:\\Setup\\a.txt"},
+      {"\\a.txt", "C:\\a.txt"},
+      {"c:/x//y/./z", "C:\\x\\y\\z"},
+      {"C:\\..\\..\\etc\\passwd", "C:\\etc\\passwd"},
+      {"C:sub", "C:\\Setup\\Disk1\\sub"},
+      {"D:sub", "D:\\sub"},
+      {"C:\\Demo\\", "C:\\Demo\\"},
+      {"", "C:\\Setup\\Disk1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fs::ExpandFileName(c.in), c.out) << c.in;
+}
+
+TEST(HostPath, MatchesExistingComponentsWithoutRegardToCase) {
+  TempHost host;
+  host.WriteFile("C:\\Program Files\\Demo\\ReadMe.TXT", "x");
+  EXPECT_EQ(fs::HostPath("c:\\PROGRAM FILES\\demo\\README.txt"), host.Prefix() + "/drive_c/Program Files/Demo/ReadMe.TXT");
+  // Components that do not exist keep the letter case they are given.
+  EXPECT_EQ(fs::HostPath("C:\\program files\\New\\File.Txt"), host.Prefix() + "/drive_c/Program Files/New/File.Txt");
+  EXPECT_TRUE(fs::FileExists("C:\\PROGRAM FILES\\DEMO\\README.TXT"));
+  EXPECT_FALSE(fs::TryHostPath("Q:\\x").has_value());
+  EXPECT_THROW(fs::HostPath("Q:\\x"), EPathError);
+}
+
+TEST(HostPath, ConvertsNamesThroughTheCodePage) {
+  TempHost host;
+  host.WriteFile("C:\\Caf\xE9\\r\xE9sum\xE9.txt", "x");  // Windows-1252 e-acute
+  EXPECT_EQ(fs::HostPath("C:\\CAF\xC9\\R\xC9SUM\xC9.TXT"), host.Prefix() + "/drive_c/Caf\u00e9/r\u00e9sum\u00e9.txt");
+  const auto found = fs::FindFiles("C:\\Caf\xE9\\*.*", faAnyFile);
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[2].name, "r\xE9sum\xE9.txt");
+}
+
+TEST(WindowsPathOf, ExpressesHostPathsThroughTheDriveMap) {
+  TempHost host;
+  EXPECT_EQ(fs::WindowsPathOf(host.Prefix() + "/drive_c/Setup/x"), "C:\\Setup\\x");
+  EXPECT_EQ(fs::WindowsPathOf(host.Prefix() + "/drive_c"), "C:\\");
+  EXPECT_EQ(fs::WindowsPathOf("/usr/share"), "Z:\\usr\\share");
+}
+
+TEST(FileSystem, FoldersAreCreatedWithTheirParentsAndRemovedWhenEmpty) {
+  TempHost host;
+  EXPECT_THROW(fs::ForceDirectories(""), EInOutError);
+  EXPECT_TRUE(fs::ForceDirectories("C:\\a\\b\\c\\"));
+  EXPECT_TRUE(fs::DirectoryExists("C:\\A\\B\\C"));
+  EXPECT_FALSE(fs::RemoveDir("C:\\a\\b"));
+  EXPECT_TRUE(fs::RemoveDir("C:\\a\\b\\c"));
+  EXPECT_FALSE(fs::ForceDirectories("Q:\\x"));
+  host.WriteFile("C:\\file", "x");
+  EXPECT_FALSE(fs::ForceDirectories("C:\\file\\sub"));
+}
+
+TEST(FileSystem, AttributesMapReadOnlyToTheWriteBit) {
+  TempHost host;
+  host.WriteFile("C:\\f.txt", "x");
+  EXPECT_EQ(fs::FileGetAttr("C:\\nothing"), -1);
+  EXPECT_EQ(fs::FileGetAttr("C:\\") & faDirectory, faDirectory);
+  ASSERT_TRUE(fs::FileSetAttr("C:\\f.txt", faReadOnly | faArchive));
+  struct stat st;
+  ASSERT_EQ(::stat(host.Host("C:\\f.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0222, 0u);
+  EXPECT_TRUE(fs::FileGetAttr("C:\\f.txt") & faReadOnly);
+  // As on Windows, a read-only file is neither deleted nor replaced.
+  EXPECT_FALSE(fs::DeleteFile("C:\\f.txt"));
+  EXPECT_THROW(FileStream("C:\\f.txt", fmCreate), EFCreateError);
+  ASSERT_TRUE(fs::FileSetAttr("C:\\f.txt", faArchive));
+  EXPECT_FALSE(fs::FileGetAttr("C:\\f.txt") & faReadOnly);
+  EXPECT_TRUE(fs::DeleteFile("C:\\f.txt"));
+}
+
+TEST(FindFiles, FiltersByMaskAndAttributes) {
+  TempHost host;
+  host.WriteFile("C:\\d\\one.txt", "1");
+  host.WriteFile("C:\\d\\two.lnk", "22");
+  host.WriteFile("C:\\d\\README", "333");
+  fs::ForceDirectories("C:\\d\\Sub");
+  auto names = [](const std::vector<SearchRec>& v) {
+    std::vector<std::string> out;
+    for (const auto& r : v) out.push_back(r.name);
+    return out;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(names(fs::FindFiles("C:\\d\\*.*", faAnyFile)), (V{".", "..", "one.txt", "README", "Sub", "two.lnk"}));
+  EXPECT_EQ(names(fs::FindFiles("C:\\d\\*.*", 0)), (V{"one.txt", "README", "two.lnk"}));
+  EXPECT_EQ(names(fs::FindFiles("C:\\d\\*.TXT", 0)), (V{"one.txt"}));
+  EXPECT_EQ(names(fs::FindFiles("C:\\d\\readme.*", 0)), (V{"README"}));
+  EXPECT_EQ(names(fs::FindFiles("C:\\d\\t?o.*", 0)), (V{"two.lnk"}));
+  EXPECT_EQ(names(fs::FindFiles("C:\\*.*", faDirectory)), (V{"d"}));  // no dot entries at a root
+  EXPECT_TRUE(fs::FindFiles("C:\\missing\\*.*", faAnyFile).empty());
+  EXPECT_EQ(fs::FindFiles("C:\\d\\README", 0).at(0).size, 3);
+}
+
+TEST(WindowsDirectory, CreatesItsStandardFoldersOnFirstUse) {
+  TempHost host;
+  EXPECT_EQ(fs::WindowsDirectory(), "C:\\WINDOWS");
+  for (const char* folder : {"C:\\WINDOWS\\Temp", "C:\\WINDOWS\\Desktop", "C:\\WINDOWS\\Start Menu\\Programs"})
+    EXPECT_TRUE(fs::DirectoryExists(folder)) << folder;
+}
+
+TEST(DosDateTime, RoundTripsLocalTimeInTwoSecondSteps) {
+  const int32_t stamp = (45 << 25) | (6 << 21) | (15 << 16) | (13 << 11) | (37 << 5) | 21;  // 2025-06-15 13:37:42
+  EXPECT_EQ(fs::DosDateTimeFromUnix(fs::UnixFromDosDateTime(stamp)), stamp);
+  EXPECT_EQ(fs::DosDateTimeFromUnix(0), (1 << 5 | 1) << 16);  // before 1980: the earliest DOS date
+}
+
+TEST(FileStream, ExclusiveOpensExcludeEachOther) {
+  TempHost host;
+  host.WriteFile("C:\\a.bin", "abc");
+  FileStream first("C:\\a.bin", fmOpenRead | fmShareExclusive);
+  EXPECT_THROW(FileStream("C:\\a.bin", fmOpenRead | fmShareExclusive), EFOpenError);
+  EXPECT_THROW(FileStream("C:\\missing.bin", fmOpenRead), EFOpenError);
+  try {
+    FileStream("C:\\no\\such\\folder\\x", fmCreate);
+    FAIL();
+  } catch (const EFCreateError& e) {
+    EXPECT_STREQ(e.what(), "Cannot create file C:\\no\\such\\folder\\x");
+  }
+}
+
+TEST(FileStream, KeepsTheDosDateSetThroughTheOpenFile) {
+  TempHost host;
+  const int32_t stamp = (20 << 25) | (1 << 21) | (2 << 16) | (3 << 11) | (4 << 5) | 5;
+  {
+    FileStream f("C:\\dated.txt", fmCreate);
+    f.WriteBuffer("hello", 5);
+    f.SetDosDateTime(stamp);
+  }
+  FileStream f("C:\\dated.txt", fmOpenRead);
+  EXPECT_EQ(f.GetDosDateTime(), stamp);
+  EXPECT_EQ(f.Size(), 5);
+}
+
+}  // namespace
+}  // namespace wux

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "platform/exceptions.h"
+#include "platform/file_system.h"
+#include "platform/ini_file.h"
+#include "platform/temp_folder.h"
+
+namespace wux {
+namespace {
+
+TEST(StrToInt, FollowsTheProfileIntegerRules) {
+  const struct {
+    const char* text;
+    std::optional<int32_t> value;
+  } cases[] = {
+      {"255", 255},          {"-17", -17},         {"+5", 5},
+      {"$FF", 255},          {"$ff", 255},         {"-$10", -16},
+      {"$FFFFFFFF", -1},     {"$80000000", INT32_MIN},
+      {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
+      {"2147483648", {}},    {"$100000000", {}},   {"", {}},
+      {"$", {}},             {"-", {}},            {"12a", {}},
+      {"True", {}},          {"0x10", {}},         {" 5", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+  TempHost host;
+  IniFile ini{"C:\\test.ini"};
+  void Write(const std::string& text) { host.WriteFile("C:\\test.ini", text); }
+  std::string Text() { return host.ReadFile("C:\\test.ini"); }
+};
+
+TEST_F(IniFileTest, ReadsWithThePrivateProfileRules) {
+  Write("; comment\r\n[Setup - Main]\r\n  Install Dir  =  \"My App\"  \r\nQuoted='x'\r\nHalf=\"x\r\n"
+        "Empty=\r\nDup=first\r\nDup=second\r\n[setup - main]\r\nOther=never seen\n[Last]\rk=v\r");
+  EXPECT_EQ(ini.ReadString("SETUP - MAIN", "install dir", "def"), "My App");
+  EXPECT_EQ(ini.ReadString("Setup - Main", "Quoted", ""), "x");
+  EXPECT_EQ(ini.ReadString("Setup - Main", "Half", ""), "\"x");
+  EXPECT_EQ(ini.ReadString("Setup - Main", "Empty", "def"), "");
+  EXPECT_EQ(ini.ReadString("Setup - Main", "Missing", "def"), "def");
+  EXPECT_EQ(ini.ReadString("Setup - Main", "Dup", ""), "first");
+  EXPECT_EQ(ini.ReadString("Setup - Main", "Other", "def"), "def");
+  EXPECT_EQ(ini.ReadString("Last", "k", ""), "v");
+  EXPECT_EQ(ini.ReadString("Nowhere", "k", "def"), "def");
+  EXPECT_EQ(ini.ReadSection("Setup - Main"),
+            (std::vector<std::string>{"Install Dir", "Quoted", "Half", "Empty", "Dup", "Dup"}));
+}
+
+TEST_F(IniFileTest, ConvertsIntegersBooleansAndColours) {
+  Write("[S]\r\nA=0xFF\r\nB=$FF\r\nC=255\r\nD=0x\r\nE=True\r\nF=-1\r\nG=0\r\nH=0X1f\r\n");
+  EXPECT_EQ(ini.ReadInteger("S", "A", 7), 255);
+  EXPECT_EQ(ini.ReadInteger("S", "B", 7), 255);
+  EXPECT_EQ(ini.ReadInteger("S", "C", 7), 255);
+  EXPECT_EQ(ini.ReadInteger("S", "D", 7), 7);
+  EXPECT_EQ(ini.ReadInteger("S", "H", 7), 31);
+  EXPECT_EQ(ini.ReadInteger("S", "Missing", 7), 7);
+  EXPECT_TRUE(ini.ReadBool("S", "E", true));
+  EXPECT_FALSE(ini.ReadBool("S", "E", false));
+  EXPECT_TRUE(ini.ReadBool("S", "F", false));
+  EXPECT_FALSE(ini.ReadBool("S", "G", true));
+}
+
+TEST_F(IniFileTest, CutsValuesAndKeyListsAtTheirBuffers) {
+  std::string text = "[S]\r\nLong=" + std::string(1500, 'v') + "\r\n[Keys]\r\n";
+  // 100 names of 99 characters take 10000 bytes with their zero bytes.
+  for (int i = 0; i < 100; ++i) {
+    char name[100];
+    std::snprintf(name, sizeof(name), "%02d%097d", i, 0);
+    text += std::string(name) + "=x\r\n";
+  }
+  Write(text);
+  EXPECT_EQ(ini.ReadString("S", "Long", "").size(), 1023u);
+  const auto keys = ini.ReadSection("Keys");
+  ASSERT_EQ(keys.size(), 82u);  // 81 whole names use 8100 bytes, the 82nd is cut to 90
+  EXPECT_EQ(keys[80].size(), 99u);
+  EXPECT_EQ(keys[81].size(), 90u);
+}
+
+TEST_F(IniFileTest, WritesKeepEveryOtherLineAndUseCrLf) {
+  const std::string original = "; written by Windows\r\n[UNINS]\r\nC:\\Old\\*.*=\r\n\r\n[Keep]\r\nk=v ; x\r\n";
+  Write(original);
+  ini.WriteString("unins", "C:\\New\\a.txt", "");
+  ini.WriteString("Keep", "K", "changed");
+  ini.WriteString("Name", "Name", "Demo Folder");
+  EXPECT_EQ(Text(), "; written by Windows\r\n[UNINS]\r\nC:\\Old\\*.*=\r\nC:\\New\\a.txt=\r\n\r\n[Keep]\r\nk=changed\r\n"
+                    "[Name]\r\nName=Demo Folder\r\n");
+  ini.EraseSection("UNINS");
+  EXPECT_EQ(Text(), "; written by Windows\r\n[Keep]\r\nk=changed\r\n[Name]\r\nName=Demo Folder\r\n");
+  ini.EraseSection("Nothing");
+  EXPECT_EQ(ini.ReadString("Name", "NAME", ""), "Demo Folder");
+}
+
+TEST_F(IniFileTest, CreatesTheFileOnTheFirstWriteAndTakesAnyLineEnds) {
+  ini.EraseSection("UNINS");
+  EXPECT_FALSE(fs::FileExists("C:\\test.ini"));
+  ini.WriteString("A", "k", "1");
+  EXPECT_EQ(Text(), "[A]\r\nk=1\r\n");
+  Write("[A]\nk=1");
+  ini.WriteString("A", "j", "2");
+  ini.WriteString("B", "m", "3");
+  EXPECT_EQ(Text(), "[A]\nk=1\r\nj=2\r\n[B]\r\nm=3\r\n");
+}
+
+TEST_F(IniFileTest, AFailedWriteNamesTheFile) {
+  IniFile nowhere("C:\\missing\\folder\\x.ini");
+  try {
+    nowhere.WriteString("S", "k", "v");
+    FAIL();
+  } catch (const EIniFileException& e) {
+    EXPECT_STREQ(e.what(), "Unable to write to C:\\missing\\folder\\x.ini");
+  }
+  EXPECT_FALSE(fs::FileExists("C:\\missing\\folder\\x.ini.wux-tmp"));
+}
+
+TEST_F(IniFileTest, ABareNameIsAFileInTheWindowsFolder) {
+  IniFile bare("settings.ini");
+  EXPECT_EQ(bare.FileName(), "C:\\WINDOWS\\settings.ini");
+}
+
+}  // namespace
+}  // namespace wux
