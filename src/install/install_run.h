@@ -33,6 +33,9 @@ public:
   virtual void CloseWizard() = 0;
 };
 
+// A configuration that names no install folder.
+WUX_DECLARE_EXCEPTION(EMissingInstallDir, Exception);
+
 struct RunFolders { std::string TempDir; std::string SysDrive; };  // from the main screen
 
 // Show command of the launch (SW_SHOW).
@@ -53,7 +56,5 @@ void RunInstallation(InstallRunHost& host, SetupConfig& config, const RunFolders
 // True when an entry of activeFileList after Position contains FileName,
 // both upper-cased (the whole entry is searched, macro and mark included).
 bool FileNeededLater(const std::vector<std::string>& activeFileList, const std::string& FileName, size_t Position);
-
-WUX_DECLARE_EXCEPTION(EMissingInstallDir, Exception);
 
 }  // namespace wux

@@ -43,27 +43,56 @@ std::string Capitalized(std::string answer) {
 }
 
 // The keys of the answers file and the options they stand for.
+enum class KeyKind { Text, Flag, Type, Finish };
+
 struct AnswerKey {
   const char* key;
+  KeyKind kind;
   std::optional<std::string> UnattendedOptions::*text = nullptr;
   std::optional<bool> UnattendedOptions::*flag = nullptr;
 };
 
 const std::vector<AnswerKey>& AnswerKeys() {
   static const std::vector<AnswerKey> keys = {
-      {"dest", &UnattendedOptions::Dest},
-      {"folder", &UnattendedOptions::Folder},
-      {"type"},
-      {"finish"},
-      {"overwrite", nullptr, &UnattendedOptions::Overwrite},
-      {"desktop", nullptr, &UnattendedOptions::Desktop},
-      {"startmenu", nullptr, &UnattendedOptions::StartMenu},
-      {"folder-desktop", nullptr, &UnattendedOptions::FolderDesktop},
-      {"folder-startmenu", nullptr, &UnattendedOptions::FolderStartMenu},
-      {"accept-license", nullptr, &UnattendedOptions::AcceptLicense},
-      {"log", &UnattendedOptions::LogFile},
+      {"dest", KeyKind::Text, &UnattendedOptions::Dest},
+      {"folder", KeyKind::Text, &UnattendedOptions::Folder},
+      {"type", KeyKind::Type},
+      {"finish", KeyKind::Finish},
+      {"overwrite", KeyKind::Flag, nullptr, &UnattendedOptions::Overwrite},
+      {"desktop", KeyKind::Flag, nullptr, &UnattendedOptions::Desktop},
+      {"startmenu", KeyKind::Flag, nullptr, &UnattendedOptions::StartMenu},
+      {"folder-desktop", KeyKind::Flag, nullptr, &UnattendedOptions::FolderDesktop},
+      {"folder-startmenu", KeyKind::Flag, nullptr, &UnattendedOptions::FolderStartMenu},
+      {"accept-license", KeyKind::Flag, nullptr, &UnattendedOptions::AcceptLicense},
+      {"log", KeyKind::Text, &UnattendedOptions::LogFile},
   };
   return keys;
+}
+
+// The text an answers file holds for one option, when it is set.
+std::optional<std::string> AnswerText(const AnswerKey& k, const UnattendedOptions& options) {
+  switch (k.kind) {
+    case KeyKind::Text: return options.*(k.text);
+    case KeyKind::Flag:
+      if (const auto& flag = options.*(k.flag)) return YesNo(*flag);
+      return std::nullopt;
+    case KeyKind::Type:
+      if (options.Type) return ToString(*options.Type);
+      return std::nullopt;
+    case KeyKind::Finish:
+      if (options.Finish) return ToString(*options.Finish);
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void SetAnswer(const AnswerKey& k, const std::string& value, const std::string& where, UnattendedOptions& options) {
+  switch (k.kind) {
+    case KeyKind::Text: options.*(k.text) = value; break;
+    case KeyKind::Flag: options.*(k.flag) = ParseYesNo(where, value); break;
+    case KeyKind::Type: options.Type = ParseInstallType(where, value); break;
+    case KeyKind::Finish: options.Finish = ParseFinishAction(where, value); break;
+  }
 }
 
 IniFile AnswersIni(const std::string& hostPath) { return IniFile(fs::WindowsPathOf(hostPath)); }
@@ -131,10 +160,7 @@ UnattendedOptions ReadAnswersFile(const std::string& hostPath) {
       if (SameText(key, k.key)) known = &k;
     if (!known)
       throw EUnattendedOption(hostPath + ": unknown key \"" + key + "\" in section [" + kAnswersSection + "]");
-    if (known->text) options.*(known->text) = value;
-    else if (known->flag) options.*(known->flag) = ParseYesNo(where, value);
-    else if (SameText(key, "type")) options.Type = ParseInstallType(where, value);
-    else options.Finish = ParseFinishAction(where, value);
+    SetAnswer(*known, value, where, options);
   }
   return options;
 }
@@ -142,18 +168,8 @@ UnattendedOptions ReadAnswersFile(const std::string& hostPath) {
 void WriteAnswersFile(const std::string& hostPath, const UnattendedOptions& options) {
   IniFile ini = AnswersIni(hostPath);
   ini.EraseSection(kAnswersSection);
-  for (const AnswerKey& k : AnswerKeys()) {
-    std::optional<std::string> value;
-    if (k.text) value = options.*(k.text);
-    else if (k.flag) {
-      if (const auto& flag = options.*(k.flag)) value = YesNo(*flag);
-    } else if (std::string(k.key) == "type") {
-      if (options.Type) value = ToString(*options.Type);
-    } else if (options.Finish) {
-      value = ToString(*options.Finish);
-    }
-    if (value) ini.WriteString(kAnswersSection, k.key, *value);
-  }
+  for (const AnswerKey& k : AnswerKeys())
+    if (const auto value = AnswerText(k, options)) ini.WriteString(kAnswersSection, k.key, *value);
 }
 
 UnattendedUi::UnattendedUi(const UnattendedOptions& options, std::ostream& diagnostics)

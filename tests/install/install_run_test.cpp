@@ -136,6 +136,7 @@ TEST(InstallRun, OneFileListedForTwoFoldersReachesBoth) {
     cfg.FilesList = {"D:\\Work\\a.txt~<SUB1>~", "D:\\Work\\a.txt~<INSTALLDIR>~"};
     RecordingHost host;
     ScriptedUi answers;
+    ScopedRecordingLauncher launcher;
 
     RunInstallation(host, cfg, runFolders, answers);
 
