@@ -24,7 +24,7 @@ public:
   virtual bool LaunchSelected() = 0;             // RadioButton1 checked
   virtual std::string ProgramFolderName() = 0;   // text of CreateFolder
   virtual TShortcuts& Shortcuts() = 0;           // Shortcuts1 (Folder/FolderStartMenu/FolderDesktop already set by installClick)
-  virtual void BeginProgressLayout() = 0;        // step 1: hide Panel1, 120 px high, top = main screen height - 150, repaint
+  virtual void BeginProgressLayout() = 0;        // hide Panel1, 120 px high, top = main screen height - 150, repaint
   virtual void SetSourceCaption(const std::string& text) = 0;  // label `source`
   virtual void SetDestCaption(const std::string& text) = 0;    // label `Dest`
   virtual void SetProgressRange(int32_t max) = 0;              // ProgressBar1 0..max

@@ -12,7 +12,7 @@ struct DirectoryCase {
   const char* folder;
 };
 
-TEST(Entries, DirectoriesResolveAsInTheWorkedExample) {
+TEST(Entries, DirectoriesResolveToTheirFolders) {
   const DirectoryCase cases[] = {
       {"<INSTALLDIR>~", "C:\\Program Files\\Demo"},
       {"<SUB1>~Data", "C:\\Program Files\\Demo\\Data"},
@@ -65,7 +65,7 @@ TEST(Entries, FileEntriesCutIntoNameMacroAndMark) {
   EXPECT_FALSE(SameMacro("<EXTRA>", "<SUB1>"));
 }
 
-TEST(Entries, DesktopEntriesOfTheWorkedExample) {
+TEST(Entries, DesktopEntriesCutIntoFields) {
   const DesktopEntry full = CutDesktopEntry("Demo~<INSTALLDIR>demo.exe~X~~<INSTALLDIR>demo.ico");
   EXPECT_EQ(full.Name, "Demo");
   EXPECT_EQ(full.Program.Macro, "<INSTALLDIR>");
@@ -88,7 +88,7 @@ TEST(Entries, DesktopEntriesOfTheWorkedExample) {
   EXPECT_EQ(noMacro.Program.Path, "demo.exe");
 }
 
-TEST(Entries, IniSetupEntriesOfTheWorkedExample) {
+TEST(Entries, IniSetupEntriesCutIntoFields) {
   const IniSetupEntry database = CutIniSetupEntry("Options~Database~<SUB1>demo.db");
   EXPECT_EQ(database.Section, "Options");
   EXPECT_EQ(database.Key, "Database");
@@ -106,7 +106,7 @@ struct LaunchCase {
   const char* result;
 };
 
-TEST(Entries, LaunchRewriteAsInTheWorkedExample) {
+TEST(Entries, LaunchSettingTakesTheResolvedFolder) {
   const LaunchCase cases[] = {
       {"<INSTALLDIR>demo.exe", "<INSTALLDIR>", kFolders.Destination.c_str(), "C:\\Program Files\\Demo\\demo.exe"},
       {"<INSTALLDIR>\\demo.exe", "<INSTALLDIR>", kFolders.Destination.c_str(), "C:\\Program Files\\Demo\\\\demo.exe"},

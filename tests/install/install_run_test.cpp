@@ -12,7 +12,7 @@ using Strings = std::vector<std::string>;
 
 class InstallRunTest : public InstallFixture {};
 
-TEST_F(InstallRunTest, WorkedExampleInstallsEveryEntryWhereItsMacroPoints) {
+TEST_F(InstallRunTest, DemoPackageInstallsEveryEntryWhereItsMacroPoints) {
   config.DirectoriesList = {"<INSTALLDIR>~", "<SUB1>~Data", "<ALT2>~Help\\Pictures", "<WINDOWS_SYSTEM>~anything",
                             "<PROGRAMFILES>~", "<SHARED>~Common\\Demo"};
   config.FilesList = {"D:\\Work\\demo.exe~<INSTALLDIR>~X", "D:\\Work\\demo.db~<sub1>~", "D:\\Work\\old.dll~<EXTRA>~"};

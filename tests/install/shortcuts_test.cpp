@@ -34,7 +34,7 @@ struct PlacementCase {
   Strings files;
 };
 
-TEST_F(ShortcutsTest, PlacesTheShortcutsAsTheTableSays) {
+TEST_F(ShortcutsTest, PlacesTheShortcutsByTheirFlags) {
   const std::string programs = W + "\\Start Menu\\Programs\\Demo Folder\\Demo.lnk";
   const std::string onDesktopFolder = W + "\\Desktop\\Demo Folder\\Demo.lnk";
   const std::string inStartMenuFolder = W + "\\Start Menu\\Demo Folder\\Demo.lnk";

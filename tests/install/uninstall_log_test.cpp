@@ -13,7 +13,7 @@ protected:
   std::string Log() const { return Read("C:\\Program Files\\Demo\\uninstall.cfg"); }
 };
 
-TEST_F(UninstallLogTest, ExampleLogLineForLine) {
+TEST_F(UninstallLogTest, DemoLogLineForLine) {
   config.DirectoriesList = {"<INSTALLDIR>~", "<SUB1>~Data"};
   config.FilesList = {"D:\\Work\\demo.exe~<INSTALLDIR>~", "D:\\Work\\demo.db~<SUB1>~"};
   config.DesktopList = {"Demo~<INSTALLDIR>demo.exe~X~~<INSTALLDIR>demo.ico"};
