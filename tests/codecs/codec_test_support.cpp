@@ -113,19 +113,6 @@ int32_t RecordingStream::Write(const void* buffer, int32_t count) {
 
 namespace {
 
-uint16_t Crc16(const Bytes& data) {
-  uint16_t crc = 0;
-  for (uint8_t b : data) {
-    crc = static_cast<uint16_t>(crc ^ b);
-    for (int i = 0; i < 8; ++i) crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
-  }
-  return crc;
-}
-
-void PutLe(Bytes& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
 uint32_t GetLe(const Bytes& in, size_t at, int bytes) {
   uint32_t v = 0;
   for (int i = 0; i < bytes; ++i) v |= static_cast<uint32_t>(in[at + i]) << (8 * i);
@@ -133,28 +120,6 @@ uint32_t GetLe(const Bytes& in, size_t at, int bytes) {
 }
 
 }  // namespace
-
-Bytes WrapLhaLevel0(const std::string& method, const Bytes& stream, const Bytes& original, const std::string& name) {
-  Bytes body(method.begin(), method.end());
-  PutLe(body, static_cast<uint32_t>(stream.size()), 4);
-  PutLe(body, static_cast<uint32_t>(original.size()), 4);
-  PutLe(body, 0x5A210000, 4);  // DOS time and date: 2025-01-01 00:00
-  body.push_back(0x20);        // attribute: archive
-  body.push_back(0);           // header level
-  body.push_back(static_cast<uint8_t>(name.size()));
-  body.insert(body.end(), name.begin(), name.end());
-  PutLe(body, Crc16(original), 2);
-  uint8_t sum = 0;
-  for (uint8_t b : body) sum = static_cast<uint8_t>(sum + b);
-  Bytes archive;
-  archive.reserve(body.size() + stream.size() + 3);
-  archive.push_back(static_cast<uint8_t>(body.size()));
-  archive.push_back(sum);
-  archive.insert(archive.end(), body.begin(), body.end());
-  archive.insert(archive.end(), stream.begin(), stream.end());
-  archive.push_back(0);  // end of archive
-  return archive;
-}
 
 std::optional<std::pair<Bytes, int32_t>> UnwrapLhaLevel0(const Bytes& archive) {
   if (archive.size() < 24 || archive[20] != 0) return std::nullopt;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codecs/codec_driver.h"
+#include "codecs/lha_level0.h"
 #include "platform/stream.h"
 
 namespace wux::test {
@@ -62,9 +63,6 @@ private:
   MemoryStream memory_;
 };
 
-// An LHA archive of one file whose data is the raw stream, with a level-0
-// header (method "-lh5-" or "-lh1-") and the CRC-16 of the original bytes.
-Bytes WrapLhaLevel0(const std::string& method, const Bytes& stream, const Bytes& original, const std::string& name);
 // The raw stream and original size of the first member of a level-0 archive.
 std::optional<std::pair<Bytes, int32_t>> UnwrapLhaLevel0(const Bytes& archive);
 
