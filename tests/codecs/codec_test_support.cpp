@@ -83,6 +83,12 @@ Bytes MixedData(size_t size) {
 
 Bytes ToBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
+uint64_t Digest(const Bytes& data) {
+  uint64_t h = 0xCBF29CE484222325ull;
+  for (uint8_t b : data) h = (h ^ b) * 0x100000001B3ull;
+  return h;
+}
+
 BitString& BitString::Put(int n, uint32_t value) {
   for (int i = n - 1; i >= 0; --i) bits_.push_back((value >> i) & 1);
   return *this;

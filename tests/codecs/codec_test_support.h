@@ -35,6 +35,8 @@ Bytes RandomData(size_t size, uint32_t seed = 1);
 Bytes RunsData(size_t size, uint32_t seed = 2);
 Bytes MixedData(size_t size);
 Bytes ToBytes(const std::string& s);
+// FNV-1a digest of a byte string.
+uint64_t Digest(const Bytes& data);
 
 // Bits appended most significant first; Bytes() pads the last byte with 0.
 class BitString {

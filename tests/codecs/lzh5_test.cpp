@@ -214,5 +214,14 @@ TEST(Lzh5Codec, RoundTripsLongInputs) {
   EXPECT_LE(Encode(kLZH5, Bytes(300, 'z')).size(), 16u);
 }
 
+TEST(Lzh5Encoder, StreamIsPinned) {
+  // The encoder's choices fix every bit of its output; this pins the stream
+  // of a mixed sample so that a change to the match finder or the code
+  // builder that alters it is noticed.
+  const Bytes packed = Encode(kLZH5, MixedData(300000));
+  EXPECT_EQ(packed.size(), 128535u);
+  EXPECT_EQ(Digest(packed), 0x2957FEACB061BCFDull);
+}
+
 }  // namespace
 }  // namespace wux::test

@@ -132,5 +132,13 @@ TEST(LzhCodec, RoundTripsAcrossTreeRebuilds) {
   }
 }
 
+TEST(LzhEncoder, StreamIsPinned) {
+  // The greedy choices and the tree updates fix every bit of the output;
+  // this pins the stream of a mixed sample against unnoticed changes.
+  const Bytes packed = Encode(kLZH, MixedData(300000));
+  EXPECT_EQ(packed.size(), 131547u);
+  EXPECT_EQ(Digest(packed), 0xEE5509C63E8BC6E6ull);
+}
+
 }  // namespace
 }  // namespace wux::test
