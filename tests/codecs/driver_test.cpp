@@ -38,6 +38,18 @@ TEST(CodecDriver, SourceSizeZeroReadsNothing) {
   EXPECT_EQ(checksum, 0);
 }
 
+TEST(CodecDriver, DestSizeZeroReadsNothing) {
+  // The LZH decoders stop at DestSize before reading anything.
+  for (M method : {M::coLZH5, M::coLZH}) {
+    RecordingStream source(Bytes{1, 2, 3});
+    MemoryStream dest;
+    int32_t checksum = 1;
+    EXPECT_EQ(ProcessStream({}, dest, source, 3, 0, method, checksum, true, false), 0);
+    EXPECT_TRUE(source.reads.empty());
+    EXPECT_EQ(checksum, 0);
+  }
+}
+
 TEST(CodecDriver, ReadsAtMostOneBufferAndNeverPastSourceSize) {
   RecordingStream source(PlainBytes(30000));
   MemoryStream dest;

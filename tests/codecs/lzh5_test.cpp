@@ -46,15 +46,6 @@ TEST(Lzh5Encoder, OneByteIsASevenByteBlock) {
 
 TEST(Lzh5Encoder, EmptyInputWritesNothing) { EXPECT_TRUE(Encode(kLZH5, {}).empty()); }
 
-TEST(Lzh5Decoder, DestSizeZeroReadsNothing) {
-  RecordingStream source(Bytes{1, 2, 3});
-  MemoryStream dest;
-  int32_t checksum = 1;
-  EXPECT_EQ(ProcessStream({}, dest, source, 3, 0, kLZH5, checksum, true, false), 0);
-  EXPECT_TRUE(source.reads.empty());
-  EXPECT_EQ(checksum, 0);
-}
-
 TEST(Lzh5Decoder, SingleSymbolBlocks) {
   BitString literal;
   SingleSymbolBlock(literal, 1000, 'q', 0);
@@ -214,13 +205,17 @@ TEST(Lzh5Codec, RoundTripsLongInputs) {
   EXPECT_LE(Encode(kLZH5, Bytes(300, 'z')).size(), 16u);
 }
 
-TEST(Lzh5Encoder, StreamIsPinned) {
-  // The encoder's choices fix every bit of its output; this pins the stream
-  // of a mixed sample so that a change to the match finder or the code
-  // builder that alters it is noticed.
-  const Bytes packed = Encode(kLZH5, MixedData(300000));
-  EXPECT_EQ(packed.size(), 128535u);
-  EXPECT_EQ(Digest(packed), 0x2957FEACB061BCFDull);
+TEST(Encoders, StreamsArePinned) {
+  // The encoders' choices fix every bit of their output; this pins the
+  // streams of a mixed sample so that a change to a match finder, the code
+  // builder or the adaptive tree that alters them is noticed.
+  const Bytes sample = MixedData(300000);
+  const Bytes lh5 = Encode(kLZH5, sample);
+  EXPECT_EQ(lh5.size(), 128535u);
+  EXPECT_EQ(Digest(lh5), 0x2957FEACB061BCFDull);
+  const Bytes lh1 = Encode(TCompressionMethod::coLZH, sample);
+  EXPECT_EQ(lh1.size(), 131547u);
+  EXPECT_EQ(Digest(lh1), 0xEE5509C63E8BC6E6ull);
 }
 
 }  // namespace

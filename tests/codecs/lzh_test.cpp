@@ -58,14 +58,6 @@ TEST(LzhDecoder, InitialTreeCodes) {
   for (const auto& c : cases) EXPECT_EQ(Decode(kLZH, BitString().Put(c.bits).ToBytes(), 1), c.expected) << c.bits;
 }
 
-TEST(LzhDecoder, DestSizeZeroReadsNothing) {
-  RecordingStream source(Bytes{1, 2, 3});
-  MemoryStream dest;
-  int32_t checksum = 1;
-  EXPECT_EQ(ProcessStream({}, dest, source, 3, 0, kLZH, checksum, true, false), 0);
-  EXPECT_TRUE(source.reads.empty());
-}
-
 TEST(LzhPositionCode, CanonicalCodeOfTheUpperSixBits) {
   const auto& pc = codecs::lzh::PositionCodeTables();
   const struct {
@@ -130,14 +122,6 @@ TEST(LzhCodec, RoundTripsAcrossTreeRebuilds) {
   for (const Bytes& data : {RandomData(40000), MixedData(400000), Bytes(200000, 0x94)}) {
     ASSERT_EQ(Decode(kLZH, Encode(kLZH, data), static_cast<int32_t>(data.size())), data) << data.size();
   }
-}
-
-TEST(LzhEncoder, StreamIsPinned) {
-  // The greedy choices and the tree updates fix every bit of the output;
-  // this pins the stream of a mixed sample against unnoticed changes.
-  const Bytes packed = Encode(kLZH, MixedData(300000));
-  EXPECT_EQ(packed.size(), 131547u);
-  EXPECT_EQ(Digest(packed), 0xEE5509C63E8BC6E6ull);
 }
 
 }  // namespace
