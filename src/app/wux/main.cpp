@@ -16,6 +16,11 @@ int main(int argc, char** argv) {
   app.add_flag("-q,--quiet", context.quiet, "Print no progress, only errors");
 
   RegisterConfigCommand(app, context);
+  RegisterCodecCommand(app, context);
+  RegisterListCommand(app, context);
+  RegisterTestCommand(app, context);
+  RegisterExtractCommand(app, context);
+  RegisterPackCommand(app, context);
 
   if (const int code = ParseCommandLine(app, argc, argv); code >= 0) return code;
   for (auto& [command, body] : context.commands)
