@@ -142,18 +142,18 @@ public:
     std::string s;
     auto add = [&s](const std::string& text) { s += (s.empty() ? "" : ", ") + text; };
     switch (w.Notebook1.PageIndex) {
-      case 1: add("a = Accept, d = Decline"); break;
-      case 2: add("r = Browse"); break;
+      case 1: add("a = " + w.accept.Caption + ", d = " + w.decline.Caption); break;
+      case 2: add("r = " + w.browse.Caption); break;
       case 3: add("f NAME = folder name, number = pick a folder, s / d = toggle Start Menu / Desktop"); break;
       case 4: add("1 / 2 = install type"); break;
       case 5: add("1 / 2 / 3 = when installed"); break;
       default: break;
     }
     if (w.Panel1.Visible) {
-      if (w.cancel.Visible && w.cancel.Enabled) add("c = Cancel");
-      if (w.back.Visible && w.back.Enabled) add("b = Back");
-      if (w.next.Visible && w.next.Enabled) add("n = Next");
-      if (w.install.Visible && w.install.Enabled) add("i = Install");
+      for (const TButton* b : {&w.cancel, &w.back, &w.next, &w.install}) {
+        const std::string caption = Plain(b->Caption);
+        if (b->Visible && b->Enabled) add(static_cast<char>(std::tolower(static_cast<unsigned char>(caption[0]))) + (" = " + caption));
+      }
     } else {
       add("q = close");
     }
