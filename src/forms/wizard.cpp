@@ -306,6 +306,7 @@ void TWUX::LetMessagesThrough() { App().ProcessMessages(); }
 
 void TWUX::CloseWizard() {
   InstallRunning = false;
+  InstallFinished = true;
   Close();
 }
 

@@ -83,8 +83,10 @@ public:
 
   // True while the install run is going on: the window cannot be closed.
   bool InstallRunning = false;
-  // The Install button was pressed: the install run began.
+  // The Install button was pressed: the install run began; it went through
+  // to its end.
   bool InstallStarted = false;
+  bool InstallFinished = false;
 
   // Handlers.
   void FormCreate();
