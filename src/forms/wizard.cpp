@@ -39,6 +39,7 @@ TWUX::TWUX(SetupApplication& app) : TForm(app, "WUX") {
   next = BarButton("&Next", 274);
   install = BarButton("&Install", 354);
   install.Visible = false;
+  back.Enabled = false;  // the first page is shown
 
   // Page 0: warning.
   Place(Image2, 8, 8, 32, 32);
