@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,18 @@ inline constexpr char kSetDir[] = "C:\\SETUP";
 // A licence of three lines, enough for the licence page to show.
 inline constexpr char kLicence[] = "Demo licence\r\nYou may use this program.\r\nNo warranty.\r\n";
 
+// ScriptedUi with a hook on every prompt (a disk inserted when asked for).
+class TestUi : public ScriptedUi {
+public:
+  std::function<void(const Prompt&)> onPrompt;
+
+protected:
+  void Record(const Prompt& prompt) override {
+    ScriptedUi::Record(prompt);
+    if (onPrompt) onPrompt(prompt);
+  }
+};
+
 class FormsTest : public ::testing::Test {
 protected:
   FormsTest();
@@ -49,7 +62,7 @@ protected:
   void Run();
 
   TempHost host;
-  ScriptedUi ui;
+  TestUi ui;
   ScriptedFrontEnd front;
   std::shared_ptr<std::vector<uint32_t>> restarts = std::make_shared<std::vector<uint32_t>>();
   ScopedRecordingLauncher launcher;
