@@ -211,8 +211,10 @@ TEST_F(UnzipTest, AnsweringNoToTheAbortQuestionGoesOn) {
 }
 
 TEST_F(UnzipTest, SetsPastSegment999AreRefused) {
-  // 16-byte segments carry 8 bytes each: about 1200 segments.
-  BuildSet({{"DATA.BIN", Noise(9000, 2)}}, 16);
+  // 16-byte segments carry 8 bytes each: a little over 1000 segments.
+  const auto many = BuildSet({{"DATA.BIN", Noise(7900, 2)}}, 16);
+  ASSERT_GT(many.size(), 999u);
+  ASSERT_LT(many.size(), 1100u);
   WriteConfig("");
   ExpectWizard();
   Run();
