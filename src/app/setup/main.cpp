@@ -138,17 +138,30 @@ int main(int argc, char** argv) {
       return kUsageError;
     }
   }
+  if (!o.unattended) {
+    for (const char* name : {"--answers", "--dest", "--folder", "--type", "--finish", "--overwrite", "--desktop", "--startmenu",
+                             "--folder-desktop", "--folder-startmenu", "--accept-license", "--log"})
+      if (app.count(name)) {
+        std::cerr << "wux-setup: " << name << " applies to unattended installs; add --unattended.\n";
+        return kUsageError;
+      }
+  }
   if (ui == "qt" && !kHaveQt) {
     std::cerr << "wux-setup: this build has no Qt front end; use --ui console or --unattended.\n";
     return kUsageError;
   }
 
   return wux::app::RunGuarded("wux-setup", [&]() -> int {
-    wux::UnattendedOptions choices;
-    if (!o.answers.empty()) choices = wux::ReadAnswersFile(o.answers);
-    choices = choices.MergedWith(CommandLineChoices(o, app));
-
     wux::ConfigureHost(o.host);
+    wux::UnattendedOptions choices;
+    try {
+      if (!o.answers.empty()) choices = wux::ReadAnswersFile(o.answers);
+      choices = choices.MergedWith(CommandLineChoices(o, app));
+    } catch (const wux::EUnattendedOption& e) {
+      std::cerr << "wux-setup: " << e.what() << "\n";
+      return kUsageError;
+    }
+
     wux::SetRestartAllowed(o.allowRestart);
     if (!o.setDir.empty()) {
       const std::string folder = wux::fs::WindowsPathOf(o.setDir);

@@ -56,6 +56,7 @@ public:
   std::unique_ptr<FormView> CreateView(TUnzip& form) override;
   void WaitForEvents(TForm& active, int64_t timeoutMs) override;
   ScreenSize Screen() override { return {800, 600}; }
+  int64_t TickCount() override { return input_.Now(); }
 
   void ShowMessage(const std::string& text) override;
   bool Confirm(const std::string& text) override;

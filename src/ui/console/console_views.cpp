@@ -52,6 +52,7 @@ public:
                    std::to_string(form_.Image2.Height) + "]\n");
     }
   }
+  void Hide() override { front_.Print(Rule("WUX Setup has ended")); }
   void Interrupt() override { form_.CloseRequest(); }
 
 private:
@@ -237,7 +238,7 @@ private:
   }
 
   TWUX& form_;
-  std::string source_;
+  std::string source_ = form_.source.Caption;
 };
 
 class SelectDirectoryView : public ConsoleView {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 
 namespace wux::console {
@@ -62,6 +63,15 @@ InputLine FdLineSource::ReadLine() {
 void FdLineSource::Sleep(int64_t ms) {
   if (ms <= 0 || InterruptPending()) return;
   ::poll(nullptr, 0, static_cast<int>(ms));  // a signal ends the wait early
+}
+
+}  // namespace wux::console
+
+namespace wux::console {
+
+int64_t FdLineSource::Now() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace wux::console

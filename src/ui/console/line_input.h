@@ -20,17 +20,22 @@ public:
   virtual InputLine ReadLine() = 0;
   // Waits up to `ms` milliseconds; returns early on an interrupt.
   virtual void Sleep(int64_t ms) = 0;
+  // The clock Sleep runs on, in milliseconds.
+  virtual int64_t Now() = 0;
 };
 
-// Lines from a stream; no interrupts. Sleeping takes no time (tests).
+// Lines from a stream; no interrupts. Its clock is virtual: sleeping takes
+// no time (tests).
 class StreamLineSource : public LineSource {
 public:
   explicit StreamLineSource(std::istream& in) : in_(in) {}
   InputLine ReadLine() override;
-  void Sleep(int64_t) override {}
+  void Sleep(int64_t ms) override { now_ += ms > 0 ? ms : 0; }
+  int64_t Now() override { return now_; }
 
 private:
   std::istream& in_;
+  int64_t now_ = 0;
 };
 
 // Lines from a file descriptor (standard input), read with read(2) so that
@@ -40,6 +45,7 @@ public:
   explicit FdLineSource(int fd) : fd_(fd) {}
   InputLine ReadLine() override;
   void Sleep(int64_t ms) override;
+  int64_t Now() override;
 
 private:
   int fd_;
