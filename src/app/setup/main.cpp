@@ -12,7 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/common/host_options.h"
-#include "forms/answers_recorder.h"
+#include "forms/run_recorder.h"
 #include "forms/setup_application.h"
 #include "forms/unattended_front_end.h"
 #include "forms/wizard.h"
@@ -92,21 +92,21 @@ void AddOptions(CLI::App& app, SetupOptions& o) {
 
 // Runs the application with a front end and its boxes; returns the exit code.
 int RunSetup(wux::FrontEnd& front, wux::UiPort& ui, const std::string& saveAnswers) {
-  wux::AnswerRecorder recorder(ui);
+  wux::RunRecorder recorder(ui);
   wux::SetupApplication app(front, recorder);
   app.Run();
   if (!saveAnswers.empty() && app.WUX().InstallStarted)
     wux::WriteAnswersFile(saveAnswers, recorder.Choices(app.WUX()));
-  return app.WUX().InstallFinished ? 0 : 1;
+  return app.WUX().InstallFinished && !recorder.ErrorShown() ? 0 : 1;
 }
 
 int RunUnattended(const wux::UnattendedOptions& choices, const std::string& saveAnswers) {
   wux::UnattendedUi ui(choices);
   wux::UnattendedFrontEnd front(choices, ui);
-  wux::AnswerRecorder recorder(ui);
+  wux::RunRecorder recorder(ui);
   wux::SetupApplication app(front, recorder);
   app.Run();
-  const int code = front.ExitCode();
+  const int code = front.ExitCode(recorder);
   if (!saveAnswers.empty() && app.WUX().InstallStarted)
     wux::WriteAnswersFile(saveAnswers, recorder.Choices(app.WUX()));
   ui.Log("unattended: exit code " + std::to_string(code));
