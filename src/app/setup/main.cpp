@@ -20,6 +20,9 @@
 #include "platform/file_system.h"
 #include "platform/restart.h"
 #include "ui/console/console_front_end.h"
+#ifdef WUX_HAVE_QT
+#include "ui/qt/qt_front_end.h"
+#endif
 
 namespace {
 
@@ -174,7 +177,7 @@ int main(int argc, char** argv) {
     if (o.unattended) return RunUnattended(choices, o.saveAnswers);
 #ifdef WUX_HAVE_QT
     if (ui == "qt") {
-      std::unique_ptr<wux::InteractiveFrontEnd> front = wux::qt::CreateFrontEnd(argc, argv);
+      std::unique_ptr<wux::InteractiveFrontEnd> front = wux::MakeQtFrontEnd(argc, argv);
       return RunSetup(*front, *front, o.saveAnswers);
     }
 #endif
