@@ -20,9 +20,6 @@
 #include "platform/file_system.h"
 #include "platform/restart.h"
 #include "ui/console/console_front_end.h"
-#ifdef WUX_HAVE_QT
-#include "ui/qt/qt_front_end.h"
-#endif
 
 namespace {
 
@@ -30,6 +27,13 @@ constexpr int kUsageError = 2;
 
 #ifdef WUX_HAVE_QT
 constexpr bool kHaveQt = true;
+}  // namespace
+namespace wux {
+// The Qt front end (src/ui/qt/qt_front_end.h, whose other declarations need
+// Qt's headers).
+std::unique_ptr<InteractiveFrontEnd> MakeQtFrontEnd(int& argc, char** argv);
+}  // namespace wux
+namespace {
 #else
 constexpr bool kHaveQt = false;
 #endif
