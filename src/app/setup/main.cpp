@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -97,25 +98,25 @@ void AddOptions(CLI::App& app, SetupOptions& o) {
   group->add_option("--log", o.log, "Write every message and answer to this file too");
 }
 
-// Runs the application with a front end and its boxes; returns the exit code.
-int RunSetup(wux::FrontEnd& front, wux::UiPort& ui, const std::string& saveAnswers) {
+// Runs the application with a front end and its boxes, writes the answers
+// file when asked, and returns the exit code; by default 0 when the install
+// run went through without an error box.
+using ExitCodeRule = std::function<int(const wux::SetupApplication&, const wux::RunRecorder&)>;
+int RunSetup(wux::FrontEnd& front, wux::UiPort& ui, const std::string& saveAnswers, const ExitCodeRule& rule = {}) {
   wux::RunRecorder recorder(ui);
   wux::SetupApplication app(front, recorder);
   app.Run();
   if (!saveAnswers.empty() && app.WUX().InstallStarted)
     wux::WriteAnswersFile(saveAnswers, recorder.Choices(app.WUX()));
+  if (rule) return rule(app, recorder);
   return app.WUX().InstallFinished && !recorder.ErrorShown() ? 0 : 1;
 }
 
 int RunUnattended(const wux::UnattendedOptions& choices, const std::string& saveAnswers) {
   wux::UnattendedUi ui(choices);
   wux::UnattendedFrontEnd front(choices, ui);
-  wux::RunRecorder recorder(ui);
-  wux::SetupApplication app(front, recorder);
-  app.Run();
-  const int code = front.ExitCode(recorder);
-  if (!saveAnswers.empty() && app.WUX().InstallStarted)
-    wux::WriteAnswersFile(saveAnswers, recorder.Choices(app.WUX()));
+  const int code = RunSetup(front, ui, saveAnswers,
+                            [&front](const wux::SetupApplication&, const wux::RunRecorder& run) { return front.ExitCode(run); });
   ui.Log("unattended: exit code " + std::to_string(code));
   return code;
 }
