@@ -42,7 +42,8 @@
 //     lines, checked, enabled, visible, positions, fonts, colours, page
 //     index, progress positions, the form's bounds. It is called after every
 //     dispatched handler, on Repaint/Update, and should be called by the
-//     front end's ProcessMessages for visible forms. It must not call
+//     front end's ProcessMessages for visible forms; it may come before
+//     Show() while the form's FormShow handler runs. It must not call
 //     handlers (filling a widget must not echo a change back as user input).
 //   - User input goes back to the model before the handler runs: typed text
 //     into TEdit::Text / TMemo::Lines, a ticked box into TCheckBox::Checked,
