@@ -1,0 +1,159 @@
+#include "forms/unzip.h"
+
+#include <cstdio>
+
+#include "forms/main_setup.h"
+#include "forms/setup_application.h"
+#include "forms/wizard.h"
+#include "platform/file_system.h"
+#include "platform/file_utils.h"
+
+namespace wux {
+
+TUnzip::TUnzip(SetupApplication& app) : TForm(app, "Unzip"), SegCompEZ1(app.Ui(), [this] { Repaint(); }) {
+  Caption = "Preparing WUX Setup";
+  BorderStyle = TBorderStyle::bsToolWindow;
+  CloseBox = false;
+  Position = TPosition::poScreenCenter;
+  SetClientSize(383, 113);
+
+  Label2.SetBounds(6, 4, 330, 13);
+  Label1.Caption = "Current File Progress....";
+  Label1.SetBounds(6, 28, 120, 13);
+  ProgressBar1.SetBounds(6, 42, 369, 15);
+  Label3.Caption = "Decompression Progress....";
+  Label3.SetBounds(6, 72, 130, 13);
+  ProgressBar2.SetBounds(6, 86, 367, 15);
+  Image6.SetBounds(342, 4, 32, 32);
+  Image6.AutoSize = true;
+
+  SegCompEZ1.SegPopUp = false;
+  SegCompEZ1.CheckSpaceBeforeExpand = false;
+  SegCompEZ1.MakeDirectories = false;
+  SegCompEZ1.ExceptionOnFileError = false;
+  SegCompEZ1.Key = 0;
+  SegCompEZ1.SetSegSize(1440000);
+  SegCompEZ1.SegBuildMode = TBuildMode::bmRecursive;
+  SegCompEZ1.SegCompType = TCompressionMethod::coLZH5;
+  SegCompEZ1.SegMultiArc = true;
+  SegCompEZ1.OnCheckFile = [this](std::string& filepath, TCProcessMode mode) { SegCompEZ1CheckFile(filepath, mode); };
+  SegCompEZ1.OnShowProgress = [this](int32_t& percentage) { SegCompEZ1ShowProgress(percentage); };
+  SegCompEZ1.OnSegBefore = [this](TSegMode mode, const std::string& name, uint16_t number) {
+    SegCompEZ1SegBefore(mode, name, number);
+  };
+
+  Timer1.Enabled = false;
+  Timer1.Interval = 1000;
+  Timer1.OnTimer = [this] { Timer1Timer(); };
+  AddTimer(Timer1);
+}
+
+void TUnzip::FormShow() {
+  Aborted = false;
+  App().ProcessMessages();
+  BitmapShown = false;
+  Timer1.Enabled = true;
+}
+
+void TUnzip::Timer1Timer() {
+  Timer1.Enabled = false;
+  Aborted = false;
+  ExpandInstallSet();
+}
+
+void TUnzip::ExpandInstallSet() {
+  const TMainSetup& main = App().MainSetup();
+  SegCompEZ1.SetSegBaseName("wuxsetup");
+  SegCompEZ1.SetSegDir(main.StartDir);
+  SegCompEZ1.SetSegTmpDir(WindowsFolder() + "\\temp");
+  fs::ForceDirectories(main.TempDir);
+  fs::ForceDirectories(SegCompEZ1.SegTmpDir());
+  try {
+    SegCompEZ1.SegExpandAll();
+  } catch (const std::exception& e) {
+    if (dynamic_cast<const ESegmentLimit*>(&e)) App().Ui().ShowMessage(e.what());
+    App().Ui().ShowMessage("Error Expanding Files!!");
+    App().WUX().reboot.Checked = false;
+    Aborted = true;
+  }
+  Close();
+}
+
+void TUnzip::SegCompEZ1SegBefore(TSegMode /*SegMode*/, const std::string& /*SegName*/, uint16_t SegNumber) {
+  const TMainSetup& main = App().MainSetup();
+  UiPort& ui = App().Ui();
+  if (SegNumber > kMaxSegments)
+    throw ESegmentLimit("This install set goes on past segment " + std::to_string(kMaxSegments) +
+                        "; the setup program reads at most " + std::to_string(kMaxSegments) + " segments.");
+  char number[4];
+  std::snprintf(number, sizeof number, "%03u", static_cast<unsigned>(SegNumber));
+  App().ProcessMessages();
+  SegProbePath = main.StartDir + "WUXSetup." + number;
+  for (int prompt = 0; prompt < 2 && !fs::FileExists(SegProbePath); ++prompt)
+    ui.ShowMessage("Please Insert Disk #" + std::to_string(SegNumber) + " into Floppy Drive.");
+  if (SegNumber == 1) {
+    Label2.Caption = "Copying Install Files...";
+    ProgressBar2.SetMax(2);
+    ProgressBar2.SetPosition(0);
+    App().ProcessMessages();
+    CopyFileToFolder(main.StartDir + "install.exe", main.TempDir);
+    ProgressBar2.SetPosition(1);
+    App().ProcessMessages();
+    CopyFileToFolder(main.StartDir + "install.cfg", main.TempDir);
+    ProgressBar2.SetPosition(2);
+    App().ProcessMessages();
+    ProgressBar2.SetMax(static_cast<int>(main.Config.FilesList.size()) + 1);
+    ProgressBar2.SetPosition(0);
+  }
+  App().ProcessMessages();
+}
+
+void TUnzip::SegCompEZ1CheckFile(std::string& filepath, TCProcessMode /*mode*/) {
+  const TMainSetup& main = App().MainSetup();
+  const std::string name = ExtractFileName(filepath);
+  filepath = main.TempDir + "\\" + name;
+  Label2.Caption = name;
+  ProgressBar2.SetPosition(ProgressBar2.Position + 1);
+  App().ProcessMessages();
+  const std::string& bitmap = main.Config.BitmapFile;
+  if (!bitmap.empty() && fs::FileExists(main.TempDir + "\\" + bitmap) && !BitmapShown) ShowPicture();
+}
+
+void TUnzip::ShowPicture() {
+  TMainSetup& main = App().MainSetup();
+  BitmapShown = true;
+  main.Image2.LoadPicture(main.TempDir + "\\" + main.Config.BitmapFile);
+  main.Image2.Left = 5;
+  main.Image2.Top = 5;
+  App().ProcessMessages();
+  main.bitmapscreen.Width = main.Image2.Width + 10;
+  main.bitmapscreen.Height = main.Image2.Height + 10;
+  main.bitmapscreen.Visible = true;
+  main.Update();
+  main.Repaint();
+  App().ProcessMessages();
+  main.bitmapscreen.Top = main.Setup_Header2.Top + 30;
+  if (main.Config.AlignCenter) main.bitmapscreen.Left = main.MainScreen.Width / 2 - main.bitmapscreen.Width / 2;
+  else if (main.Config.AlignLeft) main.bitmapscreen.Left = 20;
+  else main.bitmapscreen.Left = main.MainScreen.Width - main.bitmapscreen.Width - 20;
+  main.Repaint();
+  App().ProcessMessages();
+}
+
+void TUnzip::SegCompEZ1ShowProgress(int32_t& PercentageDone) {
+  ProgressBar1.SetPosition(0);
+  App().ProcessMessages();
+  ProgressBar1.SetPosition(PercentageDone);
+  App().ProcessMessages();
+  if (Aborted) PercentageDone = -1;
+}
+
+void TUnzip::FormClick() {
+  if (!App().Ui().WarningNoAbort("Abort Setup Process ?")) return;
+  Aborted = true;
+  App().WUX().reboot.Checked = false;
+  App().MainSetup().CleanTempFolder();
+  App().Terminate();
+}
+
+}  // namespace wux

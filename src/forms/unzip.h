@@ -1,0 +1,61 @@
+#pragma once
+// The preparation stage: the small window that expands the install set
+// (segment files wuxsetup.001, wuxsetup.002 ... beside the setup program or
+// one per floppy disk) into the temporary folder, asking for each disk that
+// is missing, showing each file's name and two progress bars, putting the
+// configured picture on the main screen as soon as it has been expanded,
+// and letting the user abort with a click.
+//
+// View contract: a click anywhere on the form's own surface (not on a
+// label, bar or the icon) calls FormClick; the window has no close box and
+// ignores close requests. Label2 names the current file; ProgressBar1 is the
+// current file's percentage, ProgressBar2 counts the files.
+
+#include <cstdint>
+#include <string>
+
+#include "archive/seg_comp_ez.h"
+#include "forms/form.h"
+
+namespace wux {
+
+// The stage reads segments 1 to 999; a set that goes on past segment 999 is
+// refused with this error.
+WUX_DECLARE_EXCEPTION(ESegmentLimit, Exception);
+inline constexpr uint16_t kMaxSegments = 999;
+
+class TUnzip : public TForm {
+public:
+  explicit TUnzip(SetupApplication& app);
+
+  TLabel Label2;
+  TLabel Label1;
+  TProgressBar ProgressBar1;
+  TLabel Label3;
+  TProgressBar ProgressBar2;
+  TImage Image6;
+  TSegCompEZ SegCompEZ1;
+  TTimer Timer1;
+
+  std::string SegProbePath;  // the segment file the disk prompt waits for
+  bool BitmapShown = false;  // the configured picture is on the main screen
+  bool Aborted = false;      // aborted or failed; read after the window has closed
+
+  void FormShow();
+  void Timer1Timer();
+  void FormClick();
+  void ExpandInstallSet();
+  void SegCompEZ1SegBefore(TSegMode SegMode, const std::string& SegName, uint16_t SegNumber);
+  void SegCompEZ1CheckFile(std::string& filepath, TCProcessMode mode);
+  void SegCompEZ1ShowProgress(int32_t& PercentageDone);
+  // No border icons: a close request changes nothing.
+  void CloseRequest() override {}
+
+protected:
+  void DoShow() override { FormShow(); }
+
+private:
+  void ShowPicture();
+};
+
+}  // namespace wux
