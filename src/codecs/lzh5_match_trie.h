@@ -49,7 +49,7 @@ private:
   // The chain that holds q's child whose edge starts with byte c. Which
   // chain a child is kept in changes nothing but the length of the walks.
   static int Head(int q, int c) {
-    const uint32_t h = static_cast<uint32_t>(q) * 0x9E3779B1u + static_cast<uint32_t>(c) * 0x85EBCA77u;
+    const uint32_t h = ((static_cast<uint32_t>(q) << 8) | static_cast<uint32_t>(c)) * 0x9E3779B1u;
     return kHashBase + static_cast<int>(h >> (32 - kHashBits));
   }
   // Moves the text down by 8192 bytes and reads up to 8192 more.
