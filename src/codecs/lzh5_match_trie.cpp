@@ -36,22 +36,17 @@ bool Lzh5MatchTrie::Start() {
   return true;
 }
 
-void Lzh5MatchTrie::NextMatch() {
-  --remainder;
-  if (++pos_ == 2 * kDict) {
-    std::memmove(text_, text_ + kDict, kTextStart);
-    int n = 0;
-    while (n < kDict) {
-      const uint8_t b = io_.ReadCodecByte();
-      text_[kTextStart + n] = b;
-      if (io_.EndOfInput()) break;
-      ++n;
-    }
-    remainder += n;
-    pos_ = kDict;
+void Lzh5MatchTrie::MoveText() {
+  std::memmove(text_, text_ + kDict, kTextStart);
+  int n = 0;
+  while (n < kDict) {
+    const uint8_t b = io_.ReadCodecByte();
+    text_[kTextStart + n] = b;
+    if (io_.EndOfInput()) break;
+    ++n;
   }
-  DeletePosition();
-  InsertPosition();
+  remainder += n;
+  pos_ = kDict;
 }
 
 int Lzh5MatchTrie::ChildOf(int q, int c) {

@@ -19,7 +19,12 @@ public:
   bool Start();
   // Advances to the next position, moving the text and reading more input
   // when the position reaches the end of the buffer.
-  void NextMatch();
+  void NextMatch() {
+    --remainder;
+    if (++pos_ == 2 * kDict) MoveText();
+    DeletePosition();
+    InsertPosition();
+  }
 
   int Pos() const { return pos_; }
   uint8_t Text(int p) const { return text_[p]; }
@@ -44,9 +49,11 @@ private:
   // The chain that holds q's child whose edge starts with byte c. Which
   // chain a child is kept in changes nothing but the length of the walks.
   static int Head(int q, int c) {
-    const uint32_t h = static_cast<uint32_t>(q) * 0x9E3779B1u + static_cast<uint32_t>(c) * 0x85EBCA77u;
+    const uint32_t h = ((static_cast<uint32_t>(q) << 8) | static_cast<uint32_t>(c)) * 0x9E3779B1u;
     return kHashBase + static_cast<int>(h >> (32 - kHashBits));
   }
+  // Moves the text down by 8192 bytes and reads up to 8192 more.
+  void MoveText();
   int ChildOf(int q, int c);
   void MakeChild(int q, int c, int r);
   void SplitNode(int old);
