@@ -1,0 +1,174 @@
+// wux-setup on the demo package, as a user or an administrator runs it: the
+// unattended install (full and network), a second install over the first,
+// the console driven through a pipe, and the runs that must install
+// nothing: a segment missing, a damaged archive, the licence declined.
+
+#include <gtest/gtest.h>
+
+#include "app/demo_install.h"
+#include "forms/program_runner.h"
+#include "platform/file_system.h"
+
+namespace wux::test {
+namespace {
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class DemoRunTest : public ::testing::Test {
+protected:
+  // wux-setup on the demo set (or on another set folder) into this test's prefix.
+  ProgramResult Setup(const std::vector<std::string>& options, const std::string& input = "") {
+    std::vector<std::string> args = {"--prefix", host.Prefix(), "--set", set};
+    args.insert(args.end(), options.begin(), options.end());
+    return RunWuxSetup(args, input);
+  }
+  // Works on a copy of the demo set from here on.
+  std::string UseCopyOfTheSet() {
+    copy = std::make_unique<TempFolder>("wux-demo-set");
+    CopyDemoSet(copy->HostPath());
+    set = copy->HostPath();
+    return fs::WindowsPathOf(set);
+  }
+
+  TempHost host;
+  std::string set = Demo().set;
+  std::unique_ptr<TempFolder> copy;
+};
+
+const std::vector<std::string> kUnattendedFull = {"--unattended", "--accept-license", "--type", "full", "--finish", "return"};
+
+TEST_F(DemoRunTest, UnattendedFullInstall) {
+  const ProgramResult r = Setup(kUnattendedFull);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ExpectDemoInstalled(host, {});
+  for (const char* line : {"unattended: destination C:\\Program Files\\WUX Demo", "unattended: program folder \"WUX Demo\"",
+                           "unattended: install type full", "question: Add WUX Demo to Desktop? -> Yes",
+                           "question: Add WUX Demo to Start Menu? -> Yes", "question: Add Read Me to Desktop? -> Yes",
+                           "unattended: exit code 0"})
+    EXPECT_TRUE(Has(r.output, line)) << line << "\n" << r.output;
+  EXPECT_EQ(Count(r.output, "question:"), 3u) << r.output;
+}
+
+// The set presets the network install: only the "WorkStation" files are copied.
+TEST_F(DemoRunTest, UnattendedNetworkInstallCopiesTheWorkStationFiles) {
+  const ProgramResult r = Setup({"--unattended", "--accept-license", "--finish", "return", "--folder", "Demo Tools",
+                                 "--desktop", "no", "--startmenu", "no"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Has(r.output, "unattended: install type network")) << r.output;
+  DemoChoices network;
+  network.type = DemoInstallType::Network;
+  network.folder = "Demo Tools";
+  network.desktop = network.startMenu = false;
+  ExpectDemoInstalled(host, network);
+}
+
+// Files with the overwrite flag ask before they replace a file; the others
+// are replaced without a question.
+TEST_F(DemoRunTest, SecondInstallAsksBeforeOverwritingTheFlaggedFiles) {
+  ASSERT_EQ(Setup(kUnattendedFull).exitCode, 0);
+  const std::string I = "C:\\Program Files\\WUX Demo\\";
+  const std::string flagged[] = {I + "Data\\levels.txt", "C:\\WINDOWS\\wuxwin.txt", "C:\\WINDOWS\\System\\wuxsys.txt"};
+  const std::string plain[] = {I + "demo.bat", I + "Data\\words.txt", "C:\\Program Files\\wuxcommon.txt"};
+  for (const auto* group : {&flagged, &plain})
+    for (const std::string& file : *group) host.WriteFile(file, "changed by the user\r\n");
+
+  std::vector<std::string> keep = kUnattendedFull;
+  keep.insert(keep.end(), {"--overwrite", "no"});
+  ProgramResult r = Setup(keep);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Count(r.output, "Overwrite?"), 3u) << r.output;
+  for (const char* name : {"levels.txt", "wuxwin.txt", "wuxsys.txt"})
+    EXPECT_TRUE(Has(r.output, std::string("question: File Already Exists (") + name + "). Overwrite? -> No")) << r.output;
+  for (const std::string& file : flagged) EXPECT_EQ(host.ReadFile(file), "changed by the user\r\n") << file;
+  for (const std::string& file : plain) EXPECT_NE(host.ReadFile(file), "changed by the user\r\n") << file;
+
+  r = Setup(kUnattendedFull);  // the questions answered Yes
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Count(r.output, "Overwrite? -> Yes"), 3u) << r.output;
+  DemoChoices again;
+  again.reinstall = true;
+  ExpectDemoInstalled(host, again);
+}
+
+TEST_F(DemoRunTest, ConsoleRunThroughAPipe) {
+  const ProgramResult r = Setup({"--ui", "console"},
+                                "n\n"   // warning page: Next
+                                "a\n"   // licence: Accept
+                                "n\n"   // destination: Next
+                                "n\n"   // program folder: Next
+                                "1\n"   // install type: full
+                                "n\n"   //   Next
+                                "2\n"   // ready: return to Windows
+                                "i\n"   //   Install
+                                "y\n"   // Add WUX Demo to Desktop?
+                                "y\n"   // Add WUX Demo to Start Menu?
+                                "y\n");  // Add Read Me to Desktop?
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ExpectDemoInstalled(host, {});
+  for (const char* part : {"WUX Demo Package", "A small package that uses every feature of install.cfg",
+                           "WUX DEMO PACKAGE - LICENCE AGREEMENT", "C:\\Program Files\\WUX Demo",
+                           "Add WUX Demo to Desktop?", "Add WUX Demo to Start Menu?", "Add Read Me to Desktop?"})
+    EXPECT_TRUE(Has(r.output, part)) << part << "\n" << r.output;
+}
+
+TEST_F(DemoRunTest, LicenceDeclinedOnTheConsoleInstallsNothing) {
+  const ProgramResult r = Setup({"--ui", "console"}, "n\nd\n");
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_TRUE(Has(r.output, "WUX DEMO PACKAGE - LICENCE AGREEMENT")) << r.output;
+  ExpectNothingInstalled();
+}
+
+TEST_F(DemoRunTest, LicenceNotAcceptedUnattendedInstallsNothing) {
+  const ProgramResult r = Setup({"--unattended", "--type", "full"});
+  EXPECT_EQ(r.exitCode, 3) << r.output;
+  EXPECT_TRUE(Has(r.output, "this set has a licence (license.txt); accept it with --accept-license. Nothing was installed."))
+      << r.output;
+  ExpectNothingInstalled();
+}
+
+TEST_F(DemoRunTest, MissingSegmentInstallsNothing) {
+  const std::string folder = UseCopyOfTheSet();
+  ASSERT_TRUE(fs::DeleteFile(folder + "\\wuxsetup.002"));
+  const ProgramResult r = Setup(kUnattendedFull);
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_TRUE(Has(r.output, "Please Insert Disk #2 into Floppy Drive.")) << r.output;
+  EXPECT_TRUE(Has(r.output, "Error Expanding Files!!")) << r.output;
+  ExpectNothingInstalled();
+}
+
+TEST_F(DemoRunTest, MissingSegmentOnTheConsoleAsksForTheDisk) {
+  const std::string folder = UseCopyOfTheSet();
+  ASSERT_TRUE(fs::DeleteFile(folder + "\\wuxsetup.003"));
+  // OK to the disk prompt twice, then Cancel to the retry question.
+  const ProgramResult r = Setup({"--ui", "console"}, "\n\nc\n");
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_EQ(Count(r.output, "Please Insert Disk #3 into Floppy Drive."), 2u) << r.output;
+  EXPECT_TRUE(Has(r.output, "Unable to locate \"wuxsetup.003\" on this segment!")) << r.output;
+  EXPECT_TRUE(Has(r.output, "Error Expanding Files!!")) << r.output;
+  ExpectNothingInstalled();
+}
+
+// The stored (uncompressed) media files carry no checksum test; the damage
+// goes into the compressed picture of the first archive.
+TEST_F(DemoRunTest, DamagedArchiveInstallsNothing) {
+  const std::string segment = UseCopyOfTheSet() + "\\wuxsetup.001";
+  std::string bytes = host.ReadFile(segment);
+  const size_t name = bytes.find("demo.bmp");
+  ASSERT_NE(name, std::string::npos);
+  bytes.replace(name + 400, 32, std::string(32, '\x55'));
+  host.WriteFile(segment, bytes);
+  const ProgramResult r = Setup(kUnattendedFull);
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_TRUE(Has(r.output, "message: Error Expanding Files!!")) << r.output;
+  EXPECT_FALSE(Has(r.output, "licence accepted")) << "the wizard never opens\n" << r.output;
+  ExpectNothingInstalled();
+}
+
+}  // namespace
+}  // namespace wux::test
