@@ -22,5 +22,6 @@ struct ToolContext {
 };
 
 void RegisterConfigCommand(CLI::App& app, ToolContext& context);
+void RegisterCodecCommand(CLI::App& app, ToolContext& context);
 
 }  // namespace wux::app

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   app.add_flag("-q,--quiet", context.quiet, "Print no progress, only errors");
 
   RegisterConfigCommand(app, context);
+  RegisterCodecCommand(app, context);
 
   if (const int code = ParseCommandLine(app, argc, argv); code >= 0) return code;
   for (auto& [command, body] : context.commands)

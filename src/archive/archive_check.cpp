@@ -1,0 +1,75 @@
+#include "archive/archive_check.h"
+
+#include "platform/exceptions.h"
+#include "platform/file_stream.h"
+
+namespace wux {
+namespace {
+
+// Takes every byte and keeps none.
+class NullStream final : public Stream {
+public:
+  int32_t Read(void*, int32_t) override { return 0; }
+  int32_t Write(const void*, int32_t count) override {
+    size_ += count;
+    return count;
+  }
+  int64_t Seek(int64_t, SeekOrigin) override { return size_; }
+
+private:
+  int64_t size_ = 0;
+};
+
+}  // namespace
+
+bool ArchiveCheck::Ok() const {
+  for (const auto& e : Entries)
+    if (!e.Error.empty()) return false;
+  return TrailingBytes == 0;
+}
+
+ArchiveCheck CheckArchiveStream(TCompress& compress, Stream& stream) {
+  ArchiveCheck check;
+  TArchiveHeader header;
+  std::string methodID;
+  compress.ReadArchiveHeader(stream, header, methodID);
+  int64_t total = 0;
+  TEntryHeader entry;
+  std::string name;
+  int64_t wholeEnd = stream.Position();
+  while (compress.ReadEntryHeader(stream, entry, name)) {
+    const int64_t dataStart = stream.Position();
+    EntryCheck e;
+    e.Entry.Name = name;
+    e.Entry.Info = {entry.FileDate, entry.Attributes, entry.ExpandedSize, entry.CompressedSize,
+                    static_cast<TCompressionMethod>(entry.Method), entry.Checksum,
+                    static_cast<int32_t>(dataStart - TEntryHeader::kSize - entry.NameLength), entry.LockState > 0};
+    e.PastStop = total >= header.TotalSize;
+    if (!e.PastStop) {
+      try {
+        TCompress::RequireEntryData(stream, entry.CompressedSize);
+        NullStream sink;
+        compress.ExpandEntry(sink, stream, entry.LockState, methodID, static_cast<TCompressionMethod>(entry.Method),
+                             entry.Checksum, entry.ExpandedSize, entry.CompressedSize);
+      } catch (const std::exception& error) {
+        e.Error = error.what();
+      }
+      total += entry.ExpandedSize;
+    }
+    const bool cut = entry.CompressedSize > stream.Size() - dataStart;
+    if (cut && !e.Error.empty()) wholeEnd = stream.Size();  // already reported with the entry
+    check.Entries.push_back(std::move(e));
+    if (cut) break;
+    stream.SetPosition(dataStart + entry.CompressedSize);
+    wholeEnd = stream.Position();
+  }
+  check.TrailingBytes = stream.Size() - wholeEnd;
+  return check;
+}
+
+ArchiveCheck CheckArchiveFile(TCompress& compress, const std::string& path) {
+  FileStream stream(path, fmOpenRead | fmShareExclusive);
+  return CheckArchiveStream(compress, stream);
+}
+
+}  // namespace wux

@@ -1,0 +1,382 @@
+#include "archive/seg_compress.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/exceptions.h"
+#include "platform/file_system.h"
+#include "platform/file_utils.h"
+
+namespace wux {
+namespace {
+
+constexpr char kAborted[] = "(TSegCompress) Operation aborted by user";
+constexpr char kOpenFailed[] = "(TSegCompress) Stream open failed";
+constexpr char kReadFailed[] = "(TSegCompress) Stream read failed";
+constexpr char kRetry[] = "Correct and then press OK, or Cancel to abort";
+
+std::string LowerCase(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// The text of a zero-terminated field of at most `size` bytes.
+std::string TextOf(const uint8_t* field, size_t size) {
+  const auto* end = static_cast<const uint8_t*>(std::memchr(field, 0, size));
+  return std::string(reinterpret_cast<const char*>(field), end ? static_cast<size_t>(end - field) : size);
+}
+
+// Runs a clean-up when the scope is left, whichever way.
+template <class F>
+class OnExit {
+public:
+  explicit OnExit(F f) : f_(std::move(f)) {}
+  ~OnExit() { f_(); }
+  OnExit(const OnExit&) = delete;
+  OnExit& operator=(const OnExit&) = delete;
+
+private:
+  F f_;
+};
+
+}  // namespace
+
+TSegCompress::TSegCompress(UiPort& ui, std::function<void()> repaintOwner)
+    : ui_(ui), repaintOwner_(std::move(repaintOwner)) {
+  SetSegTmpDir("");
+}
+
+void TSegCompress::SetSegBaseName(const std::string& value) {
+  const std::string name = LowerCase(ExtractFileName(value));
+  segBaseName_ = name.empty() ? "SegData" : name;
+}
+
+void TSegCompress::SetSegDir(const std::string& value) { segDir_ = value.empty() ? "a:\\" : LowerCase(value); }
+
+void TSegCompress::SetSegExt(const std::string& value) { segExt_ = value.substr(0, 3); }
+
+void TSegCompress::SetSegSize(int32_t value) { segSize_ = std::max(value, 16384); }
+
+void TSegCompress::SetSegTmpDir(const std::string& value) {
+  segTmpDir_ = LowerCase(ExcludeTrailingBackslash(value.empty() ? fs::GetCurrentDir() : value));
+}
+
+std::string TSegCompress::SegFileName(uint16_t Number) const { return SegmentFileName(segBaseName_, segExt_, Number); }
+
+void TSegCompress::BuildSegPath(const std::string& Dir) {
+  segName_ = SegFileName(segNumber_);
+  segPath_ = ExcludeTrailingBackslash(Dir) + "\\" + segName_;
+}
+
+void TSegCompress::Abort() { throw ESegError(kAborted); }
+
+void TSegCompress::SegExpand(TSegArcList& SegArcList) {
+  segAborted_ = false;
+  segMode_ = TSegMode::smExpand;
+  segBuffer_.assign(kSegBufferSize, 0);
+  OnExit freeBuffer([this] { std::vector<uint8_t>().swap(segBuffer_); });
+  fs::ForceDirectories(segTmpDir_);
+  SegArcList.Clear();
+  ExpandSet(SegArcList);
+}
+
+void TSegCompress::ExpandSet(TSegArcList& SegArcList) {
+  SegmentStream stream;
+  OnExit close([&] { CloseSegment(stream); });
+  TSegHeader header;
+  stream = OpenSegment(1);
+  ReadSegID(*stream);
+  ReadSegHeader(stream, header);
+
+  MuteEvents();
+  {
+    OnExit restore([this] { RestoreEvents(); });
+    for (uint16_t k = 0; k < header.ArcCount; ++k) {
+      auto arc = std::make_unique<TSegArc>();
+      ReadScan(stream, *arc);
+      arc->Sequence = k;
+      SegArcList.Add(std::move(arc));
+    }
+  }
+  if (OnSegBeforeExpand) OnSegBeforeExpand(SegArcList);
+  if (segAborted_) Abort();
+  for (auto& arc : SegArcList) ExpandArc(stream, *arc);
+}
+
+TSegCompress::SegmentStream TSegCompress::OpenSegment(uint16_t Number) {
+  segNumber_ = Number;
+  BuildSegPath(segDir_);
+  for (;;) {
+    BeforeMount();
+    std::string message;
+    if (fs::FileExists(segPath_)) {
+      TSegIDHeader id;
+      try {
+        FileStream probe(segPath_, fmOpenRead | fmShareExclusive);
+        uint8_t raw[TSegIDHeader::kSize];
+        if (probe.Read(raw, TSegIDHeader::kSize) != TSegIDHeader::kSize) throw ESegError(kOpenFailed);
+        id = TSegIDHeader::Decode(raw);
+      } catch (const Exception&) {
+        throw ESegError(kOpenFailed);
+      }
+      if (!HasID(id.ID, "SSeg")) throw ESegError(kOpenFailed);
+      if (id.SegNumber == Number) {
+        SegmentStream stream;
+        try {
+          stream = std::make_unique<FileStream>(segPath_, fmOpenRead | fmShareExclusive);
+        } catch (const Exception&) {
+          throw ESegError(kOpenFailed);
+        }
+        segRemaining_ = stream->Size();
+        return stream;
+      }
+      message = std::string("Incorrect segmented mounted!\n\r") + kRetry;
+    } else {
+      message = "Unable to locate \"" + segName_ + "\" on this segment!" + "\n\r" + kRetry;
+    }
+    if (!ui_.ErrorOkCancel(message)) {
+      segAborted_ = true;
+      Abort();
+    }
+  }
+}
+
+void TSegCompress::BeforeMount() {
+  if (SegPopUp) {
+    segAborted_ = AskSegmentDir(segDir_, segNumber_);
+    if (repaintOwner_) repaintOwner_();
+    if (segAborted_) Abort();
+    BuildSegPath(segDir_);
+  }
+  if (OnSegBefore) OnSegBefore(segMode_, segName_, segNumber_);
+  if (segAborted_) Abort();
+}
+
+bool TSegCompress::AskSegmentDir(std::string& Dir, uint16_t Number) {
+  for (;;) {
+    std::string value = Dir;
+    if (!ui_.InputQuery("Mount Segment #" + std::to_string(Number), "Directory Path:", value)) return true;
+    if (!value.empty()) {
+      Dir = value;
+      return false;
+    }
+  }
+}
+
+void TSegCompress::ReadSegID(Stream& stream) {
+  uint8_t raw[TSegIDHeader::kSize];
+  if (stream.Read(raw, TSegIDHeader::kSize) != TSegIDHeader::kSize ||
+      !HasID(TSegIDHeader::Decode(raw).ID, "SSeg"))
+    throw ESegError("(TSegCompress) Invalid Segment ID Header");
+  segRemaining_ -= TSegIDHeader::kSize;
+}
+
+void TSegCompress::ReadSpanned(SegmentStream& stream, void* Buffer, int32_t Count) {
+  auto* out = static_cast<uint8_t*>(Buffer);
+  while (Count > 0) {
+    if (segRemaining_ <= 0) {
+      stream.reset();
+      if (OnSegAfter) OnSegAfter(segMode_, segName_, segNumber_);
+      if (segAborted_) Abort();
+      if (segNumber_ == UINT16_MAX) throw ESegError(kReadFailed);
+      stream = OpenSegment(static_cast<uint16_t>(segNumber_ + 1));
+      ReadSegID(*stream);
+      continue;
+    }
+    const auto n = static_cast<int32_t>(std::min<int64_t>({Count, kSegBufferSize, segRemaining_}));
+    const int32_t got = stream->Read(out, n);
+    // A segment that ends before its size said must not be waited on.
+    if (got <= 0) throw ESegError(kReadFailed);
+    out += got;
+    Count -= got;
+    segRemaining_ -= got;
+    ui_.ProcessMessages();
+  }
+}
+
+void TSegCompress::ReadSegHeader(SegmentStream& stream, TSegHeader& Header) {
+  uint8_t raw[TSegHeader::kSize] = {};
+  ReadSpanned(stream, raw, TSegHeader::kSize);
+  Header = TSegHeader::Decode(raw);
+  if (!HasID(Header.ID, "SHdr")) throw ESegError("(TSegCompress) Invalid Segment Header ID");
+}
+
+void TSegCompress::NewScratchPath() {
+  tmpArchivePath_ = ExcludeTrailingBackslash(segTmpDir_) + "\\" + segBaseName_ + ".$A$";
+  fs::DeleteFile(tmpArchivePath_);
+}
+
+void TSegCompress::CopyToScratch(SegmentStream& stream, int32_t Count, const std::function<void(int64_t)>& progress) {
+  std::unique_ptr<FileStream> out;
+  try {
+    out = std::make_unique<FileStream>(tmpArchivePath_, fmCreate);
+  } catch (const Exception&) {
+    throw ESegError(kOpenFailed);
+  }
+  try {
+    for (int64_t copied = 0; copied < Count;) {
+      const auto n = static_cast<int32_t>(std::min<int64_t>(Count - copied, kSegBufferSize));
+      ReadSpanned(stream, segBuffer_.data(), n);
+      out->WriteBuffer(segBuffer_.data(), n);
+      copied += n;
+      if (progress) progress(copied);
+    }
+  } catch (...) {
+    out.reset();
+    fs::DeleteFile(tmpArchivePath_);
+    throw;
+  }
+}
+
+void TSegCompress::Discard(SegmentStream& stream, int32_t Count) {
+  for (int32_t left = Count; left > 0;) {
+    const int32_t n = std::min(left, kSegBufferSize);
+    ReadSpanned(stream, segBuffer_.data(), n);
+    left -= n;
+  }
+}
+
+void TSegCompress::ReadScan(SegmentStream& stream, TSegArc& Arc) {
+  uint8_t raw[TSegScanHeader::kSize] = {};
+  ReadSpanned(stream, raw, TSegScanHeader::kSize);
+  const TSegScanHeader scan = TSegScanHeader::Decode(raw);
+  if (!HasID(scan.ID, "Scan")) throw ESegError("(TSegCompress) Invalid Scan ID Header");
+  if (scan.TemplateLength > kMaxTemplateLength)
+    throw ESegError("(TSegCompress) Template of " + std::to_string(scan.TemplateLength) +
+                    " bytes is too long (at most 8191)");
+  if (scan.RecordLength < 1 || scan.RecordLength > kMaxRecordLength)
+    throw ESegError("(TSegCompress) Invalid listing record length " + std::to_string(scan.RecordLength) +
+                    " (1 to 8191)");
+  if (scan.ListingSize < 0)
+    throw ESegError("(TSegCompress) Invalid listing size " + std::to_string(scan.ListingSize));
+
+  std::fill(segBuffer_.begin(), segBuffer_.end(), 0);
+  ReadSpanned(stream, segBuffer_.data(), scan.TemplateLength);
+  Arc.Template = TextOf(segBuffer_.data(), scan.TemplateLength);
+  Arc.TemplateDir = Arc.Template.substr(0, Arc.Template.rfind('\\') + 1);
+  Arc.ArcFlags = scan.ArcFlags;
+  Arc.Files.clear();
+
+  NewScratchPath();
+  CopyToScratch(stream, scan.ListingSize, nullptr);
+
+  const std::string savedTarget = TargetPath();
+  SetTargetPath(segTmpDir_ + "\\");
+  std::vector<std::string> written;
+  try {
+    std::vector<ListedEntry> listed;
+    ListArchive(tmpArchivePath_, listed);
+    int64_t bytes = 0;
+    for (const auto& entry : listed) {
+      bytes += entry.Info.ExpandedSize;
+      written.push_back(entry.Name);
+    }
+    if (bytes > kMaxListingBytes) throw ESegError("(TSegCompress) Listing file too large");
+    ExpandArchive(tmpArchivePath_, &written);
+  } catch (...) {
+    SetTargetPath(savedTarget);
+    fs::DeleteFile(tmpArchivePath_);
+    if (!listingPath_.empty()) fs::DeleteFile(listingPath_);
+    throw;
+  }
+  SetTargetPath(savedTarget);
+  fs::DeleteFile(tmpArchivePath_);
+  // A listing archive that yields no file has no listing to open.
+  if (written.empty()) throw ESegError(kOpenFailed);
+  listingPath_ = written.front();
+  ReadListing(Arc, scan.RecordLength);
+}
+
+void TSegCompress::ReadListing(TSegArc& Arc, int32_t RecordLength) {
+  std::unique_ptr<FileStream> listing;
+  try {
+    listing = std::make_unique<FileStream>(listingPath_, fmOpenRead | fmShareExclusive);
+  } catch (const Exception&) {
+    fs::DeleteFile(listingPath_);
+    throw ESegError(kOpenFailed);
+  }
+  const auto fail = [&](const char* message) {
+    listing.reset();
+    fs::DeleteFile(listingPath_);
+    throw ESegError(message);
+  };
+  const int64_t size = listing->Size();
+  if (size > kMaxListingBytes) fail("(TSegCompress) Listing file too large");
+  for (int64_t done = 0; done < size;) {
+    std::fill(segBuffer_.begin(), segBuffer_.end(), 0);
+    const auto n = static_cast<int32_t>(std::min<int64_t>(RecordLength, size - done));
+    try {
+      listing->ReadBuffer(segBuffer_.data(), n);
+    } catch (const Exception&) {
+      fail(kReadFailed);
+    }
+    std::string name = TextOf(segBuffer_.data(), static_cast<size_t>(n));
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (static_cast<int64_t>(Arc.Files.size()) >= kMaxListingRecords) fail("(TSegCompress) Listing file too large");
+    Arc.Files.push_back(std::move(name));
+    done += n;
+  }
+  listing.reset();
+  fs::DeleteFile(listingPath_);
+}
+
+void TSegCompress::ExpandArc(SegmentStream& stream, TSegArc& Arc) {
+  TSegArcHeader block;
+  for (;;) {
+    uint8_t raw[TSegArcHeader::kSize] = {};
+    ReadSpanned(stream, raw, TSegArcHeader::kSize);
+    block = TSegArcHeader::Decode(raw);
+    if (!HasID(block.ID, "SArc")) throw ESegError("(TSegCompress) Invalid Archive ID Header");
+    if (block.ArcSize < 0) throw ESegError("(TSegCompress) Invalid archive size " + std::to_string(block.ArcSize));
+    if (Arc.Sequence < block.Sequence) throw ESegError("(TSegCompress) Invalid Archive sequence number");
+    if (Arc.Sequence == block.Sequence) break;
+    Discard(stream, block.ArcSize);
+  }
+  NewScratchPath();
+  const int64_t size = block.ArcSize;
+  CopyToScratch(stream, block.ArcSize, [this, size](int64_t copied) {
+    if (OnSegShowProgress) OnSegShowProgress(static_cast<int32_t>(copied * 100 / size));
+  });
+
+  MakeDirectories = true;
+  SetTargetPath(Arc.TemplateDir);
+  try {
+    ExpandArchive(tmpArchivePath_, &Arc.Files);
+  } catch (...) {
+    fs::DeleteFile(tmpArchivePath_);
+    throw;
+  }
+  if (OnSegAfterArchive) OnSegAfterArchive(block, Arc.Template);
+  if (segAborted_) Abort();
+  fs::DeleteFile(tmpArchivePath_);
+}
+
+void TSegCompress::CloseSegment(SegmentStream& stream) {
+  stream.reset();
+  segRemaining_ = 0;
+}
+
+void TSegCompress::MuteEvents() {
+  saved_ = {OnCompress, OnExpand, OnRecognize, OnCheckFile, OnShowProgress};
+  OnCompress = nullptr;
+  OnExpand = nullptr;
+  OnRecognize = nullptr;
+  OnShowProgress = nullptr;
+  // Files of a listing archive land in the scratch folder under their bare
+  // names, whatever folders the stored names give.
+  OnCheckFile = [this](std::string& filepath, TCProcessMode) {
+    filepath = ExcludeTrailingBackslash(segTmpDir_) + "\\" + ExtractFileName(filepath);
+  };
+}
+
+void TSegCompress::RestoreEvents() {
+  OnCompress = std::move(saved_.onCompress);
+  OnExpand = std::move(saved_.onExpand);
+  OnRecognize = std::move(saved_.onRecognize);
+  OnCheckFile = std::move(saved_.onCheckFile);
+  OnShowProgress = std::move(saved_.onShowProgress);
+  saved_ = {};
+}
+
+}  // namespace wux

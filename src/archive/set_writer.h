@@ -1,0 +1,81 @@
+#pragma once
+// Writes segmented install sets: the set header, a scan block with template
+// and listing archive per archive, then the archive blocks, cut into
+// numbered segment files of a chosen size.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/archive_writer.h"
+#include "platform/stream.h"
+
+namespace wux {
+
+// A stream that cuts what is written to it into segment files
+// OutDir\base.001, base.002, ... of at most SegmentSize bytes each, every one
+// starting with its "SSeg" block. The files are removed again when the
+// writer goes away without Finish (a failed build leaves no partial set).
+class SegmentWriter final : public Stream {
+public:
+  SegmentWriter(std::string outDir, std::string baseName, int64_t segmentSize);
+  ~SegmentWriter() override;
+
+  int32_t Read(void*, int32_t) override { return 0; }
+  int32_t Write(const void* buffer, int32_t count) override;
+  // Only reports the logical position; the stream cannot move back.
+  int64_t Seek(int64_t offset, SeekOrigin origin) override;
+  int64_t Size() override { return position_; }
+
+  // Closes the last segment and keeps the files.
+  void Finish();
+  const std::vector<std::string>& Segments() const { return segments_; }
+
+private:
+  void NextSegment();
+
+  std::string outDir_;
+  std::string baseName_;
+  int64_t segmentSize_;
+  std::unique_ptr<Stream> current_;
+  int64_t used_ = 0;
+  int64_t position_ = 0;
+  std::vector<std::string> segments_;
+  bool finished_ = false;
+};
+
+struct SetArchiveSource {
+  // A path whose folder part is where the setup program expands the files.
+  std::string Template;
+  uint8_t ArcFlags = 0;
+  std::vector<ArchiveMember> Members;
+};
+
+struct SetWriteOptions {
+  std::string OutDir;  // Windows path of the folder that receives the segments
+  std::string BaseName = "wuxsetup";
+  int64_t SegmentSize = 1440000;  // bytes of each segment file, its 8-byte block included
+  TCompressionMethod Method = TCompressionMethod::coLZH5;
+  int32_t Key = 0;
+  uint8_t Flags = 0;
+  std::function<void(int64_t bytesDone)> OnProgress;
+};
+
+struct SetWriteResult {
+  std::vector<std::string> Segments;                // Windows paths, in order
+  std::vector<std::vector<WrittenEntry>> Archives;  // what each archive holds
+};
+
+// The stored name of the listing file inside each listing archive.
+inline constexpr char kListingName[] = "wuxlist.$L$";
+
+// Builds the set. Each archive is first written to a scratch file in OutDir
+// (base name + ".$W$"), then copied into the segments. Raises Exception for
+// what the format cannot hold (names with trailing spaces or longer than
+// 8190 bytes, templates longer than 8191 bytes, more than 65535 archives or
+// segments); file errors pass through. Nothing is left behind on failure.
+SetWriteResult WriteSegmentedSet(const std::vector<SetArchiveSource>& archives, const SetWriteOptions& options);
+
+}  // namespace wux

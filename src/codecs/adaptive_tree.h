@@ -1,0 +1,55 @@
+#pragma once
+// The adaptive Huffman tree of the LZH adaptive method (LHA's -lh1-) and its
+// fixed position code. Encoder and decoder update the tree once per symbol in
+// the same way, which keeps them in step.
+
+#include <cstdint>
+
+namespace wux::codecs::lzh {
+
+inline constexpr int kWindowSize = 4096;
+inline constexpr int kMaxMatch = 60;
+inline constexpr int kMinMatch = 3;
+inline constexpr int kLengthSymbolBase = 253;               // length = symbol - 253
+inline constexpr int kSymbolCount = 256 + kMaxMatch - kMinMatch + 1;  // 314
+inline constexpr int kNodeCount = 2 * kSymbolCount - 1;     // 627
+inline constexpr int kRoot = kNodeCount - 1;                // 626
+inline constexpr uint16_t kRebuildCount = 0x8000;
+inline constexpr int kStartPosition = kWindowSize - kMaxMatch;  // 4036
+inline constexpr uint8_t kWindowFill = 0x20;
+
+class AdaptiveTree {
+public:
+  AdaptiveTree() { Init(); }
+
+  // Every symbol with count 1; the tree balanced over them.
+  void Init();
+  // Counts one more occurrence of symbol, rebuilding first when the root's
+  // count has reached 0x8000.
+  void Update(int symbol);
+
+  // For internal node n: the node number of its pair of children (c, c + 1);
+  // for a leaf: kNodeCount + its symbol.
+  const uint16_t* Child() const { return child_; }
+  // The node at which symbol s stands as a leaf.
+  int LeafOf(int symbol) const { return parent_[kNodeCount + symbol]; }
+  int Parent(int node) const { return parent_[node]; }
+
+private:
+  void Rebuild();
+
+  uint16_t freq_[kNodeCount + 1];
+  uint16_t child_[kNodeCount];
+  uint16_t parent_[kNodeCount + kSymbolCount];
+};
+
+// The fixed prefix code of the upper 6 bits of a match position.
+struct PositionCode {
+  uint8_t length[64];      // code length of v
+  uint8_t code[64];        // code word of v, left-aligned in 8 bits
+  uint8_t decodeValue[256];   // the v whose code word the byte b begins with
+  uint8_t decodeLength[256];  // that code word's length
+};
+const PositionCode& PositionCodeTables();
+
+}  // namespace wux::codecs::lzh

@@ -1,0 +1,67 @@
+#pragma once
+// A most-significant-bit-first reader that keeps up to 64 bits in a register.
+// Bytes already in the driver's input buffer are loaded ahead of need; a byte
+// that needs a refill of that buffer is asked for only where the stream's
+// own rules ask for it, so progress calls, cancels and the end of the input
+// fall on the same bytes as with a byte-at-a-time reader.
+
+#include <cstdint>
+
+#include "codecs/codec_io.h"
+
+namespace wux::codecs {
+
+class BitReader {
+public:
+  explicit BitReader(CodecIo& io) : io_(io) {}
+
+  // The next n bits (1 to 32) without consuming them; they must be available.
+  uint32_t Peek(int n) const { return static_cast<uint32_t>(bits_ >> (64 - n)); }
+  int Available() const { return avail_; }
+  void Drop(int n) {
+    bits_ <<= n;
+    avail_ -= n;
+  }
+
+  // LZH5 rule: keep at least 16 bits. A byte that has to be fetched is 0 once
+  // the input has ended (or a refill was cancelled); the source is not asked
+  // again after that.
+  void FillSticky() {
+    LoadBuffered();
+    while (avail_ < 16) {
+      Push(io_.EndOfInput() ? 0 : io_.ReadCodecByte());
+      LoadBuffered();
+    }
+  }
+
+  // LZH adaptive rule: before each read, holding 8 bits or fewer, fetch one
+  // byte; it is 0 while the input is at its end or a refill was cancelled.
+  void FillLazy() {
+    LoadBuffered();
+    if (avail_ <= 8) {
+      const uint8_t b = io_.ReadCodecByte();
+      Push(io_.EndOfInput() ? 0 : b);
+      LoadBuffered();
+    }
+  }
+
+private:
+  void Push(uint8_t b) {
+    bits_ |= static_cast<uint64_t>(b) << (56 - avail_);
+    avail_ += 8;
+  }
+  void LoadBuffered() {
+    if (io_.Buffered() == 0 || avail_ > 56) return;
+    const bool zero = io_.EndOfInput();
+    while (avail_ <= 56 && io_.Buffered() > 0) {
+      const uint8_t b = io_.TakeBufferedByte();
+      Push(zero ? 0 : b);
+    }
+  }
+
+  CodecIo& io_;
+  uint64_t bits_ = 0;
+  int avail_ = 0;
+};
+
+}  // namespace wux::codecs

@@ -1,0 +1,99 @@
+#pragma once
+// The state of one codec run: buffered byte input and output, byte sums, key
+// locking, the progress hook and the output budget. The codecs read and write
+// only through this object; the per-byte operations are inline and never
+// allocate.
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+#include "codecs/codec_driver.h"
+
+namespace wux::codecs {
+
+class CodecIo {
+public:
+  static constexpr int32_t kBufferSize = 8192;
+
+  // Expanding: budget 2147483647, input unlocked when Key != 0 and locked.
+  // Compressing: budget SourceSize - Reserve, output locked when Key != 0.
+  CodecIo(const CodecSettings& settings, Stream& dest, Stream& source, int32_t sourceSize, bool expanding,
+          bool locked);
+  CodecIo(const CodecIo&) = delete;
+  CodecIo& operator=(const CodecIo&) = delete;
+
+  // The next source byte, unlocked; 0 with EndOfInput() set when none could
+  // be had (end of the input, or a refill cancelled through the progress hook).
+  uint8_t ReadCodecByte() {
+    if (inPos_ == inEnd_ && !Refill()) return 0;
+    return TakeBufferedByte();
+  }
+  bool EndOfInput() const { return endOfInput_; }
+
+  // Bytes already in the input buffer: taking them never refills, so bit
+  // readers may load them ahead of need without changing what the run does.
+  int32_t Buffered() const { return inEnd_ - inPos_; }
+  uint8_t TakeBufferedByte() {
+    uint8_t b = in_[inPos_++];
+    inSum_ += b;
+    if (unlockInput_) b = LockByte(b);
+    return b;
+  }
+
+  void WriteCodecByte(uint8_t b) {
+    if (budget_ <= 0) ThrowOverBudget();
+    --budget_;
+    if (outPos_ == kBufferSize) FlushFullBuffer();
+    if (lockOutput_) b = LockByte(b);
+    out_[outPos_++] = b;
+    outSum_ += b;
+    ++written_;
+  }
+  // The same as WriteCodecByte for each of the count bytes, in order.
+  void WriteCodecBytes(const uint8_t* bytes, int32_t count);
+
+  uint8_t LockByte(uint8_t b) {
+    b ^= keyBytes_[keyIndex_];
+    keyIndex_ = (keyIndex_ + 1) & 3;
+    return b;
+  }
+
+  uint32_t InSum() const { return inSum_; }
+  uint32_t OutSum() const { return outSum_; }
+  int32_t Written() const { return written_; }
+
+  // Writes what is left in the output buffer to the destination.
+  void FlushOutput();
+
+private:
+  bool Refill();
+  [[noreturn]] static void ThrowOverBudget();
+  void FlushFullBuffer();
+
+  Stream& dest_;
+  Stream& source_;
+  std::unique_ptr<uint8_t[]> in_;
+  std::unique_ptr<uint8_t[]> out_;
+  int32_t inPos_ = 0;
+  int32_t inEnd_ = 0;
+  int32_t outPos_ = 0;
+  int32_t remaining_;
+  int32_t chunkSize_ = kBufferSize;
+  int32_t done_ = 0;
+  int32_t budget_;
+  int32_t written_ = 0;
+  uint32_t inSum_ = 0;
+  uint32_t outSum_ = 0;
+  uint8_t keyBytes_[4];
+  int keyIndex_ = 0;
+  bool endOfInput_ = false;
+  bool unlockInput_;
+  bool lockOutput_;
+  TShowProgressEvent onProgress_;
+};
+
+// Percentage of done out of total bytes, as the progress hook receives it.
+int32_t ProgressPercentage(int32_t done, int32_t total);
+
+}  // namespace wux::codecs

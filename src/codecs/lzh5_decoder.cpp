@@ -1,0 +1,185 @@
+// LZH5 decoder: blocks of static canonical Huffman codes over an 8192-byte
+// window, stopped by the expanded size.
+
+#include <cstring>
+#include <memory>
+
+#include "codecs/bit_reader.h"
+#include "codecs/codecs.h"
+#include "codecs/huffman_decode_table.h"
+#include "codecs/lzh5_format.h"
+
+namespace wux::codecs {
+namespace {
+
+using namespace lzh5;
+
+class Lzh5Decoder {
+public:
+  explicit Lzh5Decoder(CodecIo& io) : io_(io), bits_(io) {}
+  void Run(int64_t destSize);
+
+private:
+  // The history keeps the last window of output before pos_; output is
+  // handed to the driver in large pieces.
+  static constexpr int kFlushAt = kDictSize + 65536;
+  static constexpr int kHistorySize = kFlushAt + kMaxMatch + 16;
+
+  [[noreturn]] static void Bad() { throw ELZHBadDecodeTable(kBadDecodeTableMessage); }
+
+  uint32_t ReadBits(int n) {
+    const uint32_t v = n ? bits_.Peek(n) : 0;
+    Consume(n);
+    return v;
+  }
+  void Consume(int n) {
+    bits_.Drop(n);
+    if (bits_.Available() < 16) bits_.FillSticky();
+  }
+  template <class Table>
+  uint32_t DecodeSymbol(const Table& table) {
+    int length;
+    const uint32_t symbol = table.Decode(bits_.Peek(16), length);
+    Consume(length);
+    return symbol;
+  }
+
+  void ReadBlockHeader();
+  template <class Table>
+  void ReadAuxLengths(Table& table, int symbolCount, int countBits, int specialIndex);
+  void ReadCharLengths();
+  void FlushHistory();
+
+  CodecIo& io_;
+  BitReader bits_;
+  uint32_t blockLeft_ = 0;
+  uint8_t charLength_[kCharCount];
+  uint8_t auxLength_[kAuxLengthEntries];
+  HuffmanDecodeTable<12, kCharCount> charTable_;
+  HuffmanDecodeTable<8, kLengthCodeCount> lengthTable_;
+  HuffmanDecodeTable<10, kPositionCount> positionTable_;
+  uint8_t history_[kHistorySize];
+  int pos_ = kDictSize;
+  int flushed_ = kDictSize;
+};
+
+template <class Table>
+void Lzh5Decoder::ReadAuxLengths(Table& table, int symbolCount, int countBits, int specialIndex) {
+  const int n = static_cast<int>(ReadBits(countBits));
+  if (n == 0) {
+    const int c = static_cast<int>(ReadBits(countBits));
+    if (c >= symbolCount) Bad();
+    std::memset(auxLength_, 0, static_cast<size_t>(symbolCount));
+    table.SetSingle(c);
+    return;
+  }
+  int i = 0;
+  while (i < n) {
+    int c = static_cast<int>(bits_.Peek(3));
+    if (c == 7) {
+      // Unary continuation: one more for every 1 bit after the first three.
+      uint32_t mask = 1u << 12;
+      const uint32_t window = bits_.Peek(16);
+      while (window & mask) {
+        mask >>= 1;
+        if (++c > kMaxCodeLength) Bad();
+      }
+    }
+    Consume(c < 7 ? 3 : c - 3);
+    auxLength_[i++] = static_cast<uint8_t>(c);
+    if (i == specialIndex) {
+      int z = static_cast<int>(ReadBits(2));
+      while (z-- > 0) auxLength_[i++] = 0;
+    }
+  }
+  for (; i < symbolCount; ++i) auxLength_[i] = 0;
+  table.Build(auxLength_, symbolCount);
+}
+
+void Lzh5Decoder::ReadCharLengths() {
+  const int n = static_cast<int>(ReadBits(kCharCountBits));
+  if (n == 0) {
+    const int c = static_cast<int>(ReadBits(kCharCountBits));
+    if (c >= kCharCount) Bad();
+    std::memset(charLength_, 0, sizeof charLength_);
+    charTable_.SetSingle(c);
+    return;
+  }
+  if (n > kCharCount) Bad();
+  int i = 0;
+  while (i < n) {
+    const int c = static_cast<int>(DecodeSymbol(lengthTable_));
+    if (c <= 2) {
+      const int run = c == 0 ? 1 : c == 1 ? static_cast<int>(ReadBits(4)) + 3 : static_cast<int>(ReadBits(9)) + 20;
+      if (i + run > kCharCount) Bad();
+      std::memset(charLength_ + i, 0, static_cast<size_t>(run));
+      i += run;
+    } else {
+      charLength_[i++] = static_cast<uint8_t>(c - 2);
+    }
+  }
+  if (i < kCharCount) std::memset(charLength_ + i, 0, static_cast<size_t>(kCharCount - i));
+  charTable_.Build(charLength_, kCharCount);
+}
+
+void Lzh5Decoder::ReadBlockHeader() {
+  // Everything decoded so far goes to the driver first, so a bad table stops
+  // the run with the same output as a byte-at-a-time decoder.
+  FlushHistory();
+  const uint32_t size = ReadBits(16);
+  blockLeft_ = size == 0 ? 65536 : size;
+  ReadAuxLengths(lengthTable_, kLengthCodeCount, kLengthCountBits, kSpecialIndex);
+  ReadCharLengths();
+  ReadAuxLengths(positionTable_, kPositionCount, kPositionCountBits, -1);
+}
+
+void Lzh5Decoder::FlushHistory() {
+  if (pos_ > flushed_) io_.WriteCodecBytes(history_ + flushed_, pos_ - flushed_);
+  flushed_ = pos_;
+}
+
+void Lzh5Decoder::Run(int64_t destSize) {
+  std::memset(history_, kWindowFill, kDictSize);
+  bits_.FillSticky();
+  int64_t count = 0;
+  while (count < destSize) {
+    if (blockLeft_ == 0) ReadBlockHeader();
+    --blockLeft_;
+    const uint32_t c = DecodeSymbol(charTable_);
+    if (c < 256) {
+      history_[pos_++] = static_cast<uint8_t>(c);
+      ++count;
+    } else {
+      const int length = static_cast<int>(c) - kLengthSymbolBase;
+      const uint32_t j = DecodeSymbol(positionTable_);
+      const int distance = static_cast<int>(j <= 1 ? j : (1u << (j - 1)) + ReadBits(static_cast<int>(j) - 1)) + 1;
+      uint8_t* out = history_ + pos_;
+      const uint8_t* from = out - distance;
+      if (distance >= 8) {
+        for (int k = 0; k < length; k += 8) std::memcpy(out + k, from + k, 8);
+      } else if (distance == 1) {
+        std::memset(out, *from, static_cast<size_t>(length));
+      } else {
+        for (int k = 0; k < length; ++k) out[k] = from[k];
+      }
+      pos_ += length;
+      count += length;
+    }
+    if (pos_ >= kFlushAt) {
+      FlushHistory();
+      std::memmove(history_, history_ + pos_ - kDictSize, kDictSize);
+      pos_ = flushed_ = kDictSize;
+    }
+  }
+  FlushHistory();
+}
+
+}  // namespace
+
+void ExpandLZH5(CodecIo& io, int32_t destSize) {
+  if (destSize == 0) return;
+  auto decoder = std::make_unique<Lzh5Decoder>(io);
+  decoder->Run(destSize);
+}
+
+}  // namespace wux::codecs

@@ -1,0 +1,64 @@
+#pragma once
+// The LZH5 encoder's text window and match finder: a trie over the last 8192
+// positions whose children are kept in hash chains. Inserting a position
+// yields the longest match among the previous ones.
+
+#include <cstdint>
+
+#include "codecs/codec_io.h"
+#include "codecs/lzh5_format.h"
+
+namespace wux::codecs {
+
+class Lzh5MatchTrie {
+public:
+  explicit Lzh5MatchTrie(CodecIo& io) : io_(io) {}
+
+  // Empties the trie, reads the first 8192 input bytes and inserts the first
+  // position. Returns false for an empty input.
+  bool Start();
+  // Advances to the next position, moving the text and reading more input
+  // when the position reaches the end of the buffer.
+  void NextMatch();
+
+  int Pos() const { return pos_; }
+  uint8_t Text(int p) const { return text_[p]; }
+
+  int matchLen = 0;  // longest match at the position inserted last
+  int matchPos = 0;  // where it starts (may lie 8192 below the buffer after a move)
+  int remainder = 0; // input bytes from Pos on not yet coded
+
+private:
+  static constexpr int kDict = lzh5::kDictSize;
+  static constexpr int kTextStart = kDict + lzh5::kMaxMatch;  // 8448
+  static constexpr int kTextSize = 2 * kDict + lzh5::kMaxMatch + 1;
+  static constexpr int kRootBase = kDict;          // root of byte b: 8192 + b
+  static constexpr int kHashBase = 2 * kDict;      // chain heads from 16384
+  static constexpr int kNodeCount = kDict + 256 + 1;
+  static constexpr int kLinkCount = 2 * kDict + 1;
+  static constexpr int kNextCount = kHashBase + kRootBase + 255 + 16 * 255 + 1;  // 28912
+  static constexpr uint16_t kPending = 0x8000;     // position still to be passed up
+
+  static int Head(int q, int c) { return q + (c << 4) + kHashBase; }
+  int ChildOf(int q, int c);
+  void MakeChild(int q, int c, int r);
+  void SplitNode(int old);
+  void InsertPosition();
+  void DeletePosition();
+  void Unlink(int r);
+  // r takes old's place in old's hash chain.
+  void Replace(int old, int r);
+
+  CodecIo& io_;
+  int pos_ = 0;
+  int freeNode_ = 1;
+  uint8_t level_[kNodeCount];
+  uint16_t position_[kNodeCount];
+  uint8_t childCount_[kNodeCount];
+  uint16_t parent_[kLinkCount];
+  uint16_t prev_[kLinkCount];
+  uint16_t next_[kNextCount];
+  uint8_t text_[kTextSize];
+};
+
+}  // namespace wux::codecs
