@@ -22,7 +22,7 @@ template <class Form>
 void SetupApplication::Create(std::unique_ptr<Form>& slot) {
   slot = std::make_unique<Form>(*this);
   slot->SetView(front_.CreateView(*slot));
-  Form& form = *slot;
+  TForm& form = *slot;
   Dispatch([&form] { form.DoCreate(); });
 }
 
