@@ -24,5 +24,6 @@ function(wux_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   wux_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "WUX_SOURCE_DIR=${PROJECT_SOURCE_DIR};WUX_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "WUX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               ENVIRONMENT_MODIFICATION "WUX_BINARY_DIR=set:${PROJECT_BINARY_DIR}")
 endfunction()

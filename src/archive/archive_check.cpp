@@ -28,7 +28,7 @@ bool ArchiveCheck::Ok() const {
   return TrailingBytes == 0;
 }
 
-ArchiveCheck CheckArchiveStream(TCompress& compress, Stream& stream) {
+ArchiveCheck CheckArchiveStream(TCompress& compress, Stream& stream, const CheckProgress& onEntry) {
   ArchiveCheck check;
   TArchiveHeader header;
   std::string methodID;
@@ -45,6 +45,7 @@ ArchiveCheck CheckArchiveStream(TCompress& compress, Stream& stream) {
                     static_cast<TCompressionMethod>(entry.Method), entry.Checksum,
                     static_cast<int32_t>(dataStart - TEntryHeader::kSize - entry.NameLength), entry.LockState > 0};
     e.PastStop = total >= header.TotalSize;
+    if (onEntry) onEntry(e.Entry);
     if (!e.PastStop) {
       try {
         TCompress::RequireEntryData(stream, entry.CompressedSize);
@@ -67,9 +68,9 @@ ArchiveCheck CheckArchiveStream(TCompress& compress, Stream& stream) {
   return check;
 }
 
-ArchiveCheck CheckArchiveFile(TCompress& compress, const std::string& path) {
+ArchiveCheck CheckArchiveFile(TCompress& compress, const std::string& path, const CheckProgress& onEntry) {
   FileStream stream(path, fmOpenRead | fmShareExclusive);
-  return CheckArchiveStream(compress, stream);
+  return CheckArchiveStream(compress, stream, onEntry);
 }
 
 }  // namespace wux

@@ -6,6 +6,7 @@
 // expanded.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,9 @@ struct ArchiveCheck {
 // Reads the archive from the stream's position with the component's Key
 // and events (OnExpand for custom entries, OnShowProgress). Header errors
 // pass as exceptions; entry errors are recorded and the test goes on.
-ArchiveCheck CheckArchiveStream(TCompress& compress, Stream& stream);
-ArchiveCheck CheckArchiveFile(TCompress& compress, const std::string& path);
+// onEntry, when given, is called before each entry is tested.
+using CheckProgress = std::function<void(const ListedEntry& entry)>;
+ArchiveCheck CheckArchiveStream(TCompress& compress, Stream& stream, const CheckProgress& onEntry = {});
+ArchiveCheck CheckArchiveFile(TCompress& compress, const std::string& path, const CheckProgress& onEntry = {});
 
 }  // namespace wux

@@ -16,18 +16,57 @@ namespace {
 
 constexpr int32_t kMaxSpace = std::numeric_limits<int32_t>::max();
 
-// Raised by OutputLimit when a codec writes past the entry's expanded size.
+// Raised by OutputLimit when a codec writes more than the entry can hold.
 struct OutputOverrun {};
 
-// Passes writes to the real target until `limit` bytes have gone through; a
-// write past the limit is refused, so damaged data can never grow a file
-// beyond the size its header states.
+// Output a decoder may still produce once it has asked for input past its
+// data: the rest of one LZH5 block (65536 symbols of at most 256 bytes).
+// Only damaged data, decoded from the zero bits that follow the end of the
+// input, produces more.
+constexpr int64_t kTailAllowance = int64_t{65536} * 256 + 256;
+
+// The entry's data as the codec driver sees it. The driver is told of one
+// byte more than there is, so that the read it makes when a decoder wants
+// input beyond the data shows up here as a read at the end.
+class DataWindow final : public Stream {
+public:
+  DataWindow(Stream& source, int32_t size) : source_(source), size_(size), left_(size) {}
+  int32_t Read(void* buffer, int32_t count) override {
+    if (left_ == 0) {
+      pastEnd_ = true;
+      return 0;
+    }
+    const int32_t n = source_.Read(buffer, std::min(count, left_));
+    left_ -= n;
+    return n;
+  }
+  int32_t Write(const void*, int32_t) override { return 0; }
+  int64_t Seek(int64_t offset, SeekOrigin origin) override { return source_.Seek(offset, origin); }
+  bool PastEnd() const { return pastEnd_; }
+  int32_t Delivered() const { return size_ - left_; }
+
+private:
+  Stream& source_;
+  int32_t size_;
+  int32_t left_;
+  bool pastEnd_ = false;
+};
+
+// Passes writes to the real target while they stay within the expanded
+// size and, once the decoder has run past its data, within the tail
+// allowance; so damaged data can neither grow a file beyond the size its
+// header states nor fill a disk with what zero bits decode to.
 class OutputLimit final : public Stream {
 public:
-  OutputLimit(Stream& target, int64_t limit) : target_(target), left_(limit) {}
+  OutputLimit(Stream& target, int64_t limit, const DataWindow& window)
+      : target_(target), left_(limit), window_(window) {}
   int32_t Read(void*, int32_t) override { return 0; }
   int32_t Write(const void* buffer, int32_t count) override {
     if (count > left_) throw OutputOverrun{};
+    if (window_.PastEnd()) {
+      tail_ += count;
+      if (tail_ > kTailAllowance) throw OutputOverrun{};
+    }
     target_.WriteBuffer(buffer, count);
     left_ -= count;
     return count;
@@ -37,7 +76,12 @@ public:
 private:
   Stream& target_;
   int64_t left_;
+  const DataWindow& window_;
+  int64_t tail_ = 0;
 };
+
+// The percentage of a done of b bytes, as the driver reports it.
+int32_t Percentage(int32_t a, int32_t b) { return b < 100001 ? a * 100 / b : a / (b / 100); }
 
 }  // namespace
 
@@ -197,12 +241,20 @@ void TCompress::ExpandEntry(Stream& Dest, Stream& Source, int32_t LockState, con
     case coRLE:
     case coLZH:
     case coLZH5: {
+      DataWindow window(Source, CompressedSize);
+      OutputLimit limited(Dest, ExpandedSize, window);
+      const int32_t told = CompressedSize < kMaxSpace ? CompressedSize + 1 : CompressedSize;
       CodecSettings settings;
       settings.Key = Key;
-      settings.OnShowProgress = OnShowProgress;
-      OutputLimit limited(Dest, ExpandedSize);
+      if (OnShowProgress) {
+        // Reported against the true size of the data, not the size told.
+        settings.OnShowProgress = [this, &window, CompressedSize](int32_t& percent) {
+          percent = Percentage(window.Delivered(), CompressedSize);
+          OnShowProgress(percent);
+        };
+      }
       try {
-        ProcessStream(settings, limited, Source, CompressedSize, ExpandedSize, Method, computed, true, LockState == 2);
+        ProcessStream(settings, limited, window, told, ExpandedSize, Method, computed, true, LockState == 2);
       } catch (const ELZHBadDecodeTable&) {
         if (LockState > 0) throw EInvalidKey(kMsgInvalidKey);
         throw;

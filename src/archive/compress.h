@@ -68,7 +68,7 @@ public:
   void ExpandEntry(Stream& Dest, Stream& Source, int32_t LockState, const std::string& MethodID,
                    TCompressionMethod Method, int32_t Checksum, int32_t ExpandedSize, int32_t CompressedSize);
   // Bytes available for a target file, at most 2147483647.
-  int32_t SpaceForFile(const std::string& Path) const;
+  virtual int32_t SpaceForFile(const std::string& Path) const;
   // Creates a folder and its missing parents (EInOutError when it cannot).
   static void MakeFolders(const std::string& Path);
   static bool NameInList(const std::vector<std::string>& List, const std::string& Name);

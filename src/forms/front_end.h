@@ -132,4 +132,12 @@ public:
 // console front ends.
 class InteractiveFrontEnd : public FrontEnd, public UiPort {};
 
+namespace qt {
+// The Qt 6 front end, implemented by the library wux_ui_qt (src/ui/qt) when
+// it is built; wux-setup calls it for --ui qt. It creates the QApplication
+// (argc and argv are handed to it) and returns the front end, which lives
+// for the rest of the run.
+std::unique_ptr<InteractiveFrontEnd> CreateFrontEnd(int& argc, char** argv);
+}  // namespace qt
+
 }  // namespace wux

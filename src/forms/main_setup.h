@@ -15,7 +15,7 @@
 
 #include "config/setup_config.h"
 #include "forms/form.h"
-#include "forms/install_stand_in.h"
+#include "install/win_reboot.h"
 
 namespace wux {
 

@@ -39,6 +39,7 @@ TWUX::TWUX(SetupApplication& app) : TForm(app, "WUX") {
   next = BarButton("&Next", 274);
   install = BarButton("&Install", 354);
   install.Visible = false;
+  back.Enabled = false;  // the first page is shown
 
   // Page 0: warning.
   Place(Image2, 8, 8, 32, 32);
@@ -279,11 +280,34 @@ void TWUX::installClick() {
   Shortcuts1.FolderStartMenu = CheckBox1.Checked;
   Shortcuts1.FolderDesktop = CheckBox2.Checked;
   ShowPage(6);
-  RunInstall();
+  TMainSetup& main = App().MainSetup();
+  InstallStarted = true;
+  InstallRunning = true;
+  try {
+    RunInstallation(*this, main.Config, RunFolders{main.TempDir, main.SysDrive}, App().Ui());
+  } catch (...) {
+    InstallRunning = false;
+    throw;
+  }
+  InstallRunning = false;
 }
 
-void TWUX::RunInstall() {
-  // Stand-in until the install run is merged: the wizard closes.
+void TWUX::BeginProgressLayout() {
+  Panel1.Visible = false;
+  SetBounds(Left, App().MainSetup().Height - 120 - 30, Width, 120);
+  Repaint();
+}
+
+void TWUX::SetProgressRange(int32_t max) {
+  ProgressBar1.Min = 0;
+  ProgressBar1.SetMax(max);
+}
+
+void TWUX::LetMessagesThrough() { App().ProcessMessages(); }
+
+void TWUX::CloseWizard() {
+  InstallRunning = false;
+  InstallFinished = true;
   Close();
 }
 

@@ -31,11 +31,12 @@
 #include <string>
 
 #include "forms/form.h"
-#include "forms/install_stand_in.h"
+#include "install/install_run.h"
+#include "install/shortcuts.h"
 
 namespace wux {
 
-class TWUX : public TForm {
+class TWUX : public TForm, private InstallRunHost {
 public:
   explicit TWUX(SetupApplication& app);
 
@@ -82,6 +83,10 @@ public:
 
   // True while the install run is going on: the window cannot be closed.
   bool InstallRunning = false;
+  // The Install button was pressed: the install run began; it went through
+  // to its end.
+  bool InstallStarted = false;
+  bool InstallFinished = false;
 
   // Handlers.
   void FormCreate();
@@ -110,7 +115,19 @@ protected:
   void DoClose(TCloseAction& action) override { FormClose(action); }
 
 private:
-  void RunInstall();
+  // What the install run reads and drives.
+  std::string DestinationFolder() override { return Label1.Caption; }
+  bool NetworkInstall() override { return min.Checked; }
+  bool LaunchSelected() override { return RadioButton1.Checked; }
+  std::string ProgramFolderName() override { return CreateFolder.Text; }
+  TShortcuts& Shortcuts() override { return Shortcuts1; }
+  void BeginProgressLayout() override;
+  void SetSourceCaption(const std::string& text) override { source.Caption = text; }
+  void SetDestCaption(const std::string& text) override { Dest.Caption = text; }
+  void SetProgressRange(int32_t max) override;
+  void SetProgressPosition(int32_t position) override { ProgressBar1.SetPosition(position); }
+  void LetMessagesThrough() override;
+  void CloseWizard() override;
 };
 
 }  // namespace wux

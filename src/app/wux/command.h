@@ -23,5 +23,9 @@ struct ToolContext {
 
 void RegisterConfigCommand(CLI::App& app, ToolContext& context);
 void RegisterCodecCommand(CLI::App& app, ToolContext& context);
+void RegisterListCommand(CLI::App& app, ToolContext& context);
+void RegisterTestCommand(CLI::App& app, ToolContext& context);
+void RegisterExtractCommand(CLI::App& app, ToolContext& context);
+void RegisterPackCommand(CLI::App& app, ToolContext& context);
 
 }  // namespace wux::app

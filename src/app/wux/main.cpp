@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
 
   RegisterConfigCommand(app, context);
   RegisterCodecCommand(app, context);
+  RegisterListCommand(app, context);
+  RegisterTestCommand(app, context);
+  RegisterExtractCommand(app, context);
+  RegisterPackCommand(app, context);
 
   if (const int code = ParseCommandLine(app, argc, argv); code >= 0) return code;
   for (auto& [command, body] : context.commands)

@@ -1,0 +1,186 @@
+// wux-setup: the setup program. Started in the folder of an install set
+// (install.cfg and wuxsetup.001, ...) it runs the set's installation with a
+// Qt window, on the console, or unattended from options.
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include <CLI/CLI.hpp>
+
+#include "app/common/host_options.h"
+#include "forms/answers_recorder.h"
+#include "forms/setup_application.h"
+#include "forms/unattended_front_end.h"
+#include "forms/wizard.h"
+#include "install/unattended.h"
+#include "platform/file_system.h"
+#include "platform/restart.h"
+#include "ui/console/console_front_end.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+#ifdef WUX_HAVE_QT
+constexpr bool kHaveQt = true;
+#else
+constexpr bool kHaveQt = false;
+#endif
+
+struct SetupOptions {
+  wux::HostOptions host;
+  std::string setDir;
+  std::string ui;
+  bool unattended = false;
+  bool allowRestart = false;
+  std::string saveAnswers;
+  std::string answers;
+  // Unattended choices as given on the command line.
+  std::string dest, folder, type, finish, overwrite, desktop, startMenu, log;
+  bool folderDesktop = false, folderStartMenu = false, acceptLicense = false;
+};
+
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name); value && *value) return true;
+  return false;
+}
+
+wux::UnattendedOptions CommandLineChoices(const SetupOptions& o, CLI::App& app) {
+  wux::UnattendedOptions u;
+  if (!o.dest.empty()) u.Dest = o.dest;
+  if (app.count("--folder")) u.Folder = o.folder;
+  if (!o.type.empty()) u.Type = wux::ParseInstallType("--type", o.type);
+  if (!o.finish.empty()) u.Finish = wux::ParseFinishAction("--finish", o.finish);
+  if (!o.overwrite.empty()) u.Overwrite = wux::ParseYesNo("--overwrite", o.overwrite);
+  if (!o.desktop.empty()) u.Desktop = wux::ParseYesNo("--desktop", o.desktop);
+  if (!o.startMenu.empty()) u.StartMenu = wux::ParseYesNo("--startmenu", o.startMenu);
+  if (o.folderDesktop) u.FolderDesktop = true;
+  if (o.folderStartMenu) u.FolderStartMenu = true;
+  if (o.acceptLicense) u.AcceptLicense = true;
+  if (!o.log.empty()) u.LogFile = o.log;
+  return u;
+}
+
+void AddOptions(CLI::App& app, SetupOptions& o) {
+  wux::app::AddHostOptions(app, o.host);
+  app.add_option("--set", o.setDir, "Folder of the install set: install.cfg and the segment files (default: the current folder)");
+  app.add_option("--ui", o.ui, "Front end: qt (a window; the default when a display is available) or console")
+      ->check(CLI::IsMember({"qt", "console"}));
+  auto* unattended = app.add_flag("--unattended", o.unattended, "Install without questions, the choices taken from the options below");
+  app.get_option("--ui")->excludes(unattended);
+  app.add_flag("--allow-restart", o.allowRestart, "Carry out a restart the run asks for (otherwise it is only logged)");
+  app.add_option("--save-answers", o.saveAnswers, "Write the choices of this run to an answers file (INI)");
+  app.add_option("--answers", o.answers, "Read choices from an answers file; options on the command line win");
+  auto group = app.add_option_group("unattended", "Choices of an unattended install (each defaults to the wizard's preset)");
+  group->add_option("--dest", o.dest, "Destination folder (Windows path, e.g. C:\\Program Files\\Demo)");
+  group->add_option("--folder", o.folder, "Program folder name in the Start Menu");
+  group->add_option("--type", o.type, "Install type: full or network");
+  group->add_option("--finish", o.finish, "When installed: launch, return or reboot");
+  group->add_option("--overwrite", o.overwrite, "Answer to \"File Already Exists (...). Overwrite?\": yes or no");
+  group->add_option("--desktop", o.desktop, "Answer to \"Add ... to Desktop?\": yes or no");
+  group->add_option("--startmenu", o.startMenu, "Answer to \"Add ... to Start Menu?\": yes or no");
+  group->add_flag("--folder-desktop", o.folderDesktop, "Add the program folder to the Desktop");
+  group->add_flag("--folder-startmenu", o.folderStartMenu, "Add the program folder to the Start Menu");
+  group->add_flag("--accept-license", o.acceptLicense, "Accept the set's licence (license.txt)");
+  group->add_option("--log", o.log, "Write every message and answer to this file too");
+}
+
+// Runs the application with a front end and its boxes; returns the exit code.
+int RunSetup(wux::FrontEnd& front, wux::UiPort& ui, const std::string& saveAnswers) {
+  wux::AnswerRecorder recorder(ui);
+  wux::SetupApplication app(front, recorder);
+  app.Run();
+  if (!saveAnswers.empty() && app.WUX().InstallStarted)
+    wux::WriteAnswersFile(saveAnswers, recorder.Choices(app.WUX()));
+  return app.WUX().InstallFinished ? 0 : 1;
+}
+
+int RunUnattended(const wux::UnattendedOptions& choices, const std::string& saveAnswers) {
+  wux::UnattendedUi ui(choices);
+  wux::UnattendedFrontEnd front(choices, ui);
+  wux::AnswerRecorder recorder(ui);
+  wux::SetupApplication app(front, recorder);
+  app.Run();
+  const int code = front.ExitCode();
+  if (!saveAnswers.empty() && app.WUX().InstallStarted)
+    wux::WriteAnswersFile(saveAnswers, recorder.Choices(app.WUX()));
+  ui.Log("unattended: exit code " + std::to_string(code));
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"wux-setup - install a WUX install set (install.cfg and wuxsetup.001, ...)"};
+  app.name("wux-setup");
+  SetupOptions o;
+  AddOptions(app, o);
+  app.footer(
+      "Without options wux-setup installs the set in the current folder, in a window when a display is\n"
+      "available, else on the console when standard input is a terminal.\n"
+      "Exit codes: 0 installed, 1 not installed (failed, cancelled or declined), 2 usage error,\n"
+      "3 (unattended) the set has a licence and --accept-license was not given.");
+  if (const int code = wux::app::ParseCommandLine(app, argc, argv); code >= 0) return code;
+
+  std::string ui = o.ui;
+  if (!o.unattended && ui.empty()) {
+    if (HasDisplay() && kHaveQt) ui = "qt";
+    else if (::isatty(0)) ui = "console";
+    else {
+      std::cerr << "wux-setup: no display ($DISPLAY and $WAYLAND_DISPLAY are unset) and standard input is not a terminal.\n"
+                   "Use --ui console to answer the setup's questions on standard input (one answer per line),\n"
+                   "or --unattended [--accept-license] [--dest PATH] [--folder NAME] ... to install without questions.\n";
+      return kUsageError;
+    }
+  }
+  if (!o.unattended) {
+    for (const char* name : {"--answers", "--dest", "--folder", "--type", "--finish", "--overwrite", "--desktop", "--startmenu",
+                             "--folder-desktop", "--folder-startmenu", "--accept-license", "--log"})
+      if (app.count(name)) {
+        std::cerr << "wux-setup: " << name << " applies to unattended installs; add --unattended.\n";
+        return kUsageError;
+      }
+  }
+  if (ui == "qt" && !kHaveQt) {
+    std::cerr << "wux-setup: this build has no Qt front end; use --ui console or --unattended.\n";
+    return kUsageError;
+  }
+
+  return wux::app::RunGuarded("wux-setup", [&]() -> int {
+    wux::ConfigureHost(o.host);
+    wux::UnattendedOptions choices;
+    try {
+      if (!o.answers.empty()) choices = wux::ReadAnswersFile(o.answers);
+      choices = choices.MergedWith(CommandLineChoices(o, app));
+    } catch (const wux::EUnattendedOption& e) {
+      std::cerr << "wux-setup: " << e.what() << "\n";
+      return kUsageError;
+    }
+
+    wux::SetRestartAllowed(o.allowRestart);
+    if (!o.setDir.empty()) {
+      const std::string folder = wux::fs::WindowsPathOf(o.setDir);
+      if (!wux::fs::SetCurrentDir(folder)) {
+        std::cerr << "wux-setup: --set: no such folder: " << o.setDir << "\n";
+        return kUsageError;
+      }
+    }
+
+    if (o.unattended) return RunUnattended(choices, o.saveAnswers);
+#ifdef WUX_HAVE_QT
+    if (ui == "qt") {
+      std::unique_ptr<wux::InteractiveFrontEnd> front = wux::qt::CreateFrontEnd(argc, argv);
+      return RunSetup(*front, *front, o.saveAnswers);
+    }
+#endif
+    wux::console::CatchInterrupts();
+    wux::console::FdLineSource input(0);
+    wux::console::ConsoleFrontEnd front(input, std::cout, {::isatty(0) != 0});
+    return RunSetup(front, front, o.saveAnswers);
+  });
+}

@@ -1,0 +1,153 @@
+// wux extract PATH [-d OUT] [--flat] [--key K] [--no-prompt]: writes every
+// file of a set or an archive under OUT, never outside it.
+
+#include <iostream>
+
+#include "app/common/progress_bar.h"
+#include "app/wux/archive_input.h"
+#include "app/wux/command.h"
+#include "archive/safe_names.h"
+#include "platform/code_page.h"
+#include "platform/file_system.h"
+#include "platform/file_utils.h"
+
+namespace wux::app {
+namespace {
+
+struct ExtractOptions {
+  std::string path;
+  std::string out = ".";
+  std::string baseName;
+  bool flat = false;
+  bool noPrompt = false;
+  KeyOptions key;
+};
+
+// Where each entry goes, and what to undo when an entry fails.
+class Placement {
+public:
+  Placement(const ExtractOptions& options, std::string outDir, ProgressBar& bar)
+      : options_(options), outDir_(IncludeTrailingBackslash(outDir)), bar_(bar) {}
+
+  // OnCheckFile: the target given is the stored name (TargetPath is empty).
+  void Check(std::string& target) {
+    const std::string stored = target;
+    current_.clear();
+    currentName_ = AnsiToUtf8(stored);
+    ++started_;
+    if (const std::string why = UnsafeNameReason(stored); !why.empty()) {
+      bar_.Clear();
+      std::cerr << "wux extract: " << options_.path << ": " << currentName_ << ": refused: " << why << "\n";
+      ++refused_;
+      target.clear();
+      return;
+    }
+    target = outDir_ + (options_.flat ? ExtractFileName(stored) : stored);
+    current_ = target;
+    createdHere_ = !fs::FileExists(target);
+    Progress(0);
+  }
+  void Progress(int32_t percent) {
+    bar_.Update((std::max(0, started_ - 1) + percent / 100.0) / std::max(1, total_), currentName_);
+  }
+  // The entry in hand is complete (or there is none).
+  void Settled() {
+    current_.clear();
+    currentName_.clear();
+  }
+  // After a failure: a file this run created for the failed entry goes.
+  void Undo() {
+    if (!current_.empty() && createdHere_) fs::DeleteFile(current_);
+  }
+  std::string CurrentName() const { return currentName_; }
+  void SetTotal(int total) { total_ = total; }
+  int Written() const { return started_ - refused_; }
+  int Refused() const { return refused_; }
+
+private:
+  const ExtractOptions& options_;
+  std::string outDir_;
+  ProgressBar& bar_;
+  std::string current_;
+  std::string currentName_;
+  bool createdHere_ = false;
+  int started_ = 0;
+  int refused_ = 0;
+  int total_ = 1;
+};
+
+void Configure(TCompress& c, Placement& place, int32_t key) {
+  c.Key = key;
+  c.MakeDirectories = true;
+  c.CheckSpaceBeforeExpand = true;
+  c.ExceptionOnFileError = true;
+  c.SetTargetPath("");
+  c.OnCheckFile = [&place](std::string& target, TCProcessMode) { place.Check(target); };
+  c.OnShowProgress = [&place](int32_t& percent) { place.Progress(percent); };
+}
+
+int Extract(const ExtractOptions& options, int32_t key, bool quiet) {
+  const ArchiveInput input = ResolveInput(options.path, options.baseName);
+  const std::string out = fs::WindowsPathOf(options.out);
+  if (!fs::ForceDirectories(out)) throw Exception(options.out + ": cannot create the folder");
+  ProgressBar bar(!quiet);
+  Placement place(options, out, bar);
+  try {
+    if (!input.isSet) {
+      TCompress c;
+      Configure(c, place, key);
+      std::vector<ListedEntry> entries;
+      c.ListArchive(input.file, entries);
+      place.SetTotal(static_cast<int>(entries.size()));
+      c.ExpandArchive(input.file, nullptr);
+    } else {
+      SetReader reader(input, !options.noPrompt);
+      TSegCompress& seg = reader.Seg();
+      Configure(seg, place, key);
+      seg.OnSegBeforeExpand = [&](TSegArcList& list) {
+        int total = 0;
+        for (auto& arc : list) {
+          arc->TemplateDir.clear();  // the stored names go under OUT instead
+          total += static_cast<int>(arc->Files.size());
+        }
+        place.SetTotal(total);
+      };
+      seg.OnSegAfterArchive = [&](const TSegArcHeader&, const std::string&) { place.Settled(); };
+      TSegArcList list;
+      reader.Run(list, [&] { return place.CurrentName(); });
+    }
+  } catch (const Exception& e) {
+    place.Undo();
+    bar.Clear();
+    if (input.isSet) throw;
+    const std::string name = place.CurrentName();
+    throw Exception(options.path + ": " + (name.empty() ? "" : name + ": ") + e.what());
+  }
+  bar.Clear();
+  if (!quiet) std::cerr << "extracted " << place.Written() << " files into " << options.out << "\n";
+  return place.Refused() ? 1 : 0;
+}
+
+}  // namespace
+
+void RegisterExtractCommand(CLI::App& app, ToolContext& context) {
+  auto* command = app.add_subcommand("extract", "Extract every file of a set or an archive into a folder");
+  auto options = std::make_shared<ExtractOptions>();
+  command->add_option("path", options->path, "A set's folder, one of its segments, or one archive file")->required();
+  command->add_option("-d,--dir", options->out, "Output folder (default: the current folder)");
+  command->add_option("--base-name", options->baseName, "Base name of the segment files (default: wuxsetup)");
+  command->add_flag("--flat", options->flat, "Put every file under its bare name, as the setup program does");
+  command->add_flag("--no-prompt", options->noPrompt, "Fail instead of asking for a missing segment");
+  AddKeyOptions(command, options->key);
+  context.Add(command, [options, &context] {
+    int32_t key = 0;
+    try {
+      key = ResolveKey(options->key, false);
+    } catch (const CLI::ValidationError& e) {
+      return UsageError("extract", e.what());
+    }
+    return Extract(*options, key, context.quiet);
+  });
+}
+
+}  // namespace wux::app

@@ -1,0 +1,179 @@
+// wux pack -o OUTDIR [options] SOURCE...: builds an install set, one
+// archive per SOURCE folder, cut into segments, with install.cfg and the
+// setup program beside them.
+
+#include <unistd.h>
+
+#include <iostream>
+#include <map>
+#include <memory>
+
+#include "app/common/progress_bar.h"
+#include "app/wux/archive_input.h"
+#include "app/wux/command.h"
+#include "archive/folder_members.h"
+#include "archive/seg_format.h"
+#include "archive/set_writer.h"
+#include "platform/code_page.h"
+#include "platform/exceptions.h"
+#include "platform/file_stream.h"
+#include "platform/file_system.h"
+#include "platform/file_utils.h"
+
+namespace wux::app {
+namespace {
+
+struct PackOptions {
+  std::string out;
+  std::string method = "lh5";
+  int64_t segmentSize = 1440000;
+  std::string baseName = "wuxsetup";
+  std::string setup;
+  std::vector<std::string> sources;
+  KeyOptions key;
+};
+
+const std::map<std::string, TCompressionMethod> kMethods = {{"lh5", TCompressionMethod::coLZH5},
+                                                            {"lh1", TCompressionMethod::coLZH},
+                                                            {"rle", TCompressionMethod::coRLE},
+                                                            {"none", TCompressionMethod::coNone}};
+
+// The setup program built beside this tool, when there is one.
+std::string DefaultSetupProgram() {
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
+  if (n <= 0) return {};
+  std::string dir(self, static_cast<size_t>(n));
+  dir = dir.substr(0, dir.rfind('/') + 1);
+  const std::string candidate = dir + "wux-setup";
+  return ::access(candidate.c_str(), X_OK) == 0 ? candidate : std::string();
+}
+
+bool IsSegment(const std::string& path) {
+  try {
+    FileStream probe(path, fmOpenRead | fmShareDenyWrite);
+    char id[4] = {};
+    return probe.Read(id, 4) == 4 && std::string(id, 4) == "SSeg";
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+// Segments of an earlier, longer set of the same name would follow the new
+// ones; they go.
+int RemoveStaleSegments(const std::string& outDir, const std::string& base, size_t written) {
+  int removed = 0;
+  for (size_t n = written + 1; n <= UINT16_MAX; ++n) {
+    const std::string path = IncludeTrailingBackslash(outDir) + SegmentFileName(base, "", static_cast<uint16_t>(n));
+    if (!fs::FileExists(path) || !IsSegment(path) || !fs::DeleteFile(path)) break;
+    ++removed;
+  }
+  return removed;
+}
+
+// Copies a file under another name; a failed copy leaves no file behind.
+void CopyAs(const std::string& source, const std::string& target) {
+  FileStream in(source, fmOpenRead | fmShareDenyWrite);
+  auto out = std::make_unique<FileStream>(target, fmCreate);
+  try {
+    if (in.Size() > 0) out->CopyFrom(in, in.Size());
+  } catch (...) {
+    out.reset();
+    fs::DeleteFile(target);
+    throw;
+  }
+}
+
+int Pack(const PackOptions& options, int32_t key, bool quiet) {
+  const std::string out = fs::WindowsPathOf(options.out);
+  std::vector<SetArchiveSource> archives;
+  int64_t totalBytes = 0;
+  size_t fileCount = 0;
+  std::string config;
+  for (size_t k = 0; k < options.sources.size(); ++k) {
+    const std::string& hostSource = options.sources[k];
+    const std::string source = fs::WindowsPathOf(hostSource);
+    if (!fs::DirectoryExists(source)) throw Exception(hostSource + ": not a folder");
+    std::vector<std::string> skip;
+    if (k == 0 && fs::FileExists(IncludeTrailingBackslash(source) + "install.cfg")) {
+      config = IncludeTrailingBackslash(source) + "install.cfg";
+      skip.push_back("install.cfg");  // it travels beside the segments
+    }
+    SetArchiveSource archive;
+    const std::string name = ExtractFileName(ExcludeTrailingBackslash(fs::ExpandFileName(source)));
+    archive.Template = (name.empty() ? std::string("files") : name) + "\\*.*";
+    archive.Members = CollectFolder(source, skip);
+    for (const auto& m : archive.Members) totalBytes += std::max<int64_t>(0, fs::FileSize(m.SourcePath));
+    fileCount += archive.Members.size();
+    archives.push_back(std::move(archive));
+  }
+  if (!fs::ForceDirectories(out)) throw Exception(options.out + ": cannot create the folder");
+
+  std::string setup = options.setup.empty() ? DefaultSetupProgram() : options.setup;
+  if (!options.setup.empty() && ::access(options.setup.c_str(), R_OK) != 0)
+    throw Exception(options.setup + ": no such setup program");
+
+  ProgressBar bar(!quiet);
+  SetWriteOptions write;
+  write.OutDir = out;
+  write.BaseName = options.baseName;
+  write.SegmentSize = options.segmentSize;
+  write.Method = kMethods.at(options.method);
+  write.Key = key;
+  write.OnProgress = [&](int64_t done) {
+    bar.Update(totalBytes ? static_cast<double>(done) / static_cast<double>(totalBytes) : 1.0, "packing");
+  };
+  const SetWriteResult result = WriteSegmentedSet(archives, write);
+  bar.Clear();
+  if (result.Segments.size() > 999)
+    std::cerr << "wux pack: warning: " << result.Segments.size()
+              << " segments; the setup program reads at most 999 (choose a larger --segment-size)\n";
+  const int stale = RemoveStaleSegments(out, options.baseName, result.Segments.size());
+
+  if (!config.empty()) CopyAs(config, IncludeTrailingBackslash(out) + "install.cfg");
+  const bool hasSetup = !setup.empty();
+  if (hasSetup) CopyAs(fs::WindowsPathOf(setup), IncludeTrailingBackslash(out) + "install.exe");
+
+  if (!quiet) {
+    int64_t packed = 0;
+    for (const auto& s : result.Segments) packed += fs::FileSize(s);
+    std::cerr << "packed " << fileCount << " files (" << totalBytes << " bytes) into " << result.Segments.size()
+              << " segments (" << packed << " bytes) in " << options.out << "\n";
+    if (stale) std::cerr << "removed " << stale << " segments of an earlier set\n";
+    if (config.empty()) std::cerr << "note: no install.cfg in " << options.sources.front() << "; none written\n";
+  }
+  if (!hasSetup) std::cerr << "wux pack: no setup program (wux-setup is not built beside wux); install.exe not written\n";
+  return 0;
+}
+
+}  // namespace
+
+void RegisterPackCommand(CLI::App& app, ToolContext& context) {
+  auto* command = app.add_subcommand("pack", "Build an install set from folders, one archive per folder");
+  auto options = std::make_shared<PackOptions>();
+  command->add_option("-o,--out", options->out, "Folder that receives the segments")->required();
+  command->add_option("--method", options->method, "Compression method (default: lh5)")
+      ->check(CLI::IsMember({"lh5", "lh1", "rle", "none"}));
+  command->add_option("--segment-size", options->segmentSize, "Bytes of each segment file (default: 1440000)")
+      ->check(CLI::Range(int64_t{16384}, int64_t{2147483647}));
+  command->add_option("--base-name", options->baseName, "Base name of the segment files (default: wuxsetup)");
+  command->add_option("--setup", options->setup, "Setup program to copy as install.exe (default: the wux-setup built beside wux)");
+  command->add_option("source", options->sources, "Folders to pack, one archive each")->required();
+  AddKeyOptions(command, options->key);
+  context.Add(command, [options, &context] {
+    int32_t key = 0;
+    try {
+      key = ResolveKey(options->key, true);
+    } catch (const CLI::ValidationError& e) {
+      return UsageError("pack", e.what());
+    }
+    if (key != 0 && options->method == "none")
+      return UsageError("pack", "--key needs a compressing --method: a stored file cannot be locked");
+    const std::string& base = options->baseName;
+    if (base.empty() || base.find_first_of("\\/:*?\"<>|") != std::string::npos)
+      return UsageError("pack", "--base-name must be a plain file name");
+    return Pack(*options, key, context.quiet);
+  });
+}
+
+}  // namespace wux::app

@@ -1,0 +1,195 @@
+#include "install/install_run.h"
+
+#include <memory>
+
+#include "install/entries.h"
+#include "install/uninstall_log.h"
+#include "platform/code_page.h"
+#include "platform/file_system.h"
+#include "platform/file_utils.h"
+#include "platform/ini_file.h"
+#include "platform/shell_launch.h"
+
+namespace wux {
+namespace {
+
+constexpr char kShortcutCaption[] = "Creating Icons and Folders";
+
+// One row of the folder table: a "Directories" macro as written and the
+// folder it resolved to.
+struct FolderRow {
+  std::string Macro;
+  std::string Folder;
+};
+
+class InstallRun {
+public:
+  InstallRun(InstallRunHost& host, SetupConfig& config, const RunFolders& folders, UiPort& ui)
+      : host_(host), config_(config), folders_(folders), ui_(ui) {}
+
+  void Run() {
+    RequireInstallDir();
+    host_.BeginProgressLayout();
+    host_.LetMessagesThrough();
+    host_.SetProgressRange(static_cast<int32_t>(config_.FilesList.size() + config_.DesktopList.size() +
+                                                config_.IniSetupList.size() + config_.WorkStationList.size()));
+    BuildFolderTable();
+    const std::vector<std::string>& active = host_.NetworkInstall() ? config_.WorkStationList : config_.FilesList;
+    CopyFileToFolder(folders_.TempDir + "\\install.exe", installFolder_);
+    CopyFileToFolder(folders_.TempDir + "\\install.cfg", installFolder_);
+    CopyFiles(active);
+    CreateShortcuts();
+    WriteIniValues();
+    log_.reset();
+    Finish();
+  }
+
+private:
+  // A configuration without the install folder has nowhere to put the
+  // installer's own files or the uninstall log: it is refused up front.
+  void RequireInstallDir() const {
+    for (const std::string& entry : config_.DirectoriesList)
+      if (IsInstallDirMacro(CutDirectoryEntry(entry).Macro)) return;
+    throw EMissingInstallDir(std::string("The configuration has no \"") + kInstallDirMacro +
+                             "\" entry in section \"Directories\"; nothing was installed.");
+  }
+
+  void BuildFolderTable() {
+    const MacroFolders macroFolders{WindowsFolder(), folders_.SysDrive, host_.DestinationFolder()};
+    for (const std::string& entry : config_.DirectoriesList) {
+      const DirectoryEntry dir = CutDirectoryEntry(entry);
+      const std::string folder = ResolveDirectory(dir, macroFolders);
+      if (IsInstallDirMacro(dir.Macro)) {
+        installFolder_ = folder;
+        fs::ForceDirectories(installFolder_);
+        log_ = std::make_unique<UninstallLog>(installFolder_);
+      }
+      table_.push_back({dir.Macro, folder});
+      fs::ForceDirectories(folder);  // a failure shows later, as a failed copy
+      config_.LaunchProgram = RewriteLaunchProgram(config_.LaunchProgram, dir.Macro, folder);
+    }
+  }
+
+  void CopyFiles(const std::vector<std::string>& active) {
+    for (size_t r = 0; r < table_.size(); ++r) {
+      const FolderRow& row = table_[r];
+      host_.LetMessagesThrough();
+      for (size_t p = 0; p < active.size(); ++p) {
+        const FileEntry file = CutFileEntry(active[p]);
+        host_.LetMessagesThrough();
+        if (!SameMacro(file.Macro, row.Macro)) continue;
+        host_.SetProgressPosition(static_cast<int32_t>(p));
+        host_.LetMessagesThrough();
+        host_.SetSourceCaption(file.FileName);
+        host_.SetDestCaption(row.Folder);
+        host_.LetMessagesThrough();
+        const bool ask = file.Mark == "X" && fs::FileExists(row.Folder + "\\" + file.FileName);
+        if (!ask || ui_.Confirm("File Already Exists (" + file.FileName + "). Overwrite?"))
+          CopyOne(active, file.FileName, p, r);
+        host_.LetMessagesThrough();
+        log_->LogFile(row.Macro, row.Folder, file.FileName);
+      }
+    }
+  }
+
+  // Copies one file out of the temporary folder into the folder of row r;
+  // the temporary copy goes once nothing later in the run needs it. A
+  // failure is shown and the run goes on.
+  void CopyOne(const std::vector<std::string>& active, const std::string& fileName, size_t p, size_t r) {
+    const std::string source = folders_.TempDir + "\\" + fileName;
+    try {
+      CopyFileToFolder(source, table_[r].Folder);
+      if (!FileNeededLater(active, fileName, p) && !NeededByLaterRow(active, fileName, r)) fs::DeleteFile(source);
+    } catch (const std::exception&) {
+      ui_.ShowMessage("ERROR on " + fileName);
+    }
+  }
+
+  // Whether a later row of the folder table copies a file of this name: an
+  // entry listing the file for two folders, or two rows with one macro,
+  // would otherwise find its temporary copy gone.
+  bool NeededByLaterRow(const std::vector<std::string>& active, const std::string& fileName, size_t r) const {
+    for (size_t later = r + 1; later < table_.size(); ++later)
+      for (const std::string& entry : active) {
+        const FileEntry file = CutFileEntry(entry);
+        if (SameMacro(file.Macro, table_[later].Macro) && AnsiSameText(file.FileName, fileName)) return true;
+      }
+    return false;
+  }
+
+  void CreateShortcuts() {
+    TShortcuts& shortcuts = host_.Shortcuts();
+    const std::string windowsFolder = WindowsFolder();
+    for (const FolderRow& row : table_) {
+      for (size_t p = 0; p < config_.DesktopList.size(); ++p) {
+        const DesktopEntry entry = CutDesktopEntry(config_.DesktopList[p]);
+        if (!SameMacro(entry.Program.Macro, row.Macro)) continue;
+        host_.SetSourceCaption(kShortcutCaption);
+        host_.SetDestCaption(host_.ProgramFolderName());
+        host_.LetMessagesThrough();
+        host_.SetProgressPosition(static_cast<int32_t>(p));
+        host_.LetMessagesThrough();
+        const std::string programFolder = host_.ProgramFolderName();
+        shortcuts.Folder = programFolder;
+        shortcuts.ProgramName = entry.Name;
+        shortcuts.RunProgram = row.Folder + "\\" + entry.Program.Path;
+        shortcuts.IconFile = row.Folder + "\\" + entry.Icon.Path;
+        const bool desktop = entry.DesktopMark == "X" && ui_.Confirm("Add " + entry.Name + " to Desktop?");
+        const bool startMenu = entry.StartMenuMark == "X" && ui_.Confirm("Add " + entry.Name + " to Start Menu?");
+        shortcuts.Desktop = desktop;
+        shortcuts.StartMenu = startMenu;
+        log_->LogShortcut(windowsFolder, programFolder, entry.Name, shortcuts);
+        try {
+          shortcuts.CreateShortcuts();
+        } catch (const std::exception&) {
+          // Shortcuts are a convenience: their failure does not stop the run.
+        }
+      }
+    }
+  }
+
+  void WriteIniValues() {
+    if (config_.IniSetupList.empty()) return;
+    IniFile ini(config_.IniFileName);
+    for (const FolderRow& row : table_) {
+      for (size_t p = 0; p < config_.IniSetupList.size(); ++p) {
+        const IniSetupEntry entry = CutIniSetupEntry(config_.IniSetupList[p]);
+        if (!SameMacro(entry.Value.Macro, row.Macro)) continue;
+        host_.SetProgressPosition(static_cast<int32_t>(p));
+        host_.LetMessagesThrough();
+        ini.WriteString(entry.Section, entry.Key, row.Folder + "\\" + entry.Value.Path);
+      }
+    }
+  }
+
+  void Finish() {
+    const std::string& launch = config_.LaunchProgram;
+    const bool start = host_.LaunchSelected() || Contains(AnsiUpperCase(launch), "SETUP.");
+    if (start && !launch.empty()) ShellOpenFile(launch, "", installFolder_, kLaunchShowCommand);
+    host_.LetMessagesThrough();
+    host_.CloseWizard();
+  }
+
+  InstallRunHost& host_;
+  SetupConfig& config_;
+  const RunFolders& folders_;
+  UiPort& ui_;
+  std::vector<FolderRow> table_;
+  std::string installFolder_;
+  std::unique_ptr<UninstallLog> log_;
+};
+
+}  // namespace
+
+void RunInstallation(InstallRunHost& host, SetupConfig& config, const RunFolders& folders, UiPort& ui) {
+  InstallRun(host, config, folders, ui).Run();
+}
+
+bool FileNeededLater(const std::vector<std::string>& activeFileList, const std::string& FileName, size_t Position) {
+  const std::string name = AnsiUpperCase(FileName);
+  for (size_t i = Position + 1; i < activeFileList.size(); ++i)
+    if (PosContains(AnsiUpperCase(activeFileList[i]), name)) return true;
+  return false;
+}
+
+}  // namespace wux

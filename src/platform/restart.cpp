@@ -1,0 +1,81 @@
+#include "platform/restart.h"
+
+#include <cstring>
+#include <iostream>
+
+#include "platform/host.h"
+
+namespace wux {
+namespace {
+
+bool& Allowed() {
+  static bool allowed = false;
+  return allowed;
+}
+
+std::unique_ptr<RestartService>& Slot() {
+  static std::unique_ptr<RestartService> service = std::make_unique<WineRestartService>();
+  return service;
+}
+
+const char kRestartYourself[] = " Please restart it yourself to complete the installation.";
+
+}  // namespace
+
+void SetRestartAllowed(bool allowed) { Allowed() = allowed; }
+bool RestartAllowed() { return Allowed(); }
+
+RestartService& CurrentRestartService() { return *Slot(); }
+
+std::unique_ptr<RestartService> ExchangeRestartService(std::unique_ptr<RestartService> service) {
+  if (!service) service = std::make_unique<WineRestartService>();
+  Slot().swap(service);
+  return service;
+}
+
+void SetRestartService(std::unique_ptr<RestartService> service) { ExchangeRestartService(std::move(service)); }
+
+std::optional<ProcessCommand> PlanWineRestart(uint32_t flags, const std::string& prefix, const std::string& searchPath) {
+  const auto wineboot = FindProgram("wineboot", searchPath);
+  if (!wineboot) return std::nullopt;
+  ProcessCommand command;
+  const char* action = "--end-session";
+  if (flags & kEwxReboot) action = "--restart";
+  else if (flags & (kEwxShutdown | kEwxPowerOff)) action = "--shutdown";
+  command.argv = {*wineboot, action};
+  if (flags & kEwxForce) command.argv.emplace_back("--force");
+  command.environment.emplace_back("WINEPREFIX", prefix);
+  return command;
+}
+
+WineRestartService::WineRestartService(std::ostream& log) : log_(log) {}
+WineRestartService::WineRestartService() : log_(std::cerr) {}
+
+RestartOutcome WineRestartService::Restart(uint32_t flags) {
+  const std::string request = "wux: restart of Windows requested (flags " + std::to_string(flags) + ")";
+  if (!RestartAllowed()) {
+    log_ << request << "; not restarting: restarts are not allowed (--allow-restart)\n";
+    return {false, std::string("Windows was not restarted: restarting is turned off for this setup "
+                               "(start it with --allow-restart to restart the Wine session).") +
+                       kRestartYourself};
+  }
+  const std::string prefix = Host().prefix;
+  const auto command = PlanWineRestart(flags, prefix, ProgramSearchPath());
+  if (!command) {
+    log_ << request << "; not restarting: wineboot is not installed\n";
+    return {false, std::string("Windows was not restarted: no restart is possible here "
+                               "(wineboot was not found).") +
+                       kRestartYourself};
+  }
+  log_ << request << "; running " << command->argv[0] << " " << command->argv[1] << " for the prefix " << prefix
+       << "\n";
+  int error = 0;
+  const auto pid = SpawnProcess(*command, error);
+  const int status = pid ? WaitForProcess(*pid) : -1;
+  if (status == 0) return {true, ""};
+  const std::string why = pid ? "wineboot ended with status " + std::to_string(status) : std::strerror(error);
+  log_ << "wux: restart failed: " << why << "\n";
+  return {false, "Windows was not restarted: " + why + "." + kRestartYourself};
+}
+
+}  // namespace wux

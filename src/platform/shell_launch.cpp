@@ -1,0 +1,122 @@
+#include "platform/shell_launch.h"
+
+#include <cstring>
+#include <iostream>
+
+#include "platform/code_page.h"
+#include "platform/file_system.h"
+#include "platform/file_utils.h"
+#include "platform/host.h"
+
+namespace wux {
+namespace {
+
+std::unique_ptr<ShellLauncher>& Slot() {
+  static std::unique_ptr<ShellLauncher> launcher = std::make_unique<SystemShellLauncher>();
+  return launcher;
+}
+
+// Programs Windows starts itself rather than opening with an associated one.
+bool IsProgram(const std::string& target) {
+  const std::string name = ExtractFileName(target);
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return false;
+  const std::string ext = UpperCase(name.substr(dot));
+  return ext == ".EXE" || ext == ".COM" || ext == ".BAT";
+}
+
+ShellLaunchPlan Fail(int32_t result, std::string reason) {
+  ShellLaunchPlan plan;
+  plan.result = result;
+  plan.reason = std::move(reason);
+  return plan;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitArguments(const std::string& arguments) {
+  std::vector<std::string> out;
+  std::string current;
+  bool quoted = false;
+  bool any = false;
+  for (char c : arguments) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (any) out.push_back(current);
+      current.clear();
+      any = false;
+    } else {
+      current += c;
+      any = true;
+    }
+  }
+  if (any) out.push_back(current);
+  return out;
+}
+
+ShellLaunchPlan PlanShellOpen(const ShellRequest& request, const std::string& searchPath) {
+  if (request.Target.empty()) return Fail(kErrorFileNotFound, "no file was named");
+  const auto host = fs::TryHostPath(request.Target);
+  if (!host) return Fail(kErrorPathNotFound, "its drive is not mapped to a host folder");
+  if (!fs::FileExists(request.Target) && !fs::DirectoryExists(request.Target))
+    return Fail(kErrorFileNotFound, "the file does not exist");
+
+  ShellLaunchPlan plan;
+  if (IsProgram(request.Target)) {
+    const auto wine = FindProgram("wine", searchPath);
+    if (!wine) return Fail(kSeErrNoAssoc, "wine is not installed (not found on the PATH)");
+    // "start /unix" takes the host path and starts .exe, .com and .bat alike.
+    plan.command.argv = {*wine, "start", "/unix", *host};
+    for (auto& arg : SplitArguments(request.Arguments)) plan.command.argv.push_back(AnsiToUtf8(arg));
+    plan.command.environment.emplace_back("WINEPREFIX", Host().prefix);
+  } else {
+    const auto opener = FindProgram("xdg-open", searchPath);
+    if (!opener) return Fail(kSeErrNoAssoc, "xdg-open is not installed (not found on the PATH)");
+    plan.command.argv = {*opener, *host};
+  }
+  if (!request.WorkFolder.empty() && fs::DirectoryExists(request.WorkFolder))
+    plan.command.workingDirectory = fs::HostPath(request.WorkFolder);
+  return plan;
+}
+
+int32_t SystemShellLauncher::Open(const ShellRequest& request) {
+  const ShellLaunchPlan plan = PlanShellOpen(request, ProgramSearchPath());
+  if (plan.result <= 32) {
+    std::cerr << "wux: cannot open " << AnsiToUtf8(request.Target) << ": " << plan.reason << "\n";
+    return plan.result;
+  }
+  int error = 0;
+  const auto pid = SpawnProcess(plan.command, error);
+  if (!pid) {
+    std::cerr << "wux: cannot start " << plan.command.argv.front() << " for " << AnsiToUtf8(request.Target) << ": "
+              << std::strerror(error) << "\n";
+    return kSeErrAccessDenied;
+  }
+  DetachProcess(*pid);
+  return kShellOpenSucceeded;
+}
+
+int32_t ShellOpenFile(const std::string& Target, const std::string& Arguments, const std::string& WorkFolder,
+                      int32_t ShowCommand) {
+  return CurrentShellLauncher().Open({Target, Arguments, WorkFolder, ShowCommand});
+}
+
+ShellLauncher& CurrentShellLauncher() { return *Slot(); }
+
+std::unique_ptr<ShellLauncher> ExchangeShellLauncher(std::unique_ptr<ShellLauncher> launcher) {
+  if (!launcher) launcher = std::make_unique<SystemShellLauncher>();
+  Slot().swap(launcher);
+  return launcher;
+}
+
+void SetShellLauncher(std::unique_ptr<ShellLauncher> launcher) { ExchangeShellLauncher(std::move(launcher)); }
+
+ScopedRecordingLauncher::ScopedRecordingLauncher(int32_t result)
+    : requests_(std::make_shared<std::vector<ShellRequest>>()),
+      saved_(ExchangeShellLauncher(std::make_unique<RecordingShellLauncher>(requests_, result))) {}
+
+ScopedRecordingLauncher::~ScopedRecordingLauncher() { ExchangeShellLauncher(std::move(saved_)); }
+
+}  // namespace wux

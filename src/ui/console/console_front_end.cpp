@@ -1,0 +1,123 @@
+#include "ui/console/console_front_end.h"
+
+#include "forms/main_setup.h"
+#include "forms/select_directory.h"
+#include "forms/setup_application.h"
+#include "forms/unzip.h"
+#include "forms/wizard.h"
+#include "platform/code_page.h"
+#include "ui/console/console_views.h"
+
+namespace wux::console {
+
+ConsoleFrontEnd::ConsoleFrontEnd(LineSource& input, std::ostream& out, Options options)
+    : input_(input), out_(out), options_(options) {}
+
+std::unique_ptr<FormView> ConsoleFrontEnd::CreateView(TMainSetup& form) { return MakeMainView(*this, form); }
+std::unique_ptr<FormView> ConsoleFrontEnd::CreateView(TForm3& form) { return MakeSelectDirectoryView(*this, form); }
+std::unique_ptr<FormView> ConsoleFrontEnd::CreateView(TWUX& form) { return MakeWizardView(*this, form); }
+std::unique_ptr<FormView> ConsoleFrontEnd::CreateView(TUnzip& form) { return MakeUnzipView(*this, form); }
+
+ConsoleView* ConsoleFrontEnd::ViewOf(TForm& form) { return dynamic_cast<ConsoleView*>(form.View()); }
+
+void ConsoleFrontEnd::Print(const std::string& ansiText) { out_ << AnsiToUtf8(ansiText) << std::flush; }
+
+InputLine ConsoleFrontEnd::Ask(const std::string& ansiPrompt) {
+  Print(ansiPrompt);
+  InputLine line = input_.ReadLine();
+  if (line.kind == InputLine::Kind::Line) {
+    if (!options_.terminal) out_ << line.text;
+    line.text = Utf8ToAnsi(line.text);
+  } else if (line.kind == InputLine::Kind::EndOfInput) {
+    inputEnded_ = true;
+    if (!options_.terminal) out_ << "(end of input)";
+  }
+  out_ << "\n" << std::flush;
+  return line;
+}
+
+void ConsoleFrontEnd::WaitForEvents(TForm& active, int64_t timeoutMs) {
+  ConsoleView* view = ViewOf(active);
+  if (TakeInterrupt()) {
+    if (view) app_->Dispatch([view] { view->Interrupt(); });
+    else Terminate();
+    return;
+  }
+  if (timeoutMs >= 0) {
+    input_.Sleep(timeoutMs);
+    return;
+  }
+  // Nothing will happen without an answer: a form that takes none, or one
+  // that did not close when the input ended, ends the run.
+  if (!view || !view->TakesInput() || (inputEnded_ && endedOn_ == &active)) {
+    Terminate();
+    return;
+  }
+  view->PrintIfChanged();
+  const InputLine line = Ask(view->Choices());
+  switch (line.kind) {
+    case InputLine::Kind::EndOfInput:
+      endedOn_ = &active;
+      app_->Dispatch([view] { view->EndOfInput(); });
+      break;
+    case InputLine::Kind::Interrupt:
+      app_->Dispatch([view] { view->Interrupt(); });
+      break;
+    case InputLine::Kind::Line:
+      if (!view->Handle(line.text)) Print("Unknown answer \"" + line.text + "\".\n");
+      break;
+  }
+}
+
+size_t ConsoleFrontEnd::Choose(const std::string& text, const std::string& hint,
+                               const std::vector<std::vector<std::string>>& answers, size_t byDefault, size_t atEnd,
+                               size_t onInterrupt) {
+  for (;;) {
+    const InputLine line = Ask(text + " " + hint + " ");
+    if (line.kind == InputLine::Kind::EndOfInput) return atEnd;
+    if (line.kind == InputLine::Kind::Interrupt) return onInterrupt;
+    const Command c = ParseCommand(line.text);
+    if (c.word.empty()) return byDefault;
+    for (size_t i = 0; i < answers.size(); ++i)
+      for (const std::string& a : answers[i])
+        if (c.word == a && c.rest.empty()) return i;
+    Print("Please answer " + hint + ".\n");
+  }
+}
+
+void ConsoleFrontEnd::ShowMessage(const std::string& text) { Ask("\n" + text + " [OK] "); }
+
+bool ConsoleFrontEnd::Confirm(const std::string& text) {
+  return Choose("\nConfirm: " + text, "[Yes/no]", {{"y", "yes"}, {"n", "no"}}, 0, 0, 1) == 0;
+}
+
+bool ConsoleFrontEnd::ErrorOkCancel(const std::string& text) {
+  return Choose("\nError: " + text, "[OK/cancel]", {{"o", "ok"}, {"c", "cancel"}}, 0, 1, 1) == 0;
+}
+
+bool ConsoleFrontEnd::WarningNoAbort(const std::string& text) {
+  return Choose("\nWarning: " + text, "[No/abort]", {{"n", "no"}, {"a", "abort"}}, 0, 0, 1) == 1;
+}
+
+bool ConsoleFrontEnd::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
+  const InputLine line = Ask("\n" + caption + "\n" + prompt + " [" + value + "] ");
+  if (line.kind != InputLine::Kind::Line) return false;
+  if (!line.text.empty()) value = line.text;
+  return true;
+}
+
+void ConsoleFrontEnd::ShowException(const std::string& message) { Ask("\nError: " + message + " [OK] "); }
+
+void ConsoleFrontEnd::ProcessMessages() {
+  if (!app_) return;
+  if (InterruptPending()) {
+    TForm* active = app_->ActiveForm();
+    if (ConsoleView* view = active ? ViewOf(*active) : nullptr) {
+      TakeInterrupt();
+      app_->Dispatch([view] { view->Interrupt(); });
+    }
+  }
+  app_->RefreshViews();
+}
+
+}  // namespace wux::console

@@ -1,0 +1,77 @@
+#include "ui/console/line_input.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cerrno>
+
+namespace wux::console {
+namespace {
+
+std::atomic<bool> interrupted{false};
+
+extern "C" void OnInterrupt(int) { interrupted = true; }
+
+std::string WithoutCr(std::string line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+}  // namespace
+
+void CatchInterrupts() {
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a pending read returns with EINTR
+  sigaction(SIGINT, &action, nullptr);
+}
+
+bool TakeInterrupt() { return interrupted.exchange(false); }
+bool InterruptPending() { return interrupted.load(); }
+
+InputLine StreamLineSource::ReadLine() {
+  std::string line;
+  if (!std::getline(in_, line)) return {InputLine::Kind::EndOfInput, {}};
+  return {InputLine::Kind::Line, WithoutCr(std::move(line))};
+}
+
+InputLine FdLineSource::ReadLine() {
+  for (;;) {
+    if (const size_t end = pending_.find('\n'); end != std::string::npos) {
+      std::string line = pending_.substr(0, end);
+      pending_.erase(0, end + 1);
+      return {InputLine::Kind::Line, WithoutCr(std::move(line))};
+    }
+    if (ended_) {
+      if (pending_.empty()) return {InputLine::Kind::EndOfInput, {}};
+      std::string line = std::move(pending_);
+      pending_.clear();
+      return {InputLine::Kind::Line, WithoutCr(std::move(line))};
+    }
+    if (TakeInterrupt()) return {InputLine::Kind::Interrupt, {}};
+    char buffer[512];
+    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    if (n > 0) pending_.append(buffer, static_cast<size_t>(n));
+    else if (n == 0 || errno != EINTR) ended_ = true;
+  }
+}
+
+void FdLineSource::Sleep(int64_t ms) {
+  if (ms <= 0 || InterruptPending()) return;
+  ::poll(nullptr, 0, static_cast<int>(ms));  // a signal ends the wait early
+}
+
+}  // namespace wux::console
+
+namespace wux::console {
+
+int64_t FdLineSource::Now() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace wux::console

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "archive/archive_check.h"
+#include "archive/archive_writer.h"
+#include "archive/byte_order.h"
+#include "archive/folder_members.h"
+#include "archive/set_writer.h"
+#include "archive_fixtures.h"
+#include "platform/file_stream.h"
+#include "platform/file_system.h"
+#include "platform/temp_folder.h"
+
+namespace wux {
+namespace {
+
+using namespace test;
+using enum TCompressionMethod;
+
+ArchiveCheck Check(const std::string& archive, int32_t key = 0) {
+  MemoryStream stream(std::vector<uint8_t>(archive.begin(), archive.end()));
+  TCompress c;
+  c.Key = key;
+  return CheckArchiveStream(c, stream);
+}
+
+TEST(ArchiveWriter, StoresWhatDoesNotShrinkAndFillsTheHeaders) {
+  const std::string text = TextData(15000) + std::string(5000, 'x'), noise = NoiseData(5000);
+  for (auto method : {coRLE, coLZH, coLZH5}) {
+    SCOPED_TRACE(static_cast<int>(method));
+    MemoryStream out;
+    ArchiveWriteOptions options;
+    options.Method = method;
+    std::vector<ArchiveMember> members(3);
+    members[0].StoredName = "NOISE.BIN";
+    members[0].Data = noise;
+    members[1].StoredName = "DOC\\TEXT.TXT";
+    members[1].Data = text;
+    members[2].StoredName = "EMPTY.TXT";
+    const auto written = WriteArchive(out, members, options);
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0].StoredName, "EMPTY.TXT");
+    EXPECT_EQ(written[1].Method, coNone);
+    EXPECT_EQ(written[1].CompressedSize, 5000);
+    EXPECT_EQ(written[2].Method, method);
+    EXPECT_LT(written[2].CompressedSize, 20000);
+    const auto& data = out.Data();
+    EXPECT_EQ(std::string(data.begin(), data.begin() + 8), std::string("KPAK\x1A", 5) + MethodIDs[static_cast<int>(method)]);
+    EXPECT_EQ(GetLE32(&data[8]), 25000u);
+    EXPECT_EQ(data[12], 1);
+    EXPECT_EQ(GetLE32(&data[17]), 0u);
+    const ArchiveCheck check = Check(std::string(data.begin(), data.end()));
+    EXPECT_TRUE(check.Ok());
+    ASSERT_EQ(check.Entries.size(), 3u);
+    EXPECT_EQ(check.Entries[2].Entry.Info.Checksum, static_cast<int32_t>(ByteSum(text)));
+  }
+}
+
+TEST(ArchiveWriter, KeyLocksEveryNonEmptyEntry) {
+  const std::string archive = BuiltArchive({{"N.BIN", NoiseData(3000)}, {"T.TXT", TextData(3000)}, {"E", ""}}, coLZH5, 77);
+  EXPECT_EQ(GetLE32(reinterpret_cast<const uint8_t*>(&archive[17])), 2u);
+  const ArchiveCheck good = Check(archive, 77);
+  EXPECT_TRUE(good.Ok());
+  for (const auto& e : good.Entries) {
+    EXPECT_EQ(e.Entry.Info.Locked, e.Entry.Name != "E");
+    EXPECT_EQ(e.Entry.Info.Method, e.Entry.Name == "E" ? coNone : coLZH5);
+  }
+  const ArchiveCheck bad = Check(archive, 0);
+  EXPECT_EQ(bad.Entries[1].Error, "File locked -- valid key required");
+  EXPECT_THROW(BuiltArchive({{"A", "a"}}, coLZH5, -1), Exception);
+}
+
+TEST(ArchiveWriter, NoEntryLiesPastTheStopAndTheCheckerFindsThoseThatDo) {
+  // Written: the empty files come first; all-empty archives still expand.
+  for (const auto& files : std::vector<std::vector<std::pair<std::string, std::string>>>{
+           {{"A", "aaa"}, {"Z", ""}}, {{"E1", ""}, {"E2", ""}}}) {
+    const ArchiveCheck check = Check(BuiltArchive(files));
+    EXPECT_TRUE(check.Ok());
+    for (const auto& e : check.Entries) EXPECT_FALSE(e.PastStop) << e.Entry.Name;
+  }
+  // Hand-made: an empty file after the last non-empty one, a bad checksum, trailing bytes.
+  RawEntry bad{"BAD", "xyz"};
+  bad.method = 1;
+  bad.checksum = 5;
+  const ArchiveCheck check = Check(RawArchive({bad, {"A", "aaa"}, {"LATE", ""}}) + "junk");
+  ASSERT_EQ(check.Entries.size(), 3u);
+  EXPECT_EQ(check.Entries[0].Error, "Bad checksum during expansion -- data may be invalid");
+  EXPECT_TRUE(check.Entries[1].Error.empty());
+  EXPECT_TRUE(check.Entries[2].PastStop);
+  EXPECT_EQ(check.TrailingBytes, 4);
+  EXPECT_FALSE(check.Ok());
+  const std::string cut = RawArchive({{"A", "aaaa"}});
+  EXPECT_EQ(Check(cut.substr(0, cut.size() - 1)).Entries.at(0).Error, "Stream read error");
+}
+
+TEST(ArchiveWriter, FolderMembersKeepSubFoldersDatesAndAttributes) {
+  TempHost host;
+  host.WriteFile("C:\\SRC\\b.txt", TextData(1000));
+  host.WriteFile("C:\\SRC\\A.TXT", "a");
+  host.WriteFile("C:\\SRC\\sub\\deep\\c.bin", NoiseData(100));
+  host.WriteFile("C:\\SRC\\install.cfg", "[Setup - Main]");
+  fs::FileSetAttr("C:\\SRC\\A.TXT", faReadOnly);
+  const auto members = CollectFolder("C:\\SRC", {"INSTALL.CFG"});
+  std::vector<std::string> names;
+  for (const auto& m : members) names.push_back(m.StoredName);
+  EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "b.txt", "sub\\deep\\c.bin"}));
+  {
+    FileStream out("C:\\a.kp", fmCreate);
+    WriteArchive(out, members, {});
+  }
+  const int32_t date = FileStream("C:\\SRC\\b.txt", fmOpenRead).GetDosDateTime();
+  TCompress c;
+  std::vector<ListedEntry> list;
+  c.ListArchive("C:\\a.kp", list);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].Info.Attributes & faReadOnly, faReadOnly);
+  EXPECT_EQ(list[1].Info.FileDate, date);
+  c.SetTargetPath("C:\\OUT");
+  c.MakeDirectories = true;
+  c.ExpandArchive("C:\\a.kp", nullptr);
+  EXPECT_EQ(host.ReadFile("C:\\OUT\\sub\\deep\\c.bin"), NoiseData(100));
+  EXPECT_TRUE(fs::FileGetAttr("C:\\OUT\\A.TXT") & faReadOnly);
+}
+
+TEST(SetWriter, CutsTheSetIntoNumberedSegmentsAndLeavesNothingOnFailure) {
+  TempHost host;
+  fs::ForceDirectories("C:\\OUT");
+  SetArchiveSource source;
+  source.Template = "C:\\APP\\*.*";
+  ArchiveMember m;
+  m.StoredName = "N.BIN";
+  m.Data = NoiseData(50000);
+  source.Members.push_back(m);
+  SetWriteOptions options;
+  options.OutDir = "C:\\OUT";
+  options.SegmentSize = 16384;
+  const auto result = WriteSegmentedSet({source}, options);
+  ASSERT_EQ(result.Segments.size(), 4u);
+  for (size_t k = 0; k < 4; ++k) {
+    const std::string bytes = host.ReadFile(result.Segments[k]);
+    EXPECT_EQ(result.Segments[k], "C:\\OUT\\wuxsetup.00" + std::to_string(k + 1));
+    EXPECT_EQ(bytes.substr(0, 4), "SSeg");
+    EXPECT_EQ(GetLE16(reinterpret_cast<const uint8_t*>(&bytes[6])), k + 1);
+    if (k < 3) {
+      EXPECT_EQ(bytes.size(), 16384u);
+    }
+  }
+  EXPECT_FALSE(fs::FileExists("C:\\OUT\\wuxsetup.$W$"));
+
+  // A member that cannot be read: no segment stays behind.
+  fs::ForceDirectories("C:\\FAIL");
+  ArchiveMember missing;
+  missing.StoredName = "GONE";
+  missing.SourcePath = "C:\\nowhere\\gone.txt";
+  source.Members.push_back(missing);
+  options.OutDir = "C:\\FAIL";
+  EXPECT_THROW(WriteSegmentedSet({source}, options), EFOpenError);
+  EXPECT_EQ(fs::FindFiles("C:\\FAIL\\*.*", faAnyFile).size(), 2u);  // "." and ".."
+  source.Members.pop_back();
+  source.Members[0].StoredName = "TRAILING ";
+  EXPECT_THROW(WriteSegmentedSet({source}, options), Exception);
+  source.Template = std::string(8192, 't');
+  EXPECT_THROW(WriteSegmentedSet({source}, options), Exception);
+}
+
+}  // namespace
+}  // namespace wux

@@ -1,0 +1,197 @@
+// Round trips through the wux binary: pack, then list, test and extract.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "archive_fixtures.h"
+#include "platform/temp_folder.h"
+
+extern char** environ;
+
+namespace wux {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+struct Result {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Spit(const std::string& path, const std::string& bytes) {
+  stdfs::create_directories(stdfs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class WuxCli : public ::testing::Test {
+protected:
+  TempFolder dir{"wux-cli"};
+  std::string Path(const std::string& rel) const { return dir.HostPath() + "/" + rel; }
+
+  Result Run(std::vector<std::string> args) {
+    // The build folder comes from the environment CTest sets, or from the
+    // build itself when the test runs on its own.
+    const char* bin = std::getenv("WUX_BINARY_DIR");
+    const std::string exe = std::string(bin ? bin : WUX_BUILD_DIR) + "/src/app/wux";
+    args.insert(args.begin(), {exe, "--prefix", Path("prefix")});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, Path("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, Path("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    Result r;
+    if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    r.out = Slurp(Path("stdout"));
+    r.err = Slurp(Path("stderr"));
+    return r;
+  }
+
+  // Two source folders: text, noise, an empty file, a sub-folder, install.cfg.
+  void MakeSources() {
+    Spit(Path("app/readme.txt"), test::TextData(40000));
+    Spit(Path("app/bin/tool.bin"), test::NoiseData(30000));
+    Spit(Path("app/empty.dat"), "");
+    Spit(Path("app/install.cfg"), "[Setup - Main]\r\nInstall Dir=C:\\DEMO\r\n");
+    Spit(Path("extra/license.txt"), test::TextData(5000));
+  }
+};
+
+TEST_F(WuxCli, PackListTestExtractRoundTripWithEveryMethod) {
+  MakeSources();
+  for (const std::string method : {"lh5", "lh1", "rle", "none"}) {
+    SCOPED_TRACE(method);
+    const std::string set = Path("set-" + method);
+    Result r = Run({"-q", "pack", "-o", set, "--method", method, "--segment-size", "16384", Path("app"), Path("extra")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(stdfs::exists(set + "/wuxsetup.001"));
+    EXPECT_EQ(Slurp(set + "/install.cfg"), Slurp(Path("app/install.cfg")));
+    EXPECT_NE(r.err.find("install.exe not written"), std::string::npos);
+
+    r = Run({"list", set, "--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    ASSERT_EQ(j["archives"].size(), 2u);
+    EXPECT_EQ(j["archives"][0]["template"], "app\\*.*");
+    EXPECT_EQ(j["archives"][0]["files"], nlohmann::json({"empty.dat", "readme.txt", "bin\\tool.bin"}));
+    const auto& entries = j["archives"][0]["entries"];
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0]["name"], "empty.dat");
+    EXPECT_EQ(entries[1]["size"], 40000);
+    EXPECT_EQ(entries[2]["method"], "NON");  // noise does not shrink
+    const std::map<std::string, std::string> ids = {{"lh5", "LH5"}, {"lh1", "LZH"}, {"rle", "RLE"}, {"none", "NON"}};
+    EXPECT_EQ(entries[1]["method"], ids.at(method));
+    EXPECT_EQ(entries[1]["date"].get<std::string>().size(), 19u);
+    EXPECT_EQ(entries[1]["locked"], false);
+
+    r = Run({"test", set});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("4 entries tested, 0 failures, 0 warnings"), std::string::npos);
+
+    const std::string out = Path("out-" + method);
+    r = Run({"-q", "extract", set, "-d", out});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Slurp(out + "/readme.txt"), Slurp(Path("app/readme.txt")));
+    EXPECT_EQ(Slurp(out + "/bin/tool.bin"), Slurp(Path("app/bin/tool.bin")));
+    EXPECT_TRUE(stdfs::exists(out + "/empty.dat"));
+    EXPECT_EQ(Slurp(out + "/license.txt"), Slurp(Path("extra/license.txt")));
+    EXPECT_FALSE(stdfs::exists(out + "/install.cfg"));
+  }
+  Result r = Run({"-q", "extract", Path("set-lh5/wuxsetup.001"), "-d", Path("flat"), "--flat"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Slurp(Path("flat/tool.bin")), Slurp(Path("app/bin/tool.bin")));
+}
+
+TEST_F(WuxCli, KeyedSetsNeedTheKey) {
+  MakeSources();
+  ASSERT_EQ(Run({"-q", "pack", "-o", Path("set"), "--key", "4711", Path("extra")}).code, 0);
+  Result r = Run({"-q", "extract", Path("set"), "-d", Path("out")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("license.txt: File locked -- valid key required"), std::string::npos) << r.err;
+  EXPECT_FALSE(stdfs::exists(Path("out/license.txt")));
+  Spit(Path("key"), "4711\n");
+  r = Run({"-q", "extract", Path("set"), "-d", Path("out"), "--key-file", Path("key")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Slurp(Path("out/license.txt")), Slurp(Path("extra/license.txt")));
+}
+
+TEST_F(WuxCli, SingleArchivesAreListedTestedAndNeverExtractedOutsideTheFolder) {
+  using test::RawEntry;
+  RawEntry bad{"BAD.BIN", "xyz"};
+  bad.method = 1;
+  bad.checksum = 7;
+  Spit(Path("a.kp"), test::RawArchive({{"OK.TXT", "fine"}, bad, {"LATE", ""}}));
+  Result r = Run({"list", Path("a.kp"), "--json"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_FALSE(j.contains("archives"));
+  EXPECT_EQ(j["entries"].size(), 3u);
+  EXPECT_EQ(j["entries"][1]["checksum"], 7);
+
+  r = Run({"test", Path("a.kp")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("BAD.BIN: Bad checksum during expansion -- data may be invalid"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("warning: " + Path("a.kp") + ": LATE: lies past"), std::string::npos) << r.out;
+
+  Spit(Path("evil.kp"), test::RawArchive({{"..\\up.txt", "1"},
+                                          {"sub\\..\\..\\up2.txt", "2"},
+                                          {"C:\\drive.txt", "3"},
+                                          {"\\rooted.txt", "4"},
+                                          {"dir\\CON.txt", "5"},
+                                          {"good\\ok.txt", "6"}}));
+  r = Run({"-q", "extract", Path("evil.kp"), "-d", Path("jail/out")});
+  EXPECT_EQ(r.code, 1);
+  for (const char* name : {"..\\up.txt", "C:\\drive.txt", "\\rooted.txt", "dir\\CON.txt"})
+    EXPECT_NE(r.err.find(std::string(name) + ": refused"), std::string::npos) << name << "\n" << r.err;
+  EXPECT_EQ(Slurp(Path("jail/out/good/ok.txt")), "6");
+  std::vector<std::string> found;
+  for (const auto& e : stdfs::recursive_directory_iterator(Path("jail")))
+    if (e.is_regular_file()) found.push_back(e.path().filename().string());
+  EXPECT_EQ(found, std::vector<std::string>{"ok.txt"});
+}
+
+TEST_F(WuxCli, MissingSegmentsAndUsageErrorsGiveTheirExitCodes) {
+  MakeSources();
+  ASSERT_EQ(Run({"-q", "pack", "-o", Path("set"), "--segment-size", "16384", Path("app")}).code, 0);
+  stdfs::remove(Path("set/wuxsetup.002"));
+  Result r = Run({"-q", "extract", Path("set"), "-d", Path("out"), "--no-prompt"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("wuxsetup.002: Unable to locate \"wuxsetup.002\" on this segment!"), std::string::npos) << r.err;
+  r = Run({"-q", "test", Path("set")});  // no terminal: fails the same way
+  EXPECT_EQ(r.code, 1);
+
+  EXPECT_EQ(Run({"pack", "-o", Path("x"), "--method", "zip", Path("app")}).code, 2);
+  EXPECT_EQ(Run({"pack", "-o", Path("x"), "--segment-size", "100", Path("app")}).code, 2);
+  EXPECT_EQ(Run({"pack", "-o", Path("x"), "--key", "0", Path("app")}).code, 2);
+  EXPECT_EQ(Run({"extract"}).code, 2);
+  r = Run({"list", Path("nothing-here")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("nothing-here: no such file or folder"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace wux

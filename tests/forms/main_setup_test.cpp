@@ -1,0 +1,207 @@
+// The main screen: run folders, the configuration applied to the screens,
+// the layout, emptying the temporary folder, the icon double-click and the
+// end of a run.
+
+#include <gtest/gtest.h>
+
+#include "forms/colors.h"
+#include "forms/forms_fixture.h"
+#include "platform/file_system.h"
+
+namespace wux::test {
+namespace {
+
+class MainSetupTest : public FormsTest {};
+
+TEST_F(MainSetupTest, FoldersFromTheCurrentFolderAndTheWindowsFolder) {
+  TMainSetup& main = App().MainSetup();
+  EXPECT_EQ(main.StartDir, "C:\\SETUP\\");
+  EXPECT_EQ(main.SysDrive, "C:\\");
+  EXPECT_EQ(main.TempDir, "C:\\WINDOWS\\Temp\\q");
+  EXPECT_TRUE(fs::DirectoryExists(main.TempDir));
+}
+
+TEST_F(MainSetupTest, StartedFromADriveRootKeepsOneBackslash) {
+  fs::ForceDirectories("C:\\FLOPPY");
+  Host().drives['A'] = host.Host("C:\\FLOPPY");
+  fs::SetCurrentDir("A:\\");
+  EXPECT_EQ(App().MainSetup().StartDir, "A:\\");
+}
+
+TEST_F(MainSetupTest, DesignValuesWithoutConfiguration) {
+  TMainSetup& main = App().MainSetup();
+  main.FormShow();
+  EXPECT_EQ(main.Caption, "WUX 32Bit Installer");
+  EXPECT_EQ(main.MainScreen.StartColor, clBlueColor);
+  EXPECT_EQ(main.MainScreen.EndColor, clBlackColor);
+  EXPECT_EQ(main.Color, clBlueColor);
+  EXPECT_EQ(main.Setup_Header.Caption, "WUX - Tidal Setup Forge 32Bit");
+  EXPECT_EQ(main.Setup_Header.Font, (TFont{"Impact", 35, clBlackColor}));
+  EXPECT_EQ(main.Setup_Header.ShadowColor, clWhiteColor);
+  EXPECT_EQ(main.Setup_Header.ShadowSize, 2);
+  EXPECT_EQ(main.Setup_Header2.Caption, kBuiltInHeader2);
+  EXPECT_EQ(main.Setup_Header2.Font, (TFont{"Times New Roman", 13, clBlackColor}));
+  EXPECT_EQ(main.Setup_Header2.ShadowSize, 1);
+  EXPECT_EQ(main.Setup_Copyright.Caption, kCopyrightLine);
+  EXPECT_EQ(main.Config.FolderName, "Accessories");
+  EXPECT_TRUE(main.Timer1.Enabled);
+}
+
+TEST_F(MainSetupTest, ConfigurationAppliedToTheScreen) {
+  WriteConfig(
+      "[setup - main]\r\nDither From=0xFF\r\nDither To=$00FF00\r\nheader=Demo Setup\r\nHeader Font Name=Arial\r\n"
+      "Header Font Size=20\r\nHeader Font Color=255\r\nHeader Font Shadow=0\r\nHeader2=Second line\r\n"
+      "Header2 Font Name=Courier New\r\nHeader2 Font Size=12\r\nHeader2 Font Color=0xFF0000\r\nHeader2 Font Shadow=0x808080\r\n");
+  TMainSetup& main = App().MainSetup();
+  main.FormShow();
+  EXPECT_EQ(main.MainScreen.StartColor, 0xFF);
+  EXPECT_EQ(main.MainScreen.EndColor, 0x00FF00);
+  EXPECT_EQ(main.Color, 0xFF);
+  EXPECT_EQ(main.Setup_Header.Caption, "Demo Setup");
+  EXPECT_EQ(main.Setup_Header.Font, (TFont{"Arial", 27, 255}));
+  EXPECT_EQ(main.Setup_Header.ShadowColor, 0);
+  EXPECT_EQ(main.Setup_Header2.Caption, "Second line");
+  EXPECT_EQ(main.Setup_Header2.Font, (TFont{"Courier New", 16, 0xFF0000}));
+  EXPECT_EQ(main.Setup_Header2.ShadowColor, 0x808080);
+  EXPECT_EQ(main.Setup_Copyright.Caption, kCopyrightLine);
+}
+
+TEST_F(MainSetupTest, ColourThatDoesNotConvertKeepsTheGradient) {
+  WriteConfig("[Setup - Main]\r\nDither From=0x\r\n");
+  App().MainSetup().FormShow();
+  EXPECT_EQ(App().MainSetup().MainScreen.StartColor, clBlueColor);
+}
+
+struct FooterCase {
+  const char* header;
+  const char* header2;
+  bool credit;
+};
+
+class FooterRule : public FormsTest, public ::testing::WithParamInterface<FooterCase> {};
+
+TEST_P(FooterRule, BoxOfficeInEitherHeaderSwitchesTheFooter) {
+  const FooterCase c = GetParam();
+  WriteConfig(std::string("[Setup - Main]\r\nHeader=") + c.header + "\r\nHeader2=" + c.header2 + "\r\n");
+  App().MainSetup().FormShow();
+  EXPECT_EQ(App().MainSetup().Setup_Copyright.Caption, c.credit ? kCreditLine : kCopyrightLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FooterRule,
+                         ::testing::Values(FooterCase{"Welcome to boxoffice setup", "x", true},
+                                           FooterCase{"Demo", "BoxOffice Ltd", true},
+                                           FooterCase{"Box Office", "Demo", false}, FooterCase{"Demo", "Demo", false}));
+
+TEST_F(MainSetupTest, LayoutFollowsTheScreenAndTheConfiguredHeader) {
+  WriteConfig("[Setup - Main]\r\nHeader Font Size=40\r\n");
+  front.screen = {1024, 768};
+  TMainSetup& main = App().MainSetup();
+  main.FormShow();
+  main.SetBounds(0, 0, 1024, 768);
+  EXPECT_EQ(main.MainScreen.Width, 1024);
+  EXPECT_EQ(main.MainScreen.Height, 768);
+  EXPECT_EQ(main.Image1.Left, 1024 - 48);
+  EXPECT_EQ(main.Image1.Top, 8);
+  EXPECT_EQ(main.Setup_Copyright.Left, 0);
+  EXPECT_EQ(main.Setup_Copyright.Width, 1024);
+  EXPECT_EQ(main.Setup_Copyright.Top, 768 - main.Setup_Copyright.Height - 10);
+  EXPECT_EQ(main.Setup_Header.Top, 1);
+  EXPECT_EQ(main.Setup_Header.Left, 8);
+  EXPECT_EQ(main.Setup_Header2.Left, 18);
+  const int headerHeight = front.MeasureText(main.Setup_Header.Font, main.Setup_Header.Caption).height + 2;
+  EXPECT_EQ(main.Setup_Header.Height, headerHeight);
+  EXPECT_EQ(main.Setup_Header2.Top, 1 + headerHeight + 2);
+}
+
+TEST_F(MainSetupTest, CleanTempFolderDeletesFilesAndKeepsSubFolders) {
+  TMainSetup& main = App().MainSetup();
+  host.WriteFile(main.TempDir + "\\old.txt", "x");
+  host.WriteFile(main.TempDir + "\\other.dat", "y");
+  main.CleanTempFolder();
+  EXPECT_FALSE(fs::DirectoryExists(main.TempDir));
+
+  host.WriteFile(main.TempDir + "\\old.txt", "x");
+  host.WriteFile(main.TempDir + "\\SUB\\kept.txt", "z");
+  main.CleanTempFolder();
+  EXPECT_FALSE(fs::FileExists(main.TempDir + "\\old.txt"));
+  EXPECT_TRUE(fs::FileExists(main.TempDir + "\\SUB\\kept.txt"));
+  EXPECT_TRUE(fs::DirectoryExists(main.TempDir));
+}
+
+TEST_F(MainSetupTest, ShowingTheScreenEmptiesAnEarlierRunsTemporaryFolder) {
+  TMainSetup& main = App().MainSetup();
+  host.WriteFile(main.TempDir + "\\left-over.txt", "x");
+  main.FormShow();
+  EXPECT_FALSE(fs::FileExists(main.TempDir + "\\left-over.txt"));
+}
+
+TEST_F(MainSetupTest, IconDoubleClickBeforeTheTimerEndsTheRun) {
+  StandardSet(kLicence);
+  front.Then<TMainSetup>([](TMainSetup& m) { m.Image1DblClick(); });
+  Run();
+  EXPECT_TRUE(ui.Prompts().empty());
+  EXPECT_EQ(front.waits, (std::vector<std::string>{"MainSetup"}));
+  EXPECT_FALSE(App().WUX().reboot.Checked);
+  EXPECT_FALSE(fs::DirectoryExists(App().MainSetup().TempDir));
+  EXPECT_TRUE(restarts->empty());
+  EXPECT_TRUE(ui.Terminated());
+}
+
+// Checks, when the restart is asked for, that the temporary folder is gone.
+class CheckingRestart : public RestartService {
+public:
+  explicit CheckingRestart(std::vector<bool>& tempGone) : tempGone_(tempGone) {}
+  RestartOutcome Restart(uint32_t) override {
+    tempGone_.push_back(!fs::DirectoryExists("C:\\WINDOWS\\Temp\\q"));
+    return {true, ""};
+  }
+
+private:
+  std::vector<bool>& tempGone_;
+};
+
+TEST_F(MainSetupTest, FinishedWithRebootEmptiesTheTemporaryFolderThenRestarts) {
+  StandardSet(kLicence);
+  std::vector<bool> tempGone;
+  auto saved = ExchangeRestartService(std::make_unique<CheckingRestart>(tempGone));
+  front.Then<TWUX>([](TWUX& w) { w.nextClick(); });
+  front.Then<TWUX>([](TWUX& w) { w.acceptClick(); });
+  front.Then<TWUX>([](TWUX& w) { w.nextClick(); });
+  front.Then<TWUX>([](TWUX& w) { w.nextClick(); });
+  front.Then<TWUX>([](TWUX& w) {
+    ASSERT_EQ(w.Notebook1.PageIndex, 5);
+    ASSERT_TRUE(w.reboot.Checked);
+    w.installClick();
+  });
+  Run();
+  ExchangeRestartService(std::move(saved));
+  EXPECT_EQ(front.Pending(), 0u);
+  EXPECT_TRUE(App().WUX().InstallFinished);
+  EXPECT_EQ(tempGone, std::vector<bool>{true});
+  EXPECT_EQ(host.ReadFile("C:\\Program Files\\Demo\\README.TXT"), "Read me first.\r\n");
+  EXPECT_TRUE(fs::FileExists("C:\\Program Files\\Demo\\uninstall.cfg"));
+  EXPECT_TRUE(launcher.Requests().empty());
+}
+
+TEST_F(MainSetupTest, ExceptionInAHandlerGoesToTheDefaultHandler) {
+  App().Dispatch([] { throw Exception("Something failed"); });
+  ASSERT_EQ(ui.Prompts().size(), 1u);
+  EXPECT_EQ(ui.Prompts()[0].kind, ScriptedUi::Kind::Exception);
+  EXPECT_EQ(ui.Prompts()[0].text, "Something failed");
+}
+
+TEST(Gradient, TwoHundredFiftyFiveBandsFromTopToBottomColour) {
+  const auto bands = GradientBands(clBlueColor, clBlackColor, 510);
+  ASSERT_EQ(bands.size(), 255u);
+  EXPECT_EQ(bands.front().top, 0);
+  EXPECT_EQ(bands.front().bottom, 2);
+  EXPECT_EQ(bands.back().bottom, 510);
+  EXPECT_EQ(bands.front().color, (Rgb{0, 0, 255}));
+  EXPECT_EQ(bands.back().color, (Rgb{0, 0, 0}));
+  EXPECT_EQ(bands[127].color, (Rgb{0, 0, 128}));
+  EXPECT_EQ(ColorToRgb(0x00336699), (Rgb{0x99, 0x66, 0x33}));
+  EXPECT_EQ(ColorToRgb(clBtnFace), (Rgb{0xD4, 0xD0, 0xC8}));
+}
+
+}  // namespace
+}  // namespace wux::test

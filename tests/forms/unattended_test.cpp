@@ -1,0 +1,138 @@
+// Unattended runs: the wizard walked from options, the exit codes, and the
+// answers files.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "forms/forms_fixture.h"
+#include "forms/program_runner.h"
+#include "forms/unattended_front_end.h"
+#include "install/unattended.h"
+#include "platform/file_system.h"
+
+namespace wux::test {
+namespace {
+
+class UnattendedTest : public FormsTest {
+protected:
+  int RunUnattended(const UnattendedOptions& options) {
+    UnattendedUi unattendedUi(options, log);
+    UnattendedFrontEnd unattended(options, unattendedUi);
+    app = std::make_unique<SetupApplication>(unattended, unattendedUi);
+    app->Run();
+    return unattended.ExitCode();
+  }
+  bool Logged(const std::string& part) const { return log.str().find(part) != std::string::npos; }
+
+  std::ostringstream log;
+  std::unique_ptr<SetupApplication> app;
+};
+
+TEST_F(UnattendedTest, ChoicesFromTheOptions) {
+  StandardSet(kLicence);
+  UnattendedOptions o;
+  o.AcceptLicense = true;
+  o.Dest = "C:\\Apps\\Demo";
+  o.Folder = "Demo Apps";
+  o.FolderStartMenu = true;
+  o.Finish = FinishAction::Return;
+  EXPECT_EQ(RunUnattended(o), kExitSuccess) << log.str();
+  EXPECT_EQ(host.ReadFile("C:\\Apps\\Demo\\README.TXT"), "Read me first.\r\n");
+  const TWUX& w = app->WUX();
+  EXPECT_EQ(w.CreateFolder.Text, "Demo Apps");
+  EXPECT_TRUE(w.CheckBox1.Checked);
+  EXPECT_FALSE(w.CheckBox2.Checked);
+  EXPECT_TRUE(w.RadioButton2.Checked);
+  EXPECT_TRUE(restarts->empty());
+  EXPECT_TRUE(Logged("unattended: licence accepted"));
+  EXPECT_TRUE(Logged("unattended: destination C:\\Apps\\Demo"));
+}
+
+TEST_F(UnattendedTest, PresetsWhenNoOptionIsGiven) {
+  StandardSet("");
+  EXPECT_EQ(RunUnattended({}), kExitSuccess) << log.str();
+  EXPECT_EQ(host.ReadFile("C:\\Program Files\\Demo\\README.TXT"), "Read me first.\r\n");
+  EXPECT_EQ(app->WUX().CreateFolder.Text, "Demo");
+  EXPECT_EQ(*restarts, std::vector<uint32_t>{kEwxReboot}) << "the Ready page presets the restart";
+}
+
+TEST_F(UnattendedTest, LicenceNotAcceptedInstallsNothing) {
+  StandardSet(kLicence);
+  EXPECT_EQ(RunUnattended({}), kExitLicenceNotAccepted);
+  EXPECT_FALSE(fs::DirectoryExists("C:\\Program Files\\Demo"));
+  EXPECT_FALSE(app->WUX().InstallStarted);
+  EXPECT_TRUE(restarts->empty());
+  EXPECT_TRUE(Logged("--accept-license"));
+}
+
+TEST_F(UnattendedTest, MissingSegmentFailsWithoutWaiting) {
+  const auto segments = BuildSet({{"README.TXT", "r"}, {"DATA.BIN", std::string(40000, 'x') + "tail"}}, 16384);
+  WriteConfig("[Directories]\r\nD=<INSTALLDIR>~\r\n");
+  fs::DeleteFile(segments.back());
+  EXPECT_EQ(RunUnattended({}), kExitFailure);
+  EXPECT_FALSE(app->WUX().InstallStarted);
+  EXPECT_TRUE(Logged("Please Insert Disk #" + std::to_string(segments.size()) + " into Floppy Drive."));
+  EXPECT_TRUE(Logged("-> Cancel"));
+  EXPECT_TRUE(Logged("Error Expanding Files!!"));
+}
+
+TEST_F(UnattendedTest, FileThatCannotBeCopiedFailsTheRun) {
+  StandardSet("");
+  WriteConfig("[Setup - Main]\r\n[Directories]\r\nD=<INSTALLDIR>~\r\n[Files]\r\nF0=README.TXT~<INSTALLDIR>\r\nF1=MISSING.TXT~<INSTALLDIR>\r\n");
+  EXPECT_EQ(RunUnattended({}), kExitFailure);
+  EXPECT_TRUE(app->WUX().InstallFinished);
+  EXPECT_TRUE(Logged("ERROR on MISSING.TXT"));
+}
+
+TEST_F(UnattendedTest, ChoicesTheSetDoesNotOfferFailBeforeInstalling) {
+  StandardSet("");
+  UnattendedOptions o;
+  o.Type = InstallType::Network;
+  EXPECT_EQ(RunUnattended(o), kExitFailure);
+  EXPECT_FALSE(app->WUX().InstallStarted);
+  EXPECT_TRUE(Logged("--type network"));
+}
+
+TEST_F(UnattendedTest, WuxSetupExitCodesAndAnswersFiles) {
+  StandardSet(kLicence);
+  const std::string base[] = {"--prefix", host.Prefix(), "--set", host.Host(kSetDir), "--unattended"};
+  std::vector<std::string> args(std::begin(base), std::end(base));
+  ProgramResult r = RunWuxSetup(args, "");
+  EXPECT_EQ(r.exitCode, 3) << r.output;
+  EXPECT_FALSE(fs::DirectoryExists("C:\\Program Files\\Demo"));
+
+  const std::string answers = host.Host("C:\\answers.ini");
+  std::vector<std::string> install = args;
+  for (const char* a : {"--accept-license", "--finish", "return", "--folder", "Demo Tools", "--log"}) install.push_back(a);
+  install.push_back(host.Host("C:\\setup.log"));
+  install.push_back("--save-answers");
+  install.push_back(answers);
+  r = RunWuxSetup(install, "");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(host.ReadFile("C:\\Program Files\\Demo\\README.TXT"), "Read me first.\r\n");
+  const UnattendedOptions saved = ReadAnswersFile(answers);
+  EXPECT_EQ(saved.Dest, std::optional<std::string>("C:\\Program Files\\Demo"));
+  EXPECT_EQ(saved.Folder, std::optional<std::string>("Demo Tools"));
+  EXPECT_EQ(saved.Finish, std::optional<FinishAction>(FinishAction::Return));
+  EXPECT_EQ(saved.AcceptLicense, std::optional<bool>(true));
+  EXPECT_NE(host.ReadFile("C:\\setup.log").find("unattended: exit code 0"), std::string::npos);
+
+  // The answers played back, with the command line winning.
+  std::vector<std::string> replay = args;
+  for (const char* a : {"--answers"}) replay.push_back(a);
+  replay.push_back(answers);
+  replay.push_back("--dest");
+  replay.push_back("C:\\Again");
+  r = RunWuxSetup(replay, "");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(host.ReadFile("C:\\Again\\README.TXT"), "Read me first.\r\n");
+}
+
+TEST_F(UnattendedTest, UnattendedAndUiExcludeEachOther) {
+  const ProgramResult r = RunWuxSetup({"--unattended", "--ui", "console"}, "");
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+}
+
+}  // namespace
+}  // namespace wux::test

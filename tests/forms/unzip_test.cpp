@@ -1,0 +1,284 @@
+// The preparation stage: expanding the set into the temporary folder, the
+// disk prompts, failures, the abort, and the picture on the main screen.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "forms/forms_fixture.h"
+#include "platform/file_system.h"
+
+namespace wux::test {
+namespace {
+
+std::string Noise(size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string data(size, '\0');
+  for (char& c : data) c = static_cast<char>(random() & 0xFF);
+  return data;
+}
+
+// A 4 x 3 Windows bitmap (24 bits per pixel).
+std::string Bitmap(int width, int height) {
+  const int row = (width * 3 + 3) / 4 * 4;
+  const int size = 54 + row * height;
+  std::string b(static_cast<size_t>(size), '\0');
+  auto put32 = [&b](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put32(2, static_cast<uint32_t>(size));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(width));
+  put32(22, static_cast<uint32_t>(height));
+  b[26] = 1;
+  b[28] = 24;
+  return b;
+}
+
+class UnzipTest : public FormsTest {
+protected:
+  // The wizard's first page is reached: the preparation succeeded.
+  void ExpectWizard() { front.Then<TWUX>([this](TWUX&) { wizardShown = true; }); }
+  void TwoSegmentSet() {
+    segments = BuildSet({{"README.TXT", "Read me first.\r\n"}, {"DATA.BIN", Noise(40000, 1)}}, 30000);
+    ASSERT_EQ(segments.size(), 2u);
+    WriteConfig("[Setup - Main]\r\n[Files]\r\nF0=README.TXT~<INSTALLDIR>\r\nF1=DATA.BIN~<INSTALLDIR>\r\n");
+  }
+  std::string TempFile(const std::string& name) const { return "C:\\WINDOWS\\Temp\\q\\" + name; }
+
+  std::vector<std::string> segments;
+  bool wizardShown = false;
+};
+
+TEST_F(UnzipTest, AllSegmentsPresentExpandIntoTheTemporaryFolder) {
+  TwoSegmentSet();
+  bool checked = false;
+  front.Then<TWUX>([&](TWUX&) {
+    checked = true;
+    EXPECT_EQ(host.ReadFile(TempFile("README.TXT")), "Read me first.\r\n");
+    EXPECT_EQ(host.ReadFile(TempFile("DATA.BIN")), Noise(40000, 1));
+    EXPECT_EQ(host.ReadFile(TempFile("install.exe")), "MZ setup program");
+    EXPECT_TRUE(fs::FileExists(TempFile("install.cfg")));
+  });
+  Run();
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(ui.Prompts().empty()) << ui.Texts()[0];
+  EXPECT_FALSE(fs::DirectoryExists(App().MainSetup().TempDir)) << "emptied when the main screen closed";
+}
+
+TEST_F(UnzipTest, WindowAndProgress) {
+  TwoSegmentSet();
+  std::vector<std::string> labels;
+  int maxSeen = 0;
+  ui.onProcessMessages = [&] {
+    TUnzip* unzip = App().Unzip();
+    if (!unzip || !unzip->Visible()) return;
+    if (labels.empty() || labels.back() != unzip->Label2.Caption) labels.push_back(unzip->Label2.Caption);
+    maxSeen = unzip->ProgressBar2.Max;
+    EXPECT_GE(unzip->ProgressBar1.Position, 0);
+    EXPECT_LE(unzip->ProgressBar1.Position, 100);
+  };
+  TUnzip& unzip = *App().Unzip();
+  EXPECT_EQ(unzip.Caption, "Preparing WUX Setup");
+  EXPECT_EQ(unzip.ClientWidth, 383);
+  EXPECT_EQ(unzip.ClientHeight, 113);
+  EXPECT_FALSE(unzip.CloseBox);
+  EXPECT_EQ(unzip.Label1.Caption, "Current File Progress....");
+  EXPECT_EQ(unzip.Label3.Caption, "Decompression Progress....");
+  App().MainSetup().FormShow();
+  unzip.ShowModal();
+  EXPECT_FALSE(unzip.Aborted);
+  EXPECT_EQ(labels, (std::vector<std::string>{"", "Copying Install Files...", "README.TXT", "DATA.BIN"}));
+  EXPECT_EQ(maxSeen, 3) << "two Files entries + 1";
+  EXPECT_EQ(unzip.ProgressBar2.Position, 2);
+}
+
+TEST_F(UnzipTest, ArchiveFoldersAreFlattenedIntoTheTemporaryFolder) {
+  BuildSet({{"SUB\\A.TXT", "a"}, {"B.TXT", "b"}});
+  WriteConfig("");
+  front.Then<TWUX>([&](TWUX&) {
+    wizardShown = true;
+    EXPECT_EQ(host.ReadFile(TempFile("A.TXT")), "a");
+    EXPECT_FALSE(fs::DirectoryExists(TempFile("SUB")));
+  });
+  Run();
+  EXPECT_TRUE(wizardShown);
+}
+
+TEST_F(UnzipTest, SegmentMissingOnceIsInsertedAtTheFirstPrompt) {
+  TwoSegmentSet();
+  const std::string second = host.ReadFile(segments[1]);
+  fs::DeleteFile(segments[1]);
+  ui.onPrompt = [&](const ScriptedUi::Prompt& p) {
+    if (p.text == "Please Insert Disk #2 into Floppy Drive.") host.WriteFile(segments[1], second);
+  };
+  ExpectWizard();
+  Run();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Please Insert Disk #2 into Floppy Drive."});
+  EXPECT_TRUE(wizardShown);
+}
+
+TEST_F(UnzipTest, SegmentMissingForGoodFailsAfterThePromptsAndTheRetryDialog) {
+  TwoSegmentSet();
+  fs::DeleteFile(segments[1]);
+  ui.Queue("ok");      // retry once
+  ui.Queue("cancel");  // then give up
+  ExpectWizard();
+  Run();
+  const std::string prompt = "Please Insert Disk #2 into Floppy Drive.";
+  const std::string dialog =
+      "Unable to locate \"wuxsetup.002\" on this segment!\n\rCorrect and then press OK, or Cancel to abort";
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{prompt, prompt, dialog, prompt, prompt, dialog, "Error Expanding Files!!"}));
+  EXPECT_EQ(TextsOf(ui, ScriptedUi::Kind::ErrorOkCancel).size(), 2u);
+  EXPECT_FALSE(wizardShown);
+  EXPECT_EQ(front.Pending(), 1u);
+  EXPECT_FALSE(App().WUX().reboot.Checked);
+  EXPECT_FALSE(fs::DirectoryExists(App().MainSetup().TempDir));
+  EXPECT_TRUE(restarts->empty());
+}
+
+TEST_F(UnzipTest, FirstSegmentMissing) {
+  WriteConfig("");
+  ui.Queue("cancel");
+  ExpectWizard();
+  Run();
+  const std::string prompt = "Please Insert Disk #1 into Floppy Drive.";
+  ASSERT_EQ(ui.Texts().size(), 4u);
+  EXPECT_EQ(ui.Texts()[0], prompt);
+  EXPECT_EQ(ui.Texts()[1], prompt);
+  EXPECT_EQ(ui.Prompts()[2].kind, ScriptedUi::Kind::ErrorOkCancel);
+  EXPECT_EQ(ui.Texts()[3], "Error Expanding Files!!");
+  EXPECT_FALSE(wizardShown);
+}
+
+TEST_F(UnzipTest, DamagedSegmentFailsWithoutPrompts) {
+  TwoSegmentSet();
+  host.WriteFile(segments[1], "not a segment at all");
+  ExpectWizard();
+  Run();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Error Expanding Files!!"});
+  EXPECT_FALSE(wizardShown);
+}
+
+TEST_F(UnzipTest, AbortDuringTheExpansion) {
+  TwoSegmentSet();
+  bool asked = false;
+  ui.onProcessMessages = [&] {
+    TUnzip* unzip = App().Unzip();
+    if (!asked && unzip && unzip->Label2.Caption == "DATA.BIN") {
+      asked = true;
+      ui.Queue("abort");
+      unzip->FormClick();
+    }
+  };
+  ExpectWizard();
+  Run();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(TextsOf(ui, ScriptedUi::Kind::WarningNoAbort), std::vector<std::string>{"Abort Setup Process ?"});
+  EXPECT_FALSE(wizardShown);
+  EXPECT_TRUE(ui.Terminated());
+  EXPECT_FALSE(App().WUX().reboot.Checked);
+  EXPECT_FALSE(fs::DirectoryExists(App().MainSetup().TempDir));
+  EXPECT_TRUE(restarts->empty());
+}
+
+TEST_F(UnzipTest, AbortBeforeTheTimerFiresExpandsNothing) {
+  TwoSegmentSet();
+  bool copying = false;
+  ui.onProcessMessages = [&] {
+    if (App().Unzip() && App().Unzip()->Label2.Caption == "Copying Install Files...") copying = true;
+  };
+  ui.Queue("abort");
+  front.Then<TUnzip>([](TUnzip& u) { u.FormClick(); });
+  ExpectWizard();
+  Run();
+  EXPECT_FALSE(copying);
+  EXPECT_FALSE(wizardShown);
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Abort Setup Process ?"});
+  EXPECT_FALSE(fs::DirectoryExists(App().MainSetup().TempDir));
+}
+
+TEST_F(UnzipTest, AnsweringNoToTheAbortQuestionGoesOn) {
+  TwoSegmentSet();
+  ui.Queue("no");
+  front.Then<TUnzip>([](TUnzip& u) { u.FormClick(); });
+  ExpectWizard();
+  Run();
+  EXPECT_TRUE(wizardShown);
+}
+
+TEST_F(UnzipTest, SetsPastSegment999AreRefused) {
+  // 16-byte segments carry 8 bytes each: a little over 1000 segments.
+  const auto many = BuildSet({{"DATA.BIN", Noise(7900, 2)}}, 16);
+  ASSERT_GT(many.size(), 999u);
+  ASSERT_LT(many.size(), 1100u);
+  WriteConfig("");
+  ExpectWizard();
+  Run();
+  ASSERT_EQ(ui.Texts().size(), 2u);
+  EXPECT_NE(ui.Texts()[0].find("999"), std::string::npos);
+  EXPECT_EQ(ui.Texts()[1], "Error Expanding Files!!");
+  EXPECT_FALSE(wizardShown);
+}
+
+struct PictureCase {
+  const char* name;
+  const char* align;
+  int left;  // on an 800-pixel screen, a 40 x 30 picture in a 50 x 40 panel
+};
+
+class PicturePlacement : public UnzipTest, public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(PicturePlacement, ShownAtTheFileAfterThePictureAndPlacedByTheAlignment) {
+  BuildSet({{"LOGO.BMP", Bitmap(40, 30)}, {"A.TXT", "a"}, {"B.TXT", "b"}});
+  WriteConfig(std::string("[Setup - Main]\r\nBitmap File=logo.bmp\r\n") + GetParam().align);
+  std::string fileWhenShown;
+  ui.onProcessMessages = [&] {
+    TUnzip* unzip = App().Unzip();
+    if (fileWhenShown.empty() && unzip && App().MainSetup().bitmapscreen.Visible) fileWhenShown = unzip->Label2.Caption;
+  };
+  ExpectWizard();
+  Run();
+  const TMainSetup& main = App().MainSetup();
+  EXPECT_EQ(fileWhenShown, "A.TXT");
+  EXPECT_TRUE(main.bitmapscreen.Visible);
+  EXPECT_EQ(main.Image2.Left, 5);
+  EXPECT_EQ(main.Image2.Top, 5);
+  EXPECT_EQ(main.Image2.Width, 40);
+  EXPECT_EQ(main.Image2.Height, 30);
+  EXPECT_EQ(main.bitmapscreen.Width, 50);
+  EXPECT_EQ(main.bitmapscreen.Height, 40);
+  EXPECT_EQ(main.bitmapscreen.Top, main.Setup_Header2.Top + 30);
+  EXPECT_EQ(main.bitmapscreen.Left, GetParam().left);
+  EXPECT_EQ(main.Image2.Picture.Data, Bitmap(40, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Alignments, PicturePlacement,
+                         ::testing::Values(PictureCase{"Centre", "", 375}, PictureCase{"Left", "Align Center=0\r\nAlign Left=1\r\n", 20},
+                                           PictureCase{"Right", "Align Center=0\r\n", 730},
+                                           PictureCase{"RightWhateverAlignRightSays", "Align Center=0\r\nAlign Right=0\r\n", 730}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(UnzipTest, PictureThatIsTheLastFileIsNotShown) {
+  BuildSet({{"A.TXT", "a"}, {"LOGO.BMP", Bitmap(8, 8)}});
+  WriteConfig("[Setup - Main]\r\nBitmap File=LOGO.BMP\r\n");
+  ExpectWizard();
+  Run();
+  EXPECT_TRUE(wizardShown);
+  EXPECT_FALSE(App().MainSetup().bitmapscreen.Visible);
+}
+
+TEST_F(UnzipTest, SegmentProbeNameAndDiskNumber) {
+  App().MainSetup().FormShow();
+  TUnzip& unzip = *App().Unzip();
+  unzip.SegCompEZ1SegBefore(TSegMode::smExpand, "wuxsetup.012", 12);
+  EXPECT_EQ(unzip.SegProbePath, "C:\\SETUP\\WUXSetup.012");
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Please Insert Disk #12 into Floppy Drive.",
+                                                  "Please Insert Disk #12 into Floppy Drive."}));
+}
+
+}  // namespace
+}  // namespace wux::test

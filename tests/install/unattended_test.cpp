@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "install/unattended.h"
+#include "install_fixture.h"
+
+namespace wux::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+std::string ReadHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(UnattendedUi, AnswersEachQuestionByItsOptionAndLogsEverything) {
+  TempFolder scratch;
+  UnattendedOptions options;
+  options.Overwrite = false;
+  options.Desktop = false;
+  options.LogFile = scratch.HostPath() + "/setup.log";
+  std::ostringstream diagnostics;
+  UnattendedUi ui(options, diagnostics);
+
+  EXPECT_FALSE(ui.Confirm("File Already Exists (a.txt). Overwrite?"));
+  EXPECT_FALSE(ui.Confirm("Add Demo to Desktop?"));
+  EXPECT_TRUE(ui.Confirm("Add Demo to Start Menu?"));  // not given: the default button
+  EXPECT_TRUE(ui.Confirm("Add Demo to the moon?"));
+  ui.ShowMessage("ERROR on b\xE9.txt");
+  EXPECT_FALSE(ui.ErrorOkCancel("Unable to locate \"wuxsetup.002\" on this segment!\n\rCorrect and then press OK"));
+  std::string dir = "C:\\";
+  EXPECT_FALSE(ui.InputQuery("Mount Segment #2", "Directory Path:", dir));
+  ui.ShowException("Unable to write to C:\\x.ini");
+
+  const std::string expected =
+      "question: File Already Exists (a.txt). Overwrite? -> No\n"
+      "question: Add Demo to Desktop? -> No\n"
+      "question: Add Demo to Start Menu? -> Yes\n"
+      "question: Add Demo to the moon? -> Yes\n"
+      "message: ERROR on b\xC3\xA9.txt\n"
+      "error: Unable to locate \"wuxsetup.002\" on this segment! Correct and then press OK -> Cancel\n"
+      "input: Mount Segment #2: Directory Path: -> Cancel\n"
+      "error: Unable to write to C:\\x.ini\n";
+  EXPECT_EQ(diagnostics.str(), expected);
+  EXPECT_EQ(ReadHostFile(*options.LogFile), expected);
+  EXPECT_EQ(ui.Prompts().size(), 8u);
+}
+
+TEST(UnattendedUi, UnsetOptionsTakeTheDefaultButton) {
+  std::ostringstream diagnostics;
+  UnattendedUi ui(UnattendedOptions{}, diagnostics);
+  EXPECT_TRUE(ui.Confirm("File Already Exists (a.txt). Overwrite?"));
+  EXPECT_TRUE(ui.Confirm("Add Demo to Desktop?"));
+  EXPECT_FALSE(ui.WarningNoAbort("Abort Setup Process ?"));
+}
+
+TEST(UnattendedUi, UnwritableLogFails) {
+  UnattendedOptions options;
+  options.LogFile = "/nonexistent-folder/setup.log";
+  std::ostringstream diagnostics;
+  EXPECT_THROW(UnattendedUi(options, diagnostics), EFCreateError);
+}
+
+class UnattendedRunTest : public InstallFixture {};
+
+TEST_F(UnattendedRunTest, InstallRunTakesItsAnswersFromTheOptions) {
+  config.DirectoriesList = {"<INSTALLDIR>~"};
+  config.FilesList = {"D:\\Work\\a.txt~<INSTALLDIR>~X", "D:\\Work\\b.txt~<INSTALLDIR>~X"};
+  config.DesktopList = {"Demo~<INSTALLDIR>a.txt~X~X~"};
+  PutTemp("a.txt", "new a");
+  PutTemp("b.txt", "new b");
+  prefix.WriteFile("C:\\Program Files\\Demo\\a.txt", "old a");
+  UnattendedOptions options;
+  options.Overwrite = false;
+  options.StartMenu = false;
+  std::ostringstream diagnostics;
+  UnattendedUi unattended(options, diagnostics);
+
+  RunInstallation(wizard, config, folders, unattended);
+
+  EXPECT_EQ(Read("C:\\Program Files\\Demo\\a.txt"), "old a");
+  EXPECT_EQ(Read("C:\\Program Files\\Demo\\b.txt"), "new b");
+  EXPECT_TRUE(fs::FileExists("C:\\WINDOWS\\Desktop\\Demo.lnk"));
+  EXPECT_FALSE(fs::FileExists("C:\\WINDOWS\\Start Menu\\Demo.lnk"));
+  EXPECT_EQ(diagnostics.str(),
+            "question: File Already Exists (a.txt). Overwrite? -> No\n"
+            "question: Add Demo to Desktop? -> Yes\n"
+            "question: Add Demo to Start Menu? -> No\n");
+}
+
+UnattendedOptions FullOptions() {
+  UnattendedOptions o;
+  o.Dest = "C:\\Apps\\Demo";
+  o.Folder = "Demo Tools";
+  o.Type = InstallType::Network;
+  o.Finish = FinishAction::Reboot;
+  o.Overwrite = false;
+  o.Desktop = true;
+  o.StartMenu = false;
+  o.FolderDesktop = true;
+  o.FolderStartMenu = false;
+  o.AcceptLicense = true;
+  o.LogFile = "/var/log/demo-setup.log";
+  return o;
+}
+
+TEST(AnswersFile, RoundTripsEveryOption) {
+  TempHost prefix;
+  const std::string path = prefix.Prefix() + "/answers.ini";
+  WriteAnswersFile(path, FullOptions());
+  EXPECT_EQ(ReadHostFile(path),
+            "[Answers]\r\ndest=C:\\Apps\\Demo\r\nfolder=Demo Tools\r\ntype=network\r\nfinish=reboot\r\n"
+            "overwrite=no\r\ndesktop=yes\r\nstartmenu=no\r\nfolder-desktop=yes\r\nfolder-startmenu=no\r\n"
+            "accept-license=yes\r\nlog=/var/log/demo-setup.log\r\n");
+  EXPECT_EQ(ReadAnswersFile(path), FullOptions());
+
+  // Saving again replaces the section: options no longer set disappear.
+  UnattendedOptions fewer;
+  fewer.Finish = FinishAction::Launch;
+  WriteAnswersFile(path, fewer);
+  EXPECT_EQ(ReadAnswersFile(path), fewer);
+}
+
+TEST(AnswersFile, CommandLineWins) {
+  TempHost prefix;
+  const std::string path = prefix.Prefix() + "/answers.ini";
+  std::ofstream(path) << "[answers]\nType = Network\nOVERWRITE=no\ndest=\"C:\\Old Place\"\n";
+  UnattendedOptions commandLine;
+  commandLine.Overwrite = true;
+  commandLine.Folder = "Mine";
+
+  const UnattendedOptions merged = ReadAnswersFile(path).MergedWith(commandLine);
+
+  EXPECT_EQ(merged.Type, InstallType::Network);
+  EXPECT_EQ(merged.Overwrite, true);
+  EXPECT_EQ(merged.Dest, "C:\\Old Place");
+  EXPECT_EQ(merged.Folder, "Mine");
+  EXPECT_FALSE(merged.Finish.has_value());
+}
+
+TEST(AnswersFile, BadFilesAreNamedInTheError) {
+  TempHost prefix;
+  const std::string path = prefix.Prefix() + "/answers.ini";
+  const std::pair<const char*, const char*> cases[] = {
+      {"[Answers]\ntype=partial\n", "answers.ini: type: expected full or network, not \"partial\""},
+      {"[Answers]\noverwite=no\n", "answers.ini: unknown key \"overwite\" in section [Answers]"},
+      {"[Answers]\ndesktop=maybe\n", "answers.ini: desktop: expected yes or no, not \"maybe\""},
+  };
+  for (const auto& [text, message] : cases) {
+    std::ofstream(path, std::ios::trunc) << text;
+    try {
+      ReadAnswersFile(path);
+      ADD_FAILURE() << text;
+    } catch (const EUnattendedOption& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(ReadAnswersFile(prefix.Prefix() + "/missing.ini"), EFOpenError);
+}
+
+TEST(UnattendedOptions, ValuesParseOrNameTheOption) {
+  EXPECT_EQ(ParseInstallType("--type", "FULL"), InstallType::Full);
+  EXPECT_EQ(ParseFinishAction("--finish", "return"), FinishAction::Return);
+  EXPECT_TRUE(ParseYesNo("--desktop", "Yes"));
+  EXPECT_FALSE(ParseYesNo("--desktop", "no"));
+  try {
+    ParseFinishAction("--finish", "later");
+    ADD_FAILURE();
+  } catch (const EUnattendedOption& e) {
+    EXPECT_STREQ(e.what(), "--finish: expected launch, return or reboot, not \"later\"");
+  }
+}
+
+}  // namespace
+}  // namespace wux::test
