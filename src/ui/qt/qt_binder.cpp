@@ -1,6 +1,7 @@
 #include "ui/qt/qt_binder.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <memory>
 #include <optional>
@@ -91,6 +92,13 @@ ShadowLabel* Binder::ShadowText(QWidget* parent, TRxLabel& label, const char* na
   auto shown = std::make_shared<std::tuple<std::string, TFont, TColor, int>>();
   Add([widget, &label, shown] {
     SyncControl(widget, label);
+    if (label.AutoSize) {
+      // Sized to its text and shadow, never smaller than the form made it.
+      const QFontMetrics metrics(ToQFont(label.Font));
+      const QSize size(std::max(label.Width, metrics.horizontalAdvance(ToQt(label.Caption)) + label.ShadowSize),
+                       std::max(label.Height, metrics.height() + label.ShadowSize));
+      if (widget->size() != size) widget->resize(size);
+    }
     SetIfChanged(*shown, std::make_tuple(label.Caption, label.Font, label.ShadowColor, label.ShadowSize),
                  [widget] { widget->update(); });
   });
@@ -101,6 +109,7 @@ QPlainTextEdit* Binder::Memo(QWidget* parent, TMemo& memo, const char* name) {
   auto* widget = new QPlainTextEdit(parent);
   widget->setObjectName(name);
   widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  widget->document()->setDocumentMargin(2);
   auto shown = std::make_shared<std::optional<std::vector<std::string>>>();
   auto font = std::make_shared<FontState>();
   QObject::connect(widget, &QPlainTextEdit::textChanged, widget, [this, widget, &memo, shown] {

@@ -53,8 +53,8 @@ struct FaceFallback {
 const std::array<FaceFallback, 5>& Fallbacks() {
   static const std::array<FaceFallback, 5> table{{
       {"Impact", {"Impact", "DejaVu Sans Condensed", "Liberation Sans Narrow"}, QFont::SansSerif, true},
-      {"Times New Roman", {"Times New Roman", "Liberation Serif", "DejaVu Serif"}, QFont::Serif, false},
-      {"MS Sans Serif", {"MS Sans Serif", "Liberation Sans", "DejaVu Sans"}, QFont::SansSerif, false},
+      {"Times New Roman", {"Times New Roman", "Liberation Serif", "DejaVu Serif Condensed", "DejaVu Serif"}, QFont::Serif, false},
+      {"MS Sans Serif", {"MS Sans Serif", "Liberation Sans", "DejaVu Sans Condensed", "DejaVu Sans"}, QFont::SansSerif, false},
       {"Arial", {"Arial", "Liberation Sans", "DejaVu Sans"}, QFont::SansSerif, false},
       {"Courier New", {"Courier New", "Liberation Mono", "DejaVu Sans Mono"}, QFont::Monospace, false},
   }};
