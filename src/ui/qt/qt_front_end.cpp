@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QScreen>
 #include <QTimer>
-#include <cstdlib>
 
 #include "forms/main_setup.h"
 #include "forms/setup_application.h"
@@ -12,21 +11,11 @@
 #include "ui/qt/qt_pictures.h"
 #include "ui/qt/qt_views.h"
 
-namespace wux {
+namespace wux::qt {
 
-bool QtDisplayAvailable() {
-  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
-  return false;
+std::unique_ptr<InteractiveFrontEnd> CreateFrontEnd(int& argc, char** argv) {
+  return std::make_unique<QtFrontEnd>(argc, argv);
 }
-
-std::unique_ptr<InteractiveFrontEnd> MakeQtFrontEnd(int& argc, char** argv) {
-  return std::make_unique<qt::QtFrontEnd>(argc, argv);
-}
-
-namespace qt {
 
 QtFrontEnd::QtFrontEnd(int& argc, char** argv) {
   if (!QApplication::instance()) ownApplication_ = std::make_unique<QApplication>(argc, argv);
@@ -97,5 +86,4 @@ std::string QtFrontEnd::Title() const {
   return app_ && !app_->Title.empty() ? app_->Title : std::string(kApplicationTitle);
 }
 
-}  // namespace qt
-}  // namespace wux
+}  // namespace wux::qt

@@ -3,7 +3,7 @@
 // message and question boxes, and the message loop's waiting on Qt events.
 //
 //   int main(int argc, char** argv) {
-//     auto front = wux::MakeQtFrontEnd(argc, argv);
+//     auto front = wux::qt::CreateFrontEnd(argc, argv);  // forms/front_end.h
 //     wux::SetupApplication app(*front, *front);
 //     app.Run();
 //   }
@@ -22,16 +22,7 @@ class QApplication;
 class QTimer;
 class QWidget;
 
-namespace wux {
-
-// True when a Qt window can be shown: QT_QPA_PLATFORM names a platform, or
-// an X11 or Wayland display is set.
-bool QtDisplayAvailable();
-
-// The Qt front end, for wux-setup's --ui qt.
-std::unique_ptr<InteractiveFrontEnd> MakeQtFrontEnd(int& argc, char** argv);
-
-namespace qt {
+namespace wux::qt {
 
 class QtFormView;
 
@@ -81,5 +72,4 @@ private:
   bool terminated_ = false;
 };
 
-}  // namespace qt
-}  // namespace wux
+}  // namespace wux::qt

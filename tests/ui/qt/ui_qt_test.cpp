@@ -38,7 +38,8 @@ namespace {
 QString Q(const char* text) { return QString::fromLatin1(text); }
 
 // The demo package: every wizard page applies (workstation prompt on), a
-// picture to show, and configured gradient colours and header.
+// picture to show, configured gradient colours and header, and readme.txt
+// to install.
 constexpr char kInstallCfg[] =
     "[Setup - Main]\r\n"
     "Install Dir=Demo\r\n"
@@ -50,7 +51,11 @@ constexpr char kInstallCfg[] =
     "Dither From=0x000080\r\n"
     "Dither To=0x402000\r\n"
     "Header=Demo Package Setup\r\n"
-    "Header Font Size=30\r\n";
+    "Header Font Size=30\r\n"
+    "[Directories]\r\n"
+    "Dir0=<INSTALLDIR>~\r\n"
+    "[Files]\r\n"
+    "File0=readme.txt~<INSTALLDIR>\r\n";
 
 class QtFrontEndTest : public ::testing::Test {
 protected:
@@ -87,11 +92,12 @@ void CheckWizardPage(const TWUX& wizard, std::set<int>& shotPages) {
   ASSERT_NE(stack, nullptr);
   EXPECT_EQ(stack->currentIndex(), page);
   EXPECT_EQ(stack->currentWidget()->objectName().toStdString(), wizard.Notebook1.Pages.at(static_cast<size_t>(page)));
-  const bool installShown = Widget<QPushButton>(wizard, "install")->isVisible();
+  auto* install = Widget<QPushButton>(wizard, "install");
   if (page < 6) {
-    EXPECT_EQ(installShown, page == 5) << "page " << page;
+    EXPECT_EQ(install->isVisible(), page == 5) << "page " << page;
   }
-  EXPECT_EQ(installShown, wizard.install.Visible) << "page " << page;
+  EXPECT_EQ(install->isVisibleTo(install->parentWidget()), wizard.install.Visible) << "page " << page;
+  EXPECT_EQ(Widget<QWidget>(wizard, "Panel1")->isVisible(), wizard.Panel1.Visible) << "page " << page;
   const std::pair<const char*, const TButton*> bar[] = {{"cancel", &wizard.cancel}, {"back", &wizard.back}, {"next", &wizard.next}};
   for (const auto& [name, button] : bar)
     EXPECT_EQ(Widget<QPushButton>(wizard, name)->isEnabled(), button->Enabled) << name << " on page " << page;
@@ -254,10 +260,16 @@ TEST_F(QtFrontEndTest, WholeRunFromWarningPageToInstall) {
     EXPECT_FALSE(Widget<QRadioButton>(w, "reboot")->isChecked());
     Click(w, "install");
   });
-  // The install page, while the install run lets messages through.
+  // The install page, while the install run lets messages through; the
+  // last picture shows where the run ended.
   f.onProcessMessages = [&] {
     TWUX& wizard = app.WUX();
-    if (wizard.Visible() && wizard.Notebook1.PageIndex == 6) CheckWizardPage(wizard, shot);
+    if (!wizard.Visible() || wizard.Notebook1.PageIndex != 6) return;
+    CheckWizardPage(wizard, shot);
+    QWidget* window = qt::QtFrontEnd::WindowOf(wizard);
+    EXPECT_EQ(window->size(), QSize(wizard.ClientWidth, wizard.ClientHeight));
+    EXPECT_EQ(Widget<QLabel>(wizard, "Dest")->text(), QString::fromStdString(wizard.Dest.Caption));
+    Screenshot(window, "wizard_6_install");
   };
 
   app.Run();
@@ -275,6 +287,8 @@ TEST_F(QtFrontEndTest, WholeRunFromWarningPageToInstall) {
   EXPECT_FALSE(wizard.CheckBox2.Checked);
   EXPECT_TRUE(wizard.full.Checked);
   EXPECT_TRUE(wizard.RadioButton2.Checked);
+  EXPECT_TRUE(wizard.InstallFinished);
+  EXPECT_TRUE(fs::FileExists("C:\\Apps\\Demo\\readme.txt"));
   EXPECT_EQ(f.activeForms, (std::vector<std::string>{"MainSetup", "Unzip", "WUX", "Form3", "WUX"}));
 }
 
