@@ -2,7 +2,6 @@
 #include <QScreen>
 
 #include "forms/main_setup.h"
-#include "ui/qt/qt_front_end.h"
 #include "ui/qt/qt_views.h"
 
 namespace wux::qt {

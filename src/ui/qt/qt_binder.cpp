@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
-#include <QScrollBar>
 #include <memory>
 #include <optional>
 #include <tuple>

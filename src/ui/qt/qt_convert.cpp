@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QPalette>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <utility>
 

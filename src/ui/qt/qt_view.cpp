@@ -1,7 +1,5 @@
 #include "ui/qt/qt_view.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "forms/setup_application.h"
 #include "ui/qt/qt_convert.h"

@@ -2,6 +2,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "forms/select_directory.h"
 #include "forms/setup_application.h"

@@ -215,7 +215,7 @@ TEST_F(QtFrontEndTest, WholeRunFromWarningPageToInstall) {
     edit->selectAll();
     QTest::keyClicks(edit, Q("C:\\Apps\\Demo"));
     boxes_->answers.push_back("&Yes");
-    Click(d, "BitBtn1");
+    QTest::keyClick(edit, Qt::Key_Return);  // OK is the default button
   });
   // Back on the destination page with the new folder.
   f.Then("WUX", [](TForm& w) { return OnPage(w, 2) && static_cast<TWUX&>(w).Label1.Caption == "C:\\Apps\\Demo"; },
