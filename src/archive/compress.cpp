@@ -288,7 +288,8 @@ int32_t TCompress::SpaceForFile(const std::string& Path) const {
     drive = path[0] - 'A' + 1;
   }
   int64_t free = fs::DiskFree(drive);
-  if (free < 0 || free > kMaxSpace) return kMaxSpace;
+  // Capped: an existing file's size could only add to the cap.
+  if (free < 0 || free >= kMaxSpace) return kMaxSpace;
   if (const int64_t existing = fs::FileSize(Path); existing > 0 && fs::FileExists(Path)) free += existing;
   return static_cast<int32_t>(std::min<int64_t>(free, kMaxSpace));
 }

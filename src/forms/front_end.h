@@ -42,7 +42,8 @@
 //     lines, checked, enabled, visible, positions, fonts, colours, page
 //     index, progress positions, the form's bounds. It is called after every
 //     dispatched handler, on Repaint/Update, and should be called by the
-//     front end's ProcessMessages for visible forms. It must not call
+//     front end's ProcessMessages for visible forms; it may come before
+//     Show() while the form's FormShow handler runs. It must not call
 //     handlers (filling a widget must not echo a change back as user input).
 //   - User input goes back to the model before the handler runs: typed text
 //     into TEdit::Text / TMemo::Lines, a ticked box into TCheckBox::Checked,
@@ -131,13 +132,5 @@ public:
 // A front end that also answers the message and question boxes: the Qt and
 // console front ends.
 class InteractiveFrontEnd : public FrontEnd, public UiPort {};
-
-namespace qt {
-// The Qt 6 front end, implemented by the library wux_ui_qt (src/ui/qt) when
-// it is built; wux-setup calls it for --ui qt. It creates the QApplication
-// (argc and argv are handed to it) and returns the front end, which lives
-// for the rest of the run.
-std::unique_ptr<InteractiveFrontEnd> CreateFrontEnd(int& argc, char** argv);
-}  // namespace qt
 
 }  // namespace wux

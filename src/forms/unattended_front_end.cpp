@@ -1,6 +1,7 @@
 #include "forms/unattended_front_end.h"
 
 #include "forms/main_setup.h"
+#include "forms/run_recorder.h"
 #include "forms/select_directory.h"
 #include "forms/setup_application.h"
 #include "forms/wizard.h"
@@ -110,15 +111,9 @@ void UnattendedFrontEnd::Drive(TWUX& w) {
   }
 }
 
-int UnattendedFrontEnd::ExitCode() const {
+int UnattendedFrontEnd::ExitCode(const RunRecorder& run) const {
   if (licenceRefused_) return kExitLicenceNotAccepted;
-  if (failed_ || !app_) return kExitFailure;
-  const TWUX& wizard = app_->WUX();
-  if (!wizard.InstallFinished) return kExitFailure;
-  for (const ScriptedUi::Prompt& p : ui_.Prompts()) {
-    if (p.kind == ScriptedUi::Kind::Exception) return kExitFailure;
-    if (p.kind == ScriptedUi::Kind::Message && p.text.rfind("ERROR on ", 0) == 0) return kExitFailure;
-  }
+  if (failed_ || !app_ || !app_->WUX().InstallFinished || run.ErrorShown()) return kExitFailure;
   return kExitSuccess;
 }
 

@@ -18,6 +18,7 @@
 
 namespace wux {
 
+class RunRecorder;
 class TWUX;
 
 inline constexpr int kExitSuccess = 0;
@@ -31,8 +32,8 @@ public:
   void WaitForEvents(TForm& active, int64_t timeoutMs) override;
   int64_t TickCount() override { return now_; }
 
-  // The exit code of the finished run.
-  int ExitCode() const;
+  // The exit code of the finished run, whose boxes `run` saw.
+  int ExitCode(const RunRecorder& run) const;
 
 private:
   void Drive(TWUX& wizard);

@@ -182,12 +182,16 @@ void TWUX::FormShow() {
   App().ProcessMessages();
 }
 
-void TWUX::nextClick() {
-  const SetupConfig& config = App().MainSetup().Config;
-  ShowPage(Notebook1.PageIndex + 1);
+void TWUX::StepTo(int index) {
+  ShowPage(index);
   next.Enabled = true;
   back.Enabled = Notebook1.PageIndex != 0;
   install.Visible = false;
+}
+
+void TWUX::nextClick() {
+  const SetupConfig& config = App().MainSetup().Config;
+  StepTo(Notebook1.PageIndex + 1);
   switch (Notebook1.PageIndex) {
     case 1:
       if (Memo3.Lines.size() <= 1) ShowPage(2);
@@ -219,10 +223,7 @@ void TWUX::nextClick() {
 
 void TWUX::backClick() {
   const SetupConfig& config = App().MainSetup().Config;
-  ShowPage(Notebook1.PageIndex - 1);
-  next.Enabled = true;
-  back.Enabled = Notebook1.PageIndex != 0;
-  install.Visible = false;
+  StepTo(Notebook1.PageIndex - 1);
   switch (Notebook1.PageIndex) {
     case 1:
       if (Memo3.Lines.size() <= 1) ShowPage(0);

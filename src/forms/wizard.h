@@ -115,6 +115,8 @@ protected:
   void DoClose(TCloseAction& action) override { FormClose(action); }
 
 private:
+  // The first steps of Next and Back: the page, then the bar.
+  void StepTo(int index);
   // What the install run reads and drives.
   std::string DestinationFolder() override { return Label1.Caption; }
   bool NetworkInstall() override { return min.Checked; }

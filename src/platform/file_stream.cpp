@@ -30,8 +30,10 @@ FileStream::FileStream(const std::string& fileName, uint16_t mode) : fileName_(f
   int flags = O_CLOEXEC;
   if (create) {
     // As on Windows, a read-only file cannot be replaced.
-    const int32_t attr = fs::FileGetAttr(fileName);
-    if (attr != -1 && (attr & (faReadOnly | faDirectory))) fail();
+    struct stat existing;
+    if (::stat(hostName_.c_str(), &existing) == 0 &&
+        (S_ISDIR(existing.st_mode) || (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
+      fail();
     flags |= O_RDWR | O_CREAT;
   } else {
     flags |= access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;

@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -62,8 +64,19 @@ std::optional<std::string> FindCaseInsensitive(const std::string& hostDir, const
   std::unique_ptr<DIR, DirCloser> dir(opendir(hostDir.c_str()));
   if (!dir) return std::nullopt;
   const std::string wanted = AnsiUpperCase(ansiName);
+  const auto ascii = [](const char* p) {
+    for (; *p; ++p)
+      if (static_cast<unsigned char>(*p) >= 0x80) return false;
+    return true;
+  };
+  const bool asciiWanted = ascii(ansiName.c_str());
   std::optional<std::string> best;
   while (dirent* e = readdir(dir.get())) {
+    // ASCII names compare without conversion: folders with many entries are
+    // searched for every new file created in them.
+    if (asciiWanted && ascii(e->d_name) &&
+        (std::strlen(e->d_name) != ansiName.size() || strcasecmp(e->d_name, ansiName.c_str()) != 0))
+      continue;
     const std::string name = e->d_name;
     if (name == "." || name == "..") continue;
     if (AnsiUpperCase(Utf8ToAnsi(name)) != wanted) continue;

@@ -90,7 +90,11 @@ TEST_F(WuxCli, PackListTestExtractRoundTripWithEveryMethod) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(stdfs::exists(set + "/wuxsetup.001"));
     EXPECT_EQ(Slurp(set + "/install.cfg"), Slurp(Path("app/install.cfg")));
-    EXPECT_NE(r.err.find("install.exe not written"), std::string::npos);
+    // The wux-setup built beside wux becomes install.exe; without one, pack says so.
+    const char* bin = std::getenv("WUX_BINARY_DIR");
+    const std::string setup = std::string(bin ? bin : WUX_BUILD_DIR) + "/src/app/wux-setup";
+    if (stdfs::exists(setup)) EXPECT_EQ(Slurp(set + "/install.exe"), Slurp(setup));
+    else EXPECT_NE(r.err.find("install.exe not written"), std::string::npos);
 
     r = Run({"list", set, "--json"});
     ASSERT_EQ(r.code, 0) << r.err;

@@ -120,7 +120,7 @@ TEST_F(ConsoleTest, WuxSetupDrivenThroughAPipe) {
 }
 
 TEST_F(ConsoleTest, WithoutDisplayOrTerminalWuxSetupNamesTheOptions) {
-  const ProgramResult r = RunWuxSetup({"--prefix", host.Prefix(), "--set", host.Host(kSetDir)}, "", {"DISPLAY", "WAYLAND_DISPLAY"});
+  const ProgramResult r = RunWuxSetup({"--prefix", host.Prefix(), "--set", host.Host(kSetDir)}, "", {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(Has(r.output, "--ui console")) << r.output;
   EXPECT_TRUE(Has(r.output, "--unattended"));

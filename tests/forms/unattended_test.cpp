@@ -7,6 +7,7 @@
 
 #include "forms/forms_fixture.h"
 #include "forms/program_runner.h"
+#include "forms/run_recorder.h"
 #include "forms/unattended_front_end.h"
 #include "install/unattended.h"
 #include "platform/file_system.h"
@@ -19,9 +20,10 @@ protected:
   int RunUnattended(const UnattendedOptions& options) {
     UnattendedUi unattendedUi(options, log);
     UnattendedFrontEnd unattended(options, unattendedUi);
-    app = std::make_unique<SetupApplication>(unattended, unattendedUi);
+    RunRecorder recorder(unattendedUi);
+    app = std::make_unique<SetupApplication>(unattended, recorder);
     app->Run();
-    return unattended.ExitCode();
+    return unattended.ExitCode(recorder);
   }
   bool Logged(const std::string& part) const { return log.str().find(part) != std::string::npos; }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -12,7 +13,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/common/host_options.h"
-#include "forms/answers_recorder.h"
+#include "forms/run_recorder.h"
 #include "forms/setup_application.h"
 #include "forms/unattended_front_end.h"
 #include "forms/wizard.h"
@@ -27,6 +28,13 @@ constexpr int kUsageError = 2;
 
 #ifdef WUX_HAVE_QT
 constexpr bool kHaveQt = true;
+}  // namespace
+namespace wux {
+// The Qt front end (src/ui/qt/qt_front_end.h, whose other declarations need
+// Qt's headers).
+std::unique_ptr<InteractiveFrontEnd> MakeQtFrontEnd(int& argc, char** argv);
+}  // namespace wux
+namespace {
 #else
 constexpr bool kHaveQt = false;
 #endif
@@ -90,25 +98,25 @@ void AddOptions(CLI::App& app, SetupOptions& o) {
   group->add_option("--log", o.log, "Write every message and answer to this file too");
 }
 
-// Runs the application with a front end and its boxes; returns the exit code.
-int RunSetup(wux::FrontEnd& front, wux::UiPort& ui, const std::string& saveAnswers) {
-  wux::AnswerRecorder recorder(ui);
+// Runs the application with a front end and its boxes, writes the answers
+// file when asked, and returns the exit code; by default 0 when the install
+// run went through without an error box.
+using ExitCodeRule = std::function<int(const wux::SetupApplication&, const wux::RunRecorder&)>;
+int RunSetup(wux::FrontEnd& front, wux::UiPort& ui, const std::string& saveAnswers, const ExitCodeRule& rule = {}) {
+  wux::RunRecorder recorder(ui);
   wux::SetupApplication app(front, recorder);
   app.Run();
   if (!saveAnswers.empty() && app.WUX().InstallStarted)
     wux::WriteAnswersFile(saveAnswers, recorder.Choices(app.WUX()));
-  return app.WUX().InstallFinished ? 0 : 1;
+  if (rule) return rule(app, recorder);
+  return app.WUX().InstallFinished && !recorder.ErrorShown() ? 0 : 1;
 }
 
 int RunUnattended(const wux::UnattendedOptions& choices, const std::string& saveAnswers) {
   wux::UnattendedUi ui(choices);
   wux::UnattendedFrontEnd front(choices, ui);
-  wux::AnswerRecorder recorder(ui);
-  wux::SetupApplication app(front, recorder);
-  app.Run();
-  const int code = front.ExitCode();
-  if (!saveAnswers.empty() && app.WUX().InstallStarted)
-    wux::WriteAnswersFile(saveAnswers, recorder.Choices(app.WUX()));
+  const int code = RunSetup(front, ui, saveAnswers,
+                            [&front](const wux::SetupApplication&, const wux::RunRecorder& run) { return front.ExitCode(run); });
   ui.Log("unattended: exit code " + std::to_string(code));
   return code;
 }
@@ -174,7 +182,7 @@ int main(int argc, char** argv) {
     if (o.unattended) return RunUnattended(choices, o.saveAnswers);
 #ifdef WUX_HAVE_QT
     if (ui == "qt") {
-      std::unique_ptr<wux::InteractiveFrontEnd> front = wux::qt::CreateFrontEnd(argc, argv);
+      std::unique_ptr<wux::InteractiveFrontEnd> front = wux::MakeQtFrontEnd(argc, argv);
       return RunSetup(*front, *front, o.saveAnswers);
     }
 #endif

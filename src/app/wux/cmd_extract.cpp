@@ -44,7 +44,6 @@ public:
     }
     target = outDir_ + (options_.flat ? ExtractFileName(stored) : stored);
     current_ = target;
-    createdHere_ = !fs::FileExists(target);
     Progress(0);
   }
   void Progress(int32_t percent) {
@@ -55,9 +54,10 @@ public:
     current_.clear();
     currentName_.clear();
   }
-  // After a failure: a file this run created for the failed entry goes.
+  // After a failure: the file of the failed entry goes, so that no
+  // half-written file is left looking like a good one.
   void Undo() {
-    if (!current_.empty() && createdHere_) fs::DeleteFile(current_);
+    if (!current_.empty()) fs::DeleteFile(current_);
   }
   std::string CurrentName() const { return currentName_; }
   void SetTotal(int total) { total_ = total; }
@@ -70,7 +70,6 @@ private:
   ProgressBar& bar_;
   std::string current_;
   std::string currentName_;
-  bool createdHere_ = false;
   int started_ = 0;
   int refused_ = 0;
   int total_ = 1;

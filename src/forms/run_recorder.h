@@ -1,7 +1,8 @@
 #pragma once
-// --save-answers: the choices of an interactive run as unattended options.
-// AnswerRecorder sits between the forms and the front end's boxes and keeps
-// the first answer given to each kind of question of the install run.
+// What a run showed and answered, for its exit code and for --save-answers.
+// RunRecorder sits between the forms and the front end's boxes; it keeps the
+// first answer given to each kind of question of the install run and notes
+// the errors shown.
 
 #include <string>
 
@@ -12,18 +13,21 @@ namespace wux {
 
 class TWUX;
 
-class AnswerRecorder : public UiPort {
+class RunRecorder : public UiPort {
 public:
-  explicit AnswerRecorder(UiPort& inner) : inner_(inner) {}
+  explicit RunRecorder(UiPort& inner) : inner_(inner) {}
 
-  void ShowMessage(const std::string& text) override { inner_.ShowMessage(text); }
+  void ShowMessage(const std::string& text) override;
   bool Confirm(const std::string& text) override;
   bool ErrorOkCancel(const std::string& text) override { return inner_.ErrorOkCancel(text); }
   bool WarningNoAbort(const std::string& text) override { return inner_.WarningNoAbort(text); }
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
     return inner_.InputQuery(caption, prompt, value);
   }
-  void ShowException(const std::string& message) override { inner_.ShowException(message); }
+  void ShowException(const std::string& message) override {
+    errorShown_ = true;
+    inner_.ShowException(message);
+  }
   void ProcessMessages() override { inner_.ProcessMessages(); }
   void Terminate() override { inner_.Terminate(); }
   bool Terminated() const override { return inner_.Terminated(); }
@@ -31,10 +35,14 @@ public:
   // The wizard's choices (destination, program folder and its boxes,
   // install type, finish, licence) with the recorded answers.
   UnattendedOptions Choices(const TWUX& wizard) const;
+  // An error box was shown: an exception, "ERROR on " a file, or "Error
+  // Expanding Files!!".
+  bool ErrorShown() const { return errorShown_; }
 
 private:
   UiPort& inner_;
   UnattendedOptions answers_;
+  bool errorShown_ = false;
 };
 
 }  // namespace wux

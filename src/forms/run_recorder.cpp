@@ -1,4 +1,4 @@
-#include "forms/answers_recorder.h"
+#include "forms/run_recorder.h"
 
 #include "forms/wizard.h"
 
@@ -12,7 +12,12 @@ bool Framed(const std::string& text, const std::string& head, const std::string&
 
 }  // namespace
 
-bool AnswerRecorder::Confirm(const std::string& text) {
+void RunRecorder::ShowMessage(const std::string& text) {
+  if (text.rfind("ERROR on ", 0) == 0 || text == "Error Expanding Files!!") errorShown_ = true;
+  inner_.ShowMessage(text);
+}
+
+bool RunRecorder::Confirm(const std::string& text) {
   const bool answer = inner_.Confirm(text);
   std::optional<bool>* slot = nullptr;
   if (Framed(text, "File Already Exists (", "). Overwrite?")) slot = &answers_.Overwrite;
@@ -22,7 +27,7 @@ bool AnswerRecorder::Confirm(const std::string& text) {
   return answer;
 }
 
-UnattendedOptions AnswerRecorder::Choices(const TWUX& w) const {
+UnattendedOptions RunRecorder::Choices(const TWUX& w) const {
   UnattendedOptions o = answers_;
   o.Dest = w.Label1.Caption;
   o.Folder = w.CreateFolder.Text;
