@@ -11,11 +11,13 @@
 #include "ui/qt/qt_pictures.h"
 #include "ui/qt/qt_views.h"
 
-namespace wux::qt {
+namespace wux {
 
-std::unique_ptr<InteractiveFrontEnd> CreateFrontEnd(int& argc, char** argv) {
-  return std::make_unique<QtFrontEnd>(argc, argv);
+std::unique_ptr<InteractiveFrontEnd> MakeQtFrontEnd(int& argc, char** argv) {
+  return std::make_unique<qt::QtFrontEnd>(argc, argv);
 }
+
+namespace qt {
 
 QtFrontEnd::QtFrontEnd(int& argc, char** argv) {
   if (!QApplication::instance()) ownApplication_ = std::make_unique<QApplication>(argc, argv);
@@ -86,4 +88,5 @@ std::string QtFrontEnd::Title() const {
   return app_ && !app_->Title.empty() ? app_->Title : std::string(kApplicationTitle);
 }
 
-}  // namespace wux::qt
+}  // namespace qt
+}  // namespace wux

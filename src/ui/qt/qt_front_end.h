@@ -3,7 +3,7 @@
 // message and question boxes, and the message loop's waiting on Qt events.
 //
 //   int main(int argc, char** argv) {
-//     auto front = wux::qt::CreateFrontEnd(argc, argv);  // forms/front_end.h
+//     auto front = wux::MakeQtFrontEnd(argc, argv);
 //     wux::SetupApplication app(*front, *front);
 //     app.Run();
 //   }
@@ -22,7 +22,12 @@ class QApplication;
 class QTimer;
 class QWidget;
 
-namespace wux::qt {
+namespace wux {
+
+// The Qt front end, for wux-setup's --ui qt.
+std::unique_ptr<InteractiveFrontEnd> MakeQtFrontEnd(int& argc, char** argv);
+
+namespace qt {
 
 class QtFormView;
 
@@ -72,4 +77,5 @@ private:
   bool terminated_ = false;
 };
 
-}  // namespace wux::qt
+}  // namespace qt
+}  // namespace wux
