@@ -6,6 +6,7 @@
 
 #include "codecs/bit_reader.h"
 #include "codecs/codecs.h"
+#include "codecs/decoder_history.h"
 #include "codecs/huffman_decode_table.h"
 #include "codecs/lzh5_format.h"
 
@@ -16,15 +17,10 @@ using namespace lzh5;
 
 class Lzh5Decoder {
 public:
-  explicit Lzh5Decoder(CodecIo& io) : io_(io), bits_(io) {}
+  explicit Lzh5Decoder(CodecIo& io) : bits_(io), history_(io, kWindowFill) {}
   void Run(int64_t destSize);
 
 private:
-  // The history keeps the last window of output before pos_; output is
-  // handed to the driver in large pieces.
-  static constexpr int kFlushAt = kDictSize + 65536;
-  static constexpr int kHistorySize = kFlushAt + kMaxMatch + 16;
-
   [[noreturn]] static void Bad() { throw ELZHBadDecodeTable(kBadDecodeTableMessage); }
 
   uint32_t ReadBits(int n) {
@@ -48,9 +44,7 @@ private:
   template <class Table>
   void ReadAuxLengths(Table& table, int symbolCount, int countBits, int specialIndex);
   void ReadCharLengths();
-  void FlushHistory();
 
-  CodecIo& io_;
   BitReader bits_;
   uint32_t blockLeft_ = 0;
   uint8_t charLength_[kCharCount];
@@ -58,9 +52,7 @@ private:
   HuffmanDecodeTable<12, kCharCount> charTable_;
   HuffmanDecodeTable<8, kLengthCodeCount> lengthTable_;
   HuffmanDecodeTable<10, kPositionCount> positionTable_;
-  uint8_t history_[kHistorySize];
-  int pos_ = kDictSize;
-  int flushed_ = kDictSize;
+  DecoderHistory<kDictSize, kMaxMatch> history_;
 };
 
 template <class Table>
@@ -125,7 +117,7 @@ void Lzh5Decoder::ReadCharLengths() {
 void Lzh5Decoder::ReadBlockHeader() {
   // Everything decoded so far goes to the driver first, so a bad table stops
   // the run with the same output as a byte-at-a-time decoder.
-  FlushHistory();
+  history_.Flush();
   const uint32_t size = ReadBits(16);
   blockLeft_ = size == 0 ? 65536 : size;
   ReadAuxLengths(lengthTable_, kLengthCodeCount, kLengthCountBits, kSpecialIndex);
@@ -133,13 +125,7 @@ void Lzh5Decoder::ReadBlockHeader() {
   ReadAuxLengths(positionTable_, kPositionCount, kPositionCountBits, -1);
 }
 
-void Lzh5Decoder::FlushHistory() {
-  if (pos_ > flushed_) io_.WriteCodecBytes(history_ + flushed_, pos_ - flushed_);
-  flushed_ = pos_;
-}
-
 void Lzh5Decoder::Run(int64_t destSize) {
-  std::memset(history_, kWindowFill, kDictSize);
   bits_.FillSticky();
   int64_t count = 0;
   while (count < destSize) {
@@ -147,31 +133,18 @@ void Lzh5Decoder::Run(int64_t destSize) {
     --blockLeft_;
     const uint32_t c = DecodeSymbol(charTable_);
     if (c < 256) {
-      history_[pos_++] = static_cast<uint8_t>(c);
+      history_.Literal(static_cast<uint8_t>(c));
       ++count;
     } else {
       const int length = static_cast<int>(c) - kLengthSymbolBase;
       const uint32_t j = DecodeSymbol(positionTable_);
-      const int distance = static_cast<int>(j <= 1 ? j : (1u << (j - 1)) + ReadBits(static_cast<int>(j) - 1)) + 1;
-      uint8_t* out = history_ + pos_;
-      const uint8_t* from = out - distance;
-      if (distance >= 8) {
-        for (int k = 0; k < length; k += 8) std::memcpy(out + k, from + k, 8);
-      } else if (distance == 1) {
-        std::memset(out, *from, static_cast<size_t>(length));
-      } else {
-        for (int k = 0; k < length; ++k) out[k] = from[k];
-      }
-      pos_ += length;
+      const uint32_t distance = j <= 1 ? j : (1u << (j - 1)) + ReadBits(static_cast<int>(j) - 1);
+      history_.Copy(static_cast<int>(distance) + 1, length);
       count += length;
     }
-    if (pos_ >= kFlushAt) {
-      FlushHistory();
-      std::memmove(history_, history_ + pos_ - kDictSize, kDictSize);
-      pos_ = flushed_ = kDictSize;
-    }
+    history_.Advance();
   }
-  FlushHistory();
+  history_.Flush();
 }
 
 }  // namespace

@@ -34,12 +34,19 @@ private:
   static constexpr int kTextSize = 2 * kDict + lzh5::kMaxMatch + 1;
   static constexpr int kRootBase = kDict;          // root of byte b: 8192 + b
   static constexpr int kHashBase = 2 * kDict;      // chain heads from 16384
+  static constexpr int kHashBits = 15;
   static constexpr int kNodeCount = kDict + 256 + 1;
   static constexpr int kLinkCount = 2 * kDict + 1;
-  static constexpr int kNextCount = kHashBase + kRootBase + 255 + 16 * 255 + 1;  // 28912
+  static constexpr int kNextCount = kHashBase + (1 << kHashBits);
+  static_assert(kNextCount <= 65536, "chain links are 16-bit");
   static constexpr uint16_t kPending = 0x8000;     // position still to be passed up
 
-  static int Head(int q, int c) { return q + (c << 4) + kHashBase; }
+  // The chain that holds q's child whose edge starts with byte c. Which
+  // chain a child is kept in changes nothing but the length of the walks.
+  static int Head(int q, int c) {
+    const uint32_t h = static_cast<uint32_t>(q) * 0x9E3779B1u + static_cast<uint32_t>(c) * 0x85EBCA77u;
+    return kHashBase + static_cast<int>(h >> (32 - kHashBits));
+  }
   int ChildOf(int q, int c);
   void MakeChild(int q, int c, int r);
   void SplitNode(int old);

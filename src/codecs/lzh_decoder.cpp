@@ -1,12 +1,12 @@
 // LZH adaptive decoder: literals and match lengths from the adaptive tree,
 // match positions from the fixed position code, over a 4096-byte window.
 
-#include <cstring>
 #include <memory>
 
 #include "codecs/adaptive_tree.h"
 #include "codecs/bit_reader.h"
 #include "codecs/codecs.h"
+#include "codecs/decoder_history.h"
 
 namespace wux::codecs {
 namespace {
@@ -15,15 +15,11 @@ using namespace lzh;
 
 class LzhDecoder {
 public:
-  explicit LzhDecoder(CodecIo& io) : io_(io), bits_(io), positions_(PositionCodeTables()) {}
+  // The whole window starts as spaces; output begins at ring position 4036.
+  explicit LzhDecoder(CodecIo& io) : bits_(io), positions_(PositionCodeTables()), history_(io, kWindowFill) {}
   void Run(int64_t destSize);
 
 private:
-  // The history keeps the last window of output before pos_; output is
-  // handed to the driver in large pieces.
-  static constexpr int kFlushAt = kWindowSize + 65536;
-  static constexpr int kHistorySize = kFlushAt + kMaxMatch + 16;
-
   // Each read first tops the register up by the stream's rule.
   uint32_t GetBits(int n) {
     if (bits_.Available() <= 8) bits_.FillLazy();
@@ -33,15 +29,11 @@ private:
   }
   int DecodeSymbol();
   int DecodePosition();
-  void FlushHistory();
 
-  CodecIo& io_;
   BitReader bits_;
   AdaptiveTree tree_;
   const PositionCode& positions_;
-  uint8_t history_[kHistorySize];
-  int pos_ = kWindowSize;
-  int flushed_ = kWindowSize;
+  DecoderHistory<kWindowSize, kMaxMatch> history_;
 };
 
 int LzhDecoder::DecodeSymbol() {
@@ -61,40 +53,21 @@ int LzhDecoder::DecodePosition() {
   return v * 64 + static_cast<int>(b & 63);
 }
 
-void LzhDecoder::FlushHistory() {
-  if (pos_ > flushed_) io_.WriteCodecBytes(history_ + flushed_, pos_ - flushed_);
-  flushed_ = pos_;
-}
-
 void LzhDecoder::Run(int64_t destSize) {
-  // The whole window starts as spaces; output begins at ring position 4036.
-  std::memset(history_, kWindowFill, kWindowSize);
   int64_t count = 0;
   while (count < destSize) {
     const int c = DecodeSymbol();
     if (c < 256) {
-      history_[pos_++] = static_cast<uint8_t>(c);
+      history_.Literal(static_cast<uint8_t>(c));
       ++count;
     } else {
-      const int distance = DecodePosition() + 1;
       const int length = c - kLengthSymbolBase;
-      uint8_t* out = history_ + pos_;
-      const uint8_t* from = out - distance;
-      if (distance >= 8) {
-        for (int k = 0; k < length; k += 8) std::memcpy(out + k, from + k, 8);
-      } else {
-        for (int k = 0; k < length; ++k) out[k] = from[k];
-      }
-      pos_ += length;
+      history_.Copy(DecodePosition() + 1, length);
       count += length;
     }
-    if (pos_ >= kFlushAt) {
-      FlushHistory();
-      std::memmove(history_, history_ + pos_ - kWindowSize, kWindowSize);
-      pos_ = flushed_ = kWindowSize;
-    }
+    history_.Advance();
   }
-  FlushHistory();
+  history_.Flush();
 }
 
 }  // namespace

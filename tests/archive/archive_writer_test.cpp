@@ -4,6 +4,7 @@
 #include "archive/archive_writer.h"
 #include "archive/byte_order.h"
 #include "archive/folder_members.h"
+#include "archive/safe_names.h"
 #include "archive/set_writer.h"
 #include "archive_fixtures.h"
 #include "platform/file_stream.h"
@@ -160,6 +161,36 @@ TEST(SetWriter, CutsTheSetIntoNumberedSegmentsAndLeavesNothingOnFailure) {
   EXPECT_THROW(WriteSegmentedSet({source}, options), Exception);
   source.Template = std::string(8192, 't');
   EXPECT_THROW(WriteSegmentedSet({source}, options), Exception);
+}
+
+}  // namespace
+}  // namespace wux
+
+namespace wux {
+namespace {
+
+TEST(SafeNames, RefusesNamesThatLeaveTheirFolder) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"README.TXT", ""},
+      {"SUB\\DIR\\FILE.BIN", ""},
+      {"a..b\\c.", ""},
+      {"CONSOLE.TXT", ""},
+      {"COM0", ""},
+      {"", "empty name"},
+      {"\\WINDOWS\\X.DLL", "absolute path"},
+      {"/etc/passwd", "absolute path"},
+      {"C:\\X", "drive or stream name"},
+      {"FILE.TXT:stream", "drive or stream name"},
+      {"..\\X", "parent folder (..)"},
+      {"A\\..\\..\\X", "parent folder (..)"},
+      {"A/../X", "parent folder (..)"},
+      {"con", "reserved device name"},
+      {"SUB\\NUL.TXT", "reserved device name"},
+      {"lpt9", "reserved device name"},
+      {"Com1 .log", "reserved device name"},
+      {"SUB\\", "names a folder"},
+  };
+  for (const auto& [name, reason] : cases) EXPECT_EQ(UnsafeNameReason(name), reason) << name;
 }
 
 }  // namespace

@@ -82,6 +82,17 @@ int UsageError(const std::string& command, const std::string& message) {
   return 2;
 }
 
+int WithKey(const std::string& command, const KeyOptions& options, bool positiveOnly,
+            const std::function<int(int32_t key)>& body) {
+  int32_t key = 0;
+  try {
+    key = ResolveKey(options, positiveOnly);
+  } catch (const CLI::ValidationError& e) {
+    return UsageError(command, e.what());
+  }
+  return body(key);
+}
+
 void CliUi::ShowMessage(const std::string& text) { std::cerr << AnsiToUtf8(text) << "\n"; }
 
 bool CliUi::ErrorOkCancel(const std::string& text) {

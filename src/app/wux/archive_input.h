@@ -42,6 +42,10 @@ int32_t ResolveKey(const KeyOptions& options, bool positiveOnly);
 // Prints "wux NAME: message" and gives the usage-error exit code.
 int UsageError(const std::string& command, const std::string& message);
 
+// Runs body with the key given, or reports a bad key as a usage error.
+int WithKey(const std::string& command, const KeyOptions& options, bool positiveOnly,
+            const std::function<int(int32_t key)>& body);
+
 // The mount dialog as a terminal question (Enter retries, q cancels) when
 // interactive; otherwise every question is answered Cancel and the last
 // dialog text is kept for the error message.

@@ -139,13 +139,7 @@ void RegisterExtractCommand(CLI::App& app, ToolContext& context) {
   command->add_flag("--no-prompt", options->noPrompt, "Fail instead of asking for a missing segment");
   AddKeyOptions(command, options->key);
   context.Add(command, [options, &context] {
-    int32_t key = 0;
-    try {
-      key = ResolveKey(options->key, false);
-    } catch (const CLI::ValidationError& e) {
-      return UsageError("extract", e.what());
-    }
-    return Extract(*options, key, context.quiet);
+    return WithKey("extract", options->key, false, [&](int32_t key) { return Extract(*options, key, context.quiet); });
   });
 }
 

@@ -161,18 +161,14 @@ void RegisterPackCommand(CLI::App& app, ToolContext& context) {
   command->add_option("source", options->sources, "Folders to pack, one archive each")->required();
   AddKeyOptions(command, options->key);
   context.Add(command, [options, &context] {
-    int32_t key = 0;
-    try {
-      key = ResolveKey(options->key, true);
-    } catch (const CLI::ValidationError& e) {
-      return UsageError("pack", e.what());
-    }
-    if (key != 0 && options->method == "none")
-      return UsageError("pack", "--key needs a compressing --method: a stored file cannot be locked");
-    const std::string& base = options->baseName;
-    if (base.empty() || base.find_first_of("\\/:*?\"<>|") != std::string::npos)
-      return UsageError("pack", "--base-name must be a plain file name");
-    return Pack(*options, key, context.quiet);
+    return WithKey("pack", options->key, true, [&](int32_t key) {
+      if (key != 0 && options->method == "none")
+        return UsageError("pack", "--key needs a compressing --method: a stored file cannot be locked");
+      const std::string& base = options->baseName;
+      if (base.empty() || base.find_first_of("\\/:*?\"<>|") != std::string::npos)
+        return UsageError("pack", "--base-name must be a plain file name");
+      return Pack(*options, key, context.quiet);
+    });
   });
 }
 

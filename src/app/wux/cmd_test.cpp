@@ -96,13 +96,8 @@ void RegisterTestCommand(CLI::App& app, ToolContext& context) {
   command->add_option("--base-name", options->baseName, "Base name of the segment files (default: wuxsetup)");
   AddKeyOptions(command, options->key);
   context.Add(command, [options, &context] {
-    int32_t key = 0;
-    try {
-      key = ResolveKey(options->key, false);
-    } catch (const CLI::ValidationError& e) {
-      return UsageError("test", e.what());
-    }
-    return Test(options->path, options->baseName, key, context.quiet);
+    return WithKey("test", options->key, false,
+                   [&](int32_t key) { return Test(options->path, options->baseName, key, context.quiet); });
   });
 }
 

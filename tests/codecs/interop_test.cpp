@@ -1,0 +1,57 @@
+// Interoperability with standard LHA tools: Debian's lhasa extracts our
+// -lh5- and -lh1- streams, and -lh5- data compressed by jlha decodes here.
+
+#include <gtest/gtest.h>
+
+#include "codec_test_support.h"
+#include "platform/temp_folder.h"
+
+namespace wux::test {
+namespace {
+
+Bytes Sample() {
+  Bytes data = MixedData(150000);
+  const Bytes runs(5000, 'r');
+  data.insert(data.end(), runs.begin(), runs.end());
+  return data;
+}
+
+void ExpectLhasaExtracts(TCompressionMethod method, const std::string& lhaMethod, const Bytes& original) {
+  const auto lhasa = FindProgram("lhasa");
+  if (!lhasa) GTEST_SKIP() << "lhasa is not installed (Debian package lhasa)";
+  TempFolder folder("codec-interop");
+  const std::string name = "sample.bin";
+  WriteHostFile(folder.HostPath() + "/sample.lzh",
+                WrapLhaLevel0(lhaMethod, Encode(method, original), original, name));
+  ASSERT_EQ(RunProgram({*lhasa, "xq", "sample.lzh"}, folder.HostPath()), 0);
+  EXPECT_EQ(ReadHostFile(folder.HostPath() + "/" + name), original);
+}
+
+TEST(LhaInterop, LhasaExtractsOurLh5Streams) {
+  ExpectLhasaExtracts(TCompressionMethod::coLZH5, "-lh5-", Sample());
+  ExpectLhasaExtracts(TCompressionMethod::coLZH5, "-lh5-", Bytes{'A'});
+}
+
+TEST(LhaInterop, LhasaExtractsOurLh1Streams) {
+  ExpectLhasaExtracts(TCompressionMethod::coLZH, "-lh1-", Sample());
+  ExpectLhasaExtracts(TCompressionMethod::coLZH, "-lh1-", ToBytes("          leading spaces"));
+}
+
+TEST(LhaInterop, Lh5FromJlhaDecodes) {
+  const auto jlha = FindProgram("jlha");
+  if (!jlha) GTEST_SKIP() << "jlha is not installed (Debian package jlha-utils)";
+  TempFolder folder("codec-interop");
+  const Bytes original = Sample();
+  WriteHostFile(folder.HostPath() + "/sample.bin", original);
+  // c: create, 0: header level 0, o5: -lh5-, q: quiet.
+  ASSERT_EQ(RunProgram({*jlha, "c0o5q", "sample.lzh", "sample.bin"}, folder.HostPath()), 0);
+  const auto member = UnwrapLhaLevel0(ReadHostFile(folder.HostPath() + "/sample.lzh"));
+  ASSERT_TRUE(member.has_value());
+  const Bytes archive = ReadHostFile(folder.HostPath() + "/sample.lzh");
+  ASSERT_EQ(std::string(archive.begin() + 2, archive.begin() + 7), "-lh5-");
+  EXPECT_EQ(member->second, static_cast<int32_t>(original.size()));
+  EXPECT_EQ(Decode(TCompressionMethod::coLZH5, member->first, member->second), original);
+}
+
+}  // namespace
+}  // namespace wux::test
