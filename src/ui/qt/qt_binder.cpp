@@ -37,20 +37,20 @@ Qt::Alignment AlignmentOf(TAlignment alignment) {
   return Qt::AlignLeft | Qt::AlignTop;
 }
 
-template <class T>
-void SetIfChanged(T& shown, const T& value, const std::function<void()>& apply) {
-  if (shown == value) return;
-  shown = value;
-  apply();
+// The size of a label that sizes itself to its text: the text's extent,
+// never smaller than the form made it.
+QSize AutoSize(const TLabel& label, QSize text) {
+  return {std::max(label.Width, text.width()), std::max(label.Height, text.height())};
 }
 
 }  // namespace
 
-void Binder::SyncControl(QWidget* widget, const TControl& control) {
-  const QRect bounds(control.Left, control.Top, control.Width, control.Height);
+void Binder::SyncControl(QWidget* widget, const TControl& control, QSize size) {
+  if (!size.isValid()) size = QSize(control.Width, control.Height);
+  const QRect bounds(QPoint(control.Left, control.Top), size);
   if (widget->geometry() != bounds) widget->setGeometry(bounds);
   if (widget->isVisibleTo(widget->parentWidget()) != control.Visible) widget->setVisible(control.Visible);
-  if (widget->isEnabled() != control.Enabled) widget->setEnabled(control.Enabled);
+  if (widget->testAttribute(Qt::WA_ForceDisabled) == control.Enabled) widget->setEnabled(control.Enabled);
 }
 
 void Binder::Sync() {
@@ -67,7 +67,6 @@ QLabel* Binder::Label(QWidget* parent, TLabel& label, const char* name) {
   widget->setTextFormat(Qt::PlainText);
   auto font = std::make_shared<FontState>();
   Add([widget, &label, font] {
-    SyncControl(widget, label);
     font->Apply(widget, label.Font, QPalette::WindowText);
     const QString text = ToQt(label.Caption);
     if (widget->text() != text) widget->setText(text);
@@ -75,12 +74,7 @@ QLabel* Binder::Label(QWidget* parent, TLabel& label, const char* name) {
     if (widget->alignment() != AlignmentOf(label.Alignment)) widget->setAlignment(AlignmentOf(label.Alignment));
     const Qt::CursorShape cursor = label.Cursor == TCursor::crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor;
     if (widget->cursor().shape() != cursor) widget->setCursor(cursor);
-    if (label.AutoSize && !label.WordWrap) {
-      // Sized to its text, never smaller than the form made it.
-      const QSize hint = widget->sizeHint();
-      const QSize size(std::max(label.Width, hint.width()), std::max(label.Height, hint.height()));
-      if (widget->size() != size) widget->resize(size);
-    }
+    SyncControl(widget, label, label.AutoSize && !label.WordWrap ? AutoSize(label, widget->sizeHint()) : QSize());
   });
   return widget;
 }
@@ -90,16 +84,17 @@ ShadowLabel* Binder::ShadowText(QWidget* parent, TRxLabel& label, const char* na
   widget->setObjectName(name);
   auto shown = std::make_shared<std::tuple<std::string, TFont, TColor, int>>();
   Add([widget, &label, shown] {
-    SyncControl(widget, label);
+    QSize size;
     if (label.AutoSize) {
-      // Sized to its text and shadow, never smaller than the form made it.
       const QFontMetrics metrics(ToQFont(label.Font));
-      const QSize size(std::max(label.Width, metrics.horizontalAdvance(ToQt(label.Caption)) + label.ShadowSize),
-                       std::max(label.Height, metrics.height() + label.ShadowSize));
-      if (widget->size() != size) widget->resize(size);
+      size = AutoSize(label, QSize(metrics.horizontalAdvance(ToQt(label.Caption)), metrics.height()) +
+                                 QSize(label.ShadowSize, label.ShadowSize));
     }
-    SetIfChanged(*shown, std::make_tuple(label.Caption, label.Font, label.ShadowColor, label.ShadowSize),
-                 [widget] { widget->update(); });
+    SyncControl(widget, label, size);
+    auto now = std::make_tuple(label.Caption, label.Font, label.ShadowColor, label.ShadowSize);
+    if (*shown == now) return;
+    *shown = std::move(now);
+    widget->update();
   });
   return widget;
 }

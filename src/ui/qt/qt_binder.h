@@ -61,7 +61,9 @@ public:
   // Brings every widget in line with its control.
   void Sync();
 
-  static void SyncControl(QWidget* widget, const TControl& control);
+  // Bounds, visibility and enabled state; `size` replaces the control's size
+  // for widgets that size themselves.
+  static void SyncControl(QWidget* widget, const TControl& control, QSize size = {});
   SetupApplication& App() const { return app_; }
 
 private:
