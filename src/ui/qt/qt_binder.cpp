@@ -1,0 +1,268 @@
+#include "ui/qt/qt_binder.h"
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <memory>
+#include <optional>
+#include <tuple>
+
+#include "forms/setup_application.h"
+#include "ui/qt/qt_convert.h"
+
+namespace wux::qt {
+namespace {
+
+// Applies a model font and text colour when they changed since last time.
+class FontState {
+public:
+  void Apply(QWidget* widget, const TFont& font, QPalette::ColorRole role) {
+    if (applied_ && *applied_ == font) return;
+    applied_ = font;
+    widget->setFont(ToQFont(font));
+    QPalette pal = widget->palette();
+    pal.setColor(role, ToQColor(font.Color));
+    widget->setPalette(pal);
+  }
+
+private:
+  std::optional<TFont> applied_;
+};
+
+Qt::Alignment AlignmentOf(TAlignment alignment) {
+  switch (alignment) {
+    case TAlignment::taLeftJustify: return Qt::AlignLeft | Qt::AlignTop;
+    case TAlignment::taRightJustify: return Qt::AlignRight | Qt::AlignTop;
+    case TAlignment::taCenter: return Qt::AlignHCenter | Qt::AlignTop;
+  }
+  return Qt::AlignLeft | Qt::AlignTop;
+}
+
+// The size of a label that sizes itself to its text: the text's extent,
+// never smaller than the form made it.
+QSize AutoSize(const TLabel& label, QSize text) {
+  return {std::max(label.Width, text.width()), std::max(label.Height, text.height())};
+}
+
+}  // namespace
+
+void Binder::SyncControl(QWidget* widget, const TControl& control, QSize size) {
+  if (!size.isValid()) size = QSize(control.Width, control.Height);
+  const QRect bounds(QPoint(control.Left, control.Top), size);
+  if (widget->geometry() != bounds) widget->setGeometry(bounds);
+  if (widget->isVisibleTo(widget->parentWidget()) != control.Visible) widget->setVisible(control.Visible);
+  if (widget->testAttribute(Qt::WA_ForceDisabled) == control.Enabled) widget->setEnabled(control.Enabled);
+}
+
+void Binder::Sync() {
+  syncing_ = true;
+  for (const auto& sync : syncs_) sync();
+  syncing_ = false;
+}
+
+void Binder::Handle(std::function<void()> handler) { app_.Dispatch(handler); }
+
+QLabel* Binder::Label(QWidget* parent, TLabel& label, const char* name) {
+  auto* widget = new QLabel(parent);
+  widget->setObjectName(name);
+  widget->setTextFormat(Qt::PlainText);
+  auto font = std::make_shared<FontState>();
+  Add([widget, &label, font] {
+    font->Apply(widget, label.Font, QPalette::WindowText);
+    const QString text = ToQt(label.Caption);
+    if (widget->text() != text) widget->setText(text);
+    if (widget->wordWrap() != label.WordWrap) widget->setWordWrap(label.WordWrap);
+    if (widget->alignment() != AlignmentOf(label.Alignment)) widget->setAlignment(AlignmentOf(label.Alignment));
+    const Qt::CursorShape cursor = label.Cursor == TCursor::crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    if (widget->cursor().shape() != cursor) widget->setCursor(cursor);
+    SyncControl(widget, label, label.AutoSize && !label.WordWrap ? AutoSize(label, widget->sizeHint()) : QSize());
+  });
+  return widget;
+}
+
+ShadowLabel* Binder::ShadowText(QWidget* parent, TRxLabel& label, const char* name) {
+  auto* widget = new ShadowLabel(parent, label);
+  widget->setObjectName(name);
+  auto shown = std::make_shared<std::tuple<std::string, TFont, TColor, int>>();
+  Add([widget, &label, shown] {
+    QSize size;
+    if (label.AutoSize) {
+      const QFontMetrics metrics(ToQFont(label.Font));
+      size = AutoSize(label, QSize(metrics.horizontalAdvance(ToQt(label.Caption)), metrics.height()) +
+                                 QSize(label.ShadowSize, label.ShadowSize));
+    }
+    SyncControl(widget, label, size);
+    auto now = std::make_tuple(label.Caption, label.Font, label.ShadowColor, label.ShadowSize);
+    if (*shown == now) return;
+    *shown = std::move(now);
+    widget->update();
+  });
+  return widget;
+}
+
+QPlainTextEdit* Binder::Memo(QWidget* parent, TMemo& memo, const char* name) {
+  auto* widget = new QPlainTextEdit(parent);
+  widget->setObjectName(name);
+  widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  widget->document()->setDocumentMargin(2);
+  auto shown = std::make_shared<std::optional<std::vector<std::string>>>();
+  auto font = std::make_shared<FontState>();
+  QObject::connect(widget, &QPlainTextEdit::textChanged, widget, [this, widget, &memo, shown] {
+    if (syncing_) return;
+    memo.Lines = SplitLines(widget->toPlainText());
+    *shown = memo.Lines;
+  });
+  Add([widget, &memo, shown, font] {
+    SyncControl(widget, memo);
+    font->Apply(widget, memo.Font, QPalette::Text);
+    if (*shown != memo.Lines) {
+      *shown = memo.Lines;
+      widget->setPlainText(JoinLines(memo.Lines));
+    }
+    if (widget->isReadOnly() != memo.ReadOnly) widget->setReadOnly(memo.ReadOnly);
+    const QFrame::Shape frame = memo.Border ? QFrame::StyledPanel : QFrame::NoFrame;
+    if (widget->frameShape() != frame) widget->setFrameShape(frame);
+    const auto wrap = memo.WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
+    if (widget->lineWrapMode() != wrap) widget->setLineWrapMode(wrap);
+    const Qt::ScrollBarPolicy vertical = memo.VerticalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (widget->verticalScrollBarPolicy() != vertical) widget->setVerticalScrollBarPolicy(vertical);
+    const QColor background = ToQColor(memo.Color);
+    if (widget->palette().color(QPalette::Base) != background) {
+      QPalette pal = widget->palette();
+      pal.setColor(QPalette::Base, background);
+      widget->setPalette(pal);
+    }
+  });
+  return widget;
+}
+
+QLineEdit* Binder::Edit(QWidget* parent, TEdit& edit, const char* name) {
+  auto* widget = new QLineEdit(parent);
+  widget->setObjectName(name);
+  QObject::connect(widget, &QLineEdit::textEdited, widget, [&edit](const QString& text) { edit.Text = FromQt(text); });
+  Add([widget, &edit] {
+    SyncControl(widget, edit);
+    const QString text = ToQt(edit.Text);
+    if (widget->text() != text) widget->setText(text);
+  });
+  return widget;
+}
+
+QPushButton* Binder::Button(QWidget* parent, TButton& button, const char* name, std::function<void()> handler,
+                            const QIcon& glyph) {
+  auto* widget = new QPushButton(parent);
+  widget->setObjectName(name);
+  if (!glyph.isNull()) widget->setIcon(glyph);
+  QObject::connect(widget, &QPushButton::clicked, widget, [this, handler = std::move(handler)] { Handle(handler); });
+  Add([widget, &button] {
+    SyncControl(widget, button);
+    const QString text = ToQt(button.Caption);
+    if (widget->text() != text) widget->setText(text);  // an '&' makes the Alt+letter accelerator
+    if (widget->isFlat() != button.Flat) widget->setFlat(button.Flat);
+    if (widget->isDefault() != button.Default) {
+      widget->setDefault(button.Default);
+      widget->setAutoDefault(button.Default);
+    }
+  });
+  return widget;
+}
+
+QCheckBox* Binder::CheckBox(QWidget* parent, TCheckBox& box, const char* name) {
+  auto* widget = new QCheckBox(parent);
+  widget->setObjectName(name);
+  QObject::connect(widget, &QCheckBox::clicked, widget, [&box](bool checked) { box.Checked = checked; });
+  Add([widget, &box] {
+    SyncControl(widget, box);
+    const QString text = ToQt(box.Caption);
+    if (widget->text() != text) widget->setText(text);
+    if (widget->isChecked() != box.Checked) widget->setChecked(box.Checked);
+  });
+  return widget;
+}
+
+QRadioButton* Binder::Radio(QWidget* parent, TRadioButton& radio, const char* name) {
+  auto* widget = new QRadioButton(parent);
+  widget->setObjectName(name);
+  // The model keeps the group exclusive; the widgets only show it.
+  widget->setAutoExclusive(false);
+  QObject::connect(widget, &QRadioButton::clicked, widget, [this, &radio] {
+    radio.Check();
+    app_.RefreshViews();
+  });
+  Add([widget, &radio] {
+    SyncControl(widget, radio);
+    const QString text = ToQt(radio.Caption);
+    if (widget->text() != text) widget->setText(text);
+    if (widget->isChecked() != radio.Checked) widget->setChecked(radio.Checked);
+  });
+  return widget;
+}
+
+QListWidget* Binder::ListBox(QWidget* parent, TListBox& list, const char* name, std::function<void()> onDoubleClick) {
+  auto* widget = new QListWidget(parent);
+  widget->setObjectName(name);
+  widget->setSelectionMode(QAbstractItemView::SingleSelection);
+  QObject::connect(widget, &QListWidget::currentRowChanged, widget, [this, &list](int row) {
+    if (!syncing_) list.ItemIndex = row;
+  });
+  QObject::connect(widget, &QListWidget::itemDoubleClicked, widget,
+                   [this, widget, &list, onDoubleClick = std::move(onDoubleClick)](QListWidgetItem* item) {
+                     list.ItemIndex = widget->row(item);
+                     Handle(onDoubleClick);
+                   });
+  auto shown = std::make_shared<std::optional<std::vector<std::string>>>();
+  Add([widget, &list, shown] {
+    SyncControl(widget, list);
+    if (*shown != list.Items) {
+      *shown = list.Items;
+      widget->clear();
+      for (const std::string& item : list.Items) widget->addItem(ToQt(item));
+    }
+    if (widget->currentRow() != list.ItemIndex) widget->setCurrentRow(list.ItemIndex);
+  });
+  return widget;
+}
+
+QProgressBar* Binder::Progress(QWidget* parent, TProgressBar& bar, const char* name) {
+  auto* widget = new QProgressBar(parent);
+  widget->setObjectName(name);
+  widget->setTextVisible(false);
+  Add([widget, &bar] {
+    SyncControl(widget, bar);
+    if (widget->minimum() != bar.Min || widget->maximum() != bar.Max) widget->setRange(bar.Min, std::max(bar.Min, bar.Max));
+    if (widget->value() != bar.Position) widget->setValue(bar.Position);
+  });
+  return widget;
+}
+
+QGroupBox* Binder::Group(QWidget* parent, TGroupBox& group, const char* name) {
+  auto* widget = new QGroupBox(parent);
+  widget->setObjectName(name);
+  Add([widget, &group] {
+    SyncControl(widget, group);
+    const QString text = ToQt(group.Caption);
+    if (widget->title() != text) widget->setTitle(text);
+  });
+  return widget;
+}
+
+PictureBox* Binder::Image(QWidget* parent, TImage& image, const char* name, const QPixmap& builtIn) {
+  auto* widget = new PictureBox(parent);
+  widget->setObjectName(name);
+  widget->SetPixmap(builtIn);
+  // Which picture is shown: its file, size and dimensions (comparing the
+  // bytes on every refresh would cost too much for a large picture).
+  using Identity = std::tuple<std::string, size_t, int, int>;
+  auto shown = std::make_shared<Identity>();
+  Add([widget, &image, shown, builtIn] {
+    SyncControl(widget, image);
+    const TPicture& picture = image.Picture;
+    const Identity identity{picture.FileName, picture.Data.size(), picture.Width, picture.Height};
+    if (*shown == identity) return;
+    *shown = identity;
+    const QPixmap loaded = PictureOf(image.Picture);
+    widget->SetPixmap(loaded.isNull() ? builtIn : loaded);
+  });
+  return widget;
+}
+
+}  // namespace wux::qt

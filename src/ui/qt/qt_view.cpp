@@ -1,0 +1,78 @@
+#include "ui/qt/qt_view.h"
+
+
+#include "forms/setup_application.h"
+#include "ui/qt/qt_convert.h"
+#include "ui/qt/qt_front_end.h"
+
+namespace wux::qt {
+namespace {
+
+Qt::WindowFlags FlagsOf(const TForm& form) {
+  Qt::WindowFlags flags;
+  switch (form.BorderStyle) {
+    case TBorderStyle::bsNone: flags = Qt::Window | Qt::FramelessWindowHint; break;
+    case TBorderStyle::bsToolWindow: flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint; break;
+    case TBorderStyle::bsDialog: flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint; break;
+  }
+  if (form.CloseBox && form.BorderStyle != TBorderStyle::bsNone) flags |= Qt::WindowCloseButtonHint;
+  if (form.StayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  return flags;
+}
+
+}  // namespace
+
+QtFormView::QtFormView(QtFrontEnd& front, TForm& form) : front_(front), form_(form), binder_(front.App()) {}
+
+QtFormView::~QtFormView() { delete window_.data(); }
+
+void QtFormView::SetWindow(QWidget* window) {
+  window_ = window;
+  window->setObjectName(QString::fromStdString(form_.Name));
+  // Every window but the main screen belongs to it and stays in front of it.
+  QWidget* owner = &form_ == front_.App().MainForm() ? nullptr : front_.MainWindow();
+  window->setParent(owner, FlagsOf(form_));
+  window->setFont(ToQFont(form_.Font));
+  window->setWindowTitle(ToQt(form_.Caption));
+}
+
+void QtFormView::Dispatch(const std::function<void()>& handler) { front_.App().Dispatch(handler); }
+
+void QtFormView::Show() {
+  window_->setWindowModality(form_.Modal() ? Qt::ApplicationModal : Qt::NonModal);
+  placed_ = {-1, -1, -1, -1};
+  Refresh();
+  ShowWindow();
+  AfterShow();
+}
+
+void QtFormView::ShowWindow() {
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+}
+
+void QtFormView::Hide() { window_->hide(); }
+
+void QtFormView::RefreshBounds() {
+  const std::tuple<int, int, int, int> bounds{form_.Left, form_.Top, form_.ClientWidth, form_.ClientHeight};
+  if (bounds == placed_) return;
+  placed_ = bounds;
+  window_->setFixedSize(form_.ClientWidth, form_.ClientHeight);
+  window_->move(form_.Left, form_.Top);
+}
+
+void QtFormView::Refresh() {
+  const QString caption = ToQt(form_.Caption);
+  if (window_->windowTitle() != caption) window_->setWindowTitle(caption);
+  const QColor background = ToQColor(form_.Color);
+  if (window_->palette().color(QPalette::Window) != background) {
+    QPalette pal = window_->palette();
+    pal.setColor(QPalette::Window, background);
+    window_->setPalette(pal);
+  }
+  RefreshBounds();
+  binder_.Sync();
+}
+
+}  // namespace wux::qt
