@@ -10,8 +10,8 @@ TForm3::TForm3(SetupApplication& app) : TForm(app, "Form3") {
   StayOnTop = true;
   SetClientSize(238, 296);
 
-  GroupBox1.SetBounds(4, 2, 230, 76);
-  Memo1.SetBounds(6, 12, 218, 58);
+  GroupBox1.SetBounds(4, 2, 230, 112);
+  Memo1.SetBounds(6, 12, 218, 96);
   Memo1.Lines = {"Double click on directory to open folder or type ", "directory location in box bellow.", "",
                  "if directory does not exists it will automaticaly be", "created."};
   Memo1.Border = false;
@@ -19,11 +19,11 @@ TForm3::TForm3(SetupApplication& app) : TForm(app, "Form3") {
   Memo1.Color = clBtnFace;
 
   Label1.Caption = "File Location";
-  Label1.SetBounds(6, 82, 60, 13);
-  Edit1.SetBounds(6, 96, 226, 21);
+  Label1.SetBounds(6, 118, 60, 13);
+  Edit1.SetBounds(6, 132, 226, 21);
   Label2.Caption = "Directories";
-  Label2.SetBounds(6, 122, 55, 13);
-  DirectoryListBox1.SetBounds(6, 136, 226, 98);
+  Label2.SetBounds(6, 158, 55, 13);
+  DirectoryListBox1.SetBounds(6, 172, 226, 62);
   DirectoryListBox1.ItemHeight = 16;
   Label3.Caption = "Drives:";
   Label3.SetBounds(6, 242, 33, 13);

@@ -78,7 +78,7 @@ TWUX::TWUX(SetupApplication& app) : TForm(app, "WUX") {
       "You must select Accept or Decline to Continue with installation. if you accept License then click Accept!";
   Label4.WordWrap = true;
   Label4.AutoSize = false;
-  Place(Label4, 170, 186, 255, 36);
+  Place(Label4, 170, 184, 255, 40);
 
   // Page 2: destination.
   Place(Image3, 0, 0, 40, 225);
@@ -143,13 +143,14 @@ TWUX::TWUX(SetupApplication& app) : TForm(app, "WUX") {
   reboot.Check();
   Place(Memo4, 48, 120, 377, 97);
 
-  // Page 6: install progress.
+  // Page 6: install progress. The install run shrinks the wizard to a strip
+  // about 98 pixels high, so everything sits near the top.
   Place(Image7, 8, 8, 32, 32);
   source.Caption = "Copy Source";
-  Place(source, 48, 40, 377, 13);
+  Place(source, 48, 8, 377, 13);
   Dest.Caption = "Copy to";
-  Place(Dest, 48, 70, 377, 13);
-  Place(ProgressBar1, 48, 100, 377, 16);
+  Place(Dest, 48, 28, 377, 13);
+  Place(ProgressBar1, 48, 52, 377, 16);
   ProgressBar1.Min = 0;
   ProgressBar1.Max = 100;
 }
