@@ -1,6 +1,11 @@
 #include "codecs/adaptive_tree.h"
 
+#include <bit>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace wux::codecs::lzh {
 
@@ -15,7 +20,7 @@ void AdaptiveTree::Init() {
     child_[j] = static_cast<uint16_t>(i);
     parent_[i] = parent_[i + 1] = static_cast<uint16_t>(j);
   }
-  freq_[kNodeCount] = 0xFFFF;  // sentinel of the exchange scan
+  for (int i = kNodeCount; i < kFreqSize; ++i) freq_[i] = 0xFFFF;  // sentinel of the exchange scan
   parent_[kRoot] = 0;
 }
 
@@ -56,9 +61,7 @@ void AdaptiveTree::Update(int symbol) {
     const uint16_t k = ++freq_[c];
     if (k > freq_[c + 1]) {
       // Move the node up past every node with a smaller count.
-      int l = c + 2;
-      while (k > freq_[l]) ++l;
-      --l;
+      const int l = FirstNotBelow(c + 2, k) - 1;
       freq_[c] = freq_[l];
       freq_[l] = k;
       const int i = child_[c];
@@ -73,6 +76,23 @@ void AdaptiveTree::Update(int symbol) {
     }
     c = parent_[c];
   } while (c != 0);
+}
+
+int AdaptiveTree::FirstNotBelow(int from, uint16_t k) const {
+#ifdef __SSE2__
+  // Eight counts at a time: k - count saturates to 0 where count >= k.
+  const __m128i key = _mm_set1_epi16(static_cast<short>(k));
+  const __m128i zero = _mm_setzero_si128();
+  for (int l = from;; l += 8) {
+    const __m128i counts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(freq_ + l));
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(key, counts), zero));
+    if (mask != 0) return l + std::countr_zero(static_cast<unsigned>(mask)) / 2;
+  }
+#else
+  int l = from;
+  while (k > freq_[l]) ++l;
+  return l;
+#endif
 }
 
 namespace {

@@ -38,7 +38,14 @@ public:
 private:
   void Rebuild();
 
-  uint16_t freq_[kNodeCount + 1];
+  // Node counts, the sentinel 0xFFFF at kNodeCount, and more 0xFFFF up to a
+  // whole number of 8-count groups for the vector scan.
+  static constexpr int kFreqSize = (kNodeCount + 1 + 7) / 8 * 8 + 8;
+  // The first node from `from` on whose count is k or more (the sentinel
+  // stops the scan).
+  int FirstNotBelow(int from, uint16_t k) const;
+
+  uint16_t freq_[kFreqSize];
   uint16_t child_[kNodeCount];
   uint16_t parent_[kNodeCount + kSymbolCount];
 };
