@@ -49,8 +49,8 @@ void ExpectDemoInstalled(const TempHost& host, const DemoChoices& choices);
 // Checks that a run left no file anywhere in the current prefix.
 void ExpectNothingInstalled();
 
-// Copies the files of the demo set into a host folder (for runs that
-// damage it).
+// Copies the files of the demo set into a host folder: a run opens the
+// segments for exclusive use, so runs at the same time need their own copies.
 void CopyDemoSet(const std::string& hostFolder);
 
 }  // namespace wux::test

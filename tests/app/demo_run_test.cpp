@@ -20,25 +20,24 @@ size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
+// Each test installs from its own copy of the demo set: the setup program
+// opens the segments for exclusive use, as the original did, so two runs
+// cannot read one set at the same time.
 class DemoRunTest : public ::testing::Test {
 protected:
-  // wux-setup on the demo set (or on another set folder) into this test's prefix.
+  DemoRunTest() { CopyDemoSet(set.HostPath()); }
+
+  // wux-setup on the set into this test's prefix.
   ProgramResult Setup(const std::vector<std::string>& options, const std::string& input = "") {
-    std::vector<std::string> args = {"--prefix", host.Prefix(), "--set", set};
+    std::vector<std::string> args = {"--prefix", host.Prefix(), "--set", set.HostPath()};
     args.insert(args.end(), options.begin(), options.end());
     return RunWuxSetup(args, input);
   }
-  // Works on a copy of the demo set from here on.
-  std::string UseCopyOfTheSet() {
-    copy = std::make_unique<TempFolder>("wux-demo-set");
-    CopyDemoSet(copy->HostPath());
-    set = copy->HostPath();
-    return fs::WindowsPathOf(set);
-  }
+  // The Windows path of a file of the set.
+  std::string SetFile(const std::string& name) const { return fs::WindowsPathOf(set.HostPath()) + "\\" + name; }
 
   TempHost host;
-  std::string set = Demo().set;
-  std::unique_ptr<TempFolder> copy;
+  TempFolder set{"wux-demo-set"};
 };
 
 const std::vector<std::string> kUnattendedFull = {"--unattended", "--accept-license", "--type", "full", "--finish", "return"};
@@ -133,8 +132,7 @@ TEST_F(DemoRunTest, LicenceNotAcceptedUnattendedInstallsNothing) {
 }
 
 TEST_F(DemoRunTest, MissingSegmentInstallsNothing) {
-  const std::string folder = UseCopyOfTheSet();
-  ASSERT_TRUE(fs::DeleteFile(folder + "\\wuxsetup.002"));
+  ASSERT_TRUE(fs::DeleteFile(SetFile("wuxsetup.002")));
   const ProgramResult r = Setup(kUnattendedFull);
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_TRUE(Has(r.output, "Please Insert Disk #2 into Floppy Drive.")) << r.output;
@@ -143,8 +141,7 @@ TEST_F(DemoRunTest, MissingSegmentInstallsNothing) {
 }
 
 TEST_F(DemoRunTest, MissingSegmentOnTheConsoleAsksForTheDisk) {
-  const std::string folder = UseCopyOfTheSet();
-  ASSERT_TRUE(fs::DeleteFile(folder + "\\wuxsetup.003"));
+  ASSERT_TRUE(fs::DeleteFile(SetFile("wuxsetup.003")));
   // OK to the disk prompt twice, then Cancel to the retry question.
   const ProgramResult r = Setup({"--ui", "console"}, "\n\nc\n");
   EXPECT_EQ(r.exitCode, 1) << r.output;
@@ -157,7 +154,7 @@ TEST_F(DemoRunTest, MissingSegmentOnTheConsoleAsksForTheDisk) {
 // The stored (uncompressed) media files carry no checksum test; the damage
 // goes into the compressed picture of the first archive.
 TEST_F(DemoRunTest, DamagedArchiveInstallsNothing) {
-  const std::string segment = UseCopyOfTheSet() + "\\wuxsetup.001";
+  const std::string segment = SetFile("wuxsetup.001");
   std::string bytes = host.ReadFile(segment);
   const size_t name = bytes.find("demo.bmp");
   ASSERT_NE(name, std::string::npos);
