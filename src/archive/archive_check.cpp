@@ -1,5 +1,7 @@
 #include "archive/archive_check.h"
 
+#include <algorithm>
+
 #include "platform/exceptions.h"
 #include "platform/file_stream.h"
 
@@ -19,6 +21,23 @@ public:
 private:
   int64_t size_ = 0;
 };
+
+// The reader installs stored entries without testing them; the checker
+// still compares their bytes with the checksum the header carries.
+void TestStoredChecksum(Stream& stream, int64_t dataStart, const TEntryHeader& entry, int32_t key) {
+  stream.SetPosition(dataStart);
+  uint8_t buffer[8192];
+  uint32_t sum = 0;
+  for (int32_t left = entry.CompressedSize; left > 0;) {
+    const int32_t n = std::min<int32_t>(left, sizeof(buffer));
+    stream.ReadBuffer(buffer, n);
+    for (int32_t i = 0; i < n; ++i) sum += buffer[i];
+    left -= n;
+  }
+  const auto stored = static_cast<uint32_t>(entry.Checksum);
+  if (stored != sum && !(entry.LockState > 0 && stored == sum + static_cast<uint32_t>(key)))
+    throw Exception("stored data does not match its checksum (the setup program installs stored entries untested)");
+}
 
 }  // namespace
 
@@ -52,6 +71,8 @@ ArchiveCheck CheckArchiveStream(TCompress& compress, Stream& stream, const Check
         NullStream sink;
         compress.ExpandEntry(sink, stream, entry.LockState, methodID, static_cast<TCompressionMethod>(entry.Method),
                              entry.Checksum, entry.ExpandedSize, entry.CompressedSize);
+        if (static_cast<TCompressionMethod>(entry.Method) == TCompressionMethod::coNone)
+          TestStoredChecksum(stream, dataStart, entry, compress.Key);
       } catch (const std::exception& error) {
         e.Error = error.what();
       }

@@ -56,6 +56,17 @@ TEST(ArchiveWriter, StoresWhatDoesNotShrinkAndFillsTheHeaders) {
   }
 }
 
+TEST(ArchiveCheck, FindsDamageInStoredEntries) {
+  std::string archive = BuiltArchive({{"NOISE.BIN", NoiseData(4000)}}, coLZH5);
+  ASSERT_TRUE(Check(archive).Ok());
+  archive[archive.size() - 100] ^= 0x40;
+  const ArchiveCheck check = Check(archive);
+  ASSERT_EQ(check.Entries.size(), 1u);
+  EXPECT_EQ(check.Entries[0].Entry.Info.Method, coNone);
+  EXPECT_EQ(check.Entries[0].Error,
+            "stored data does not match its checksum (the setup program installs stored entries untested)");
+}
+
 TEST(ArchiveWriter, KeyLocksEveryNonEmptyEntry) {
   const std::string archive = BuiltArchive({{"N.BIN", NoiseData(3000)}, {"T.TXT", TextData(3000)}, {"E", ""}}, coLZH5, 77);
   EXPECT_EQ(GetLE32(reinterpret_cast<const uint8_t*>(&archive[17])), 2u);
