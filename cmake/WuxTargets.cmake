@@ -2,7 +2,8 @@
 
 # Warnings are errors for our own code; third-party headers come in as SYSTEM.
 function(wux_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wshadow=local -Wnon-virtual-dtor)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wnon-virtual-dtor
+                         $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 endfunction()
 
 # wux_library(NAME SOURCES... DEPENDS libs...)
