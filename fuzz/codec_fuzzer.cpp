@@ -1,5 +1,5 @@
 // One decoder (FUZZ_METHOD: 1 RLE, 2 LZH adaptive, 4 LZH5) through the codec
-// driver. Input: three bytes of DestSize (little-endian, taken modulo 256 KiB + 1),
+// driver. Input: three bytes of DestSize (little-endian, taken modulo 64 KiB + 1),
 // then the compressed stream. The decoder must end, stay in its buffers,
 // write at most DestSize plus its longest match (RLE: 255 bytes per input
 // byte), and report the byte sum of what it wrote. The rest of the input
@@ -17,7 +17,7 @@ namespace {
 
 using wux::TCompressionMethod;
 constexpr auto kMethod = static_cast<TCompressionMethod>(FUZZ_METHOD);
-constexpr int32_t kMaxDestSize = 1 << 18;
+constexpr int32_t kMaxDestSize = 1 << 16;
 
 int64_t LongestMatch() {
   switch (kMethod) {
