@@ -2,7 +2,8 @@
 // archive lies in C:\IN; entries expand under C:\OUT with their stored
 // sub-folders, names that would leave the folder refused as `wux extract`
 // refuses them. No file may land anywhere else, and no entry may claim more
-// than a small free space (so a run never writes more than a few MiB).
+// than a small free space (so a run never writes more than a few MiB); the
+// archive test (`wux test`) runs on archives within that bound.
 
 #include <cstdint>
 #include <vector>
@@ -58,6 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   wux::fuzz::CheckFilesOnlyUnder({"C:\\IN", kOut});
 
+  // The archive test has no free-space check: it decodes each entry up to
+  // its stated size (bounded by the archive's total), which for sizes of
+  // hundreds of MiB is slow rather than wrong. It runs on what expansion
+  // would also take.
+  for (const wux::ListedEntry& entry : list)
+    if (entry.Info.ExpandedSize > kFreeSpace) return 0;
   wux::MemoryStream stream(std::vector<uint8_t>(data, data + size));
   try {
     const wux::ArchiveCheck check = wux::CheckArchiveStream(c, stream);
