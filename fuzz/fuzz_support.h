@@ -24,7 +24,7 @@ namespace wux::fuzz {
   } while (0)
 
 // A scratch prefix (C: = <tmp>/drive_c) made once and current for the
-// process; Reset empties the folders a run may have written.
+// process (removed at a normal exit).
 void EnsureHost();
 // Removes a folder (a Windows path) with everything in it, and makes it again.
 void ResetFolder(const std::string& windowsPath);
