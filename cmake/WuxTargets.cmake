@@ -2,7 +2,8 @@
 
 # Warnings are errors for our own code; third-party headers come in as SYSTEM.
 function(wux_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wshadow=local -Wnon-virtual-dtor)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wnon-virtual-dtor
+                         $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 endfunction()
 
 # wux_library(NAME SOURCES... DEPENDS libs...)
@@ -23,7 +24,10 @@ function(wux_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   wux_warnings(${name})
+  # A test that spins on its input fails after TIMEOUT seconds instead of
+  # holding up the run.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "WUX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    PROPERTIES TIMEOUT 300
+               ENVIRONMENT "WUX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                ENVIRONMENT_MODIFICATION "WUX_BINARY_DIR=set:${PROJECT_BINARY_DIR}")
 endfunction()

@@ -73,6 +73,7 @@ void TSegCompress::Abort() { throw ESegError(kAborted); }
 
 void TSegCompress::SegExpand(TSegArcList& SegArcList) {
   segAborted_ = false;
+  creatingScratch_ = false;
   segMode_ = TSegMode::smExpand;
   segBuffer_.assign(kSegBufferSize, 0);
   OnExit freeBuffer([this] { std::vector<uint8_t>().swap(segBuffer_); });
@@ -209,11 +210,13 @@ void TSegCompress::NewScratchPath() {
 
 void TSegCompress::CopyToScratch(SegmentStream& stream, int32_t Count, const std::function<void(int64_t)>& progress) {
   std::unique_ptr<FileStream> out;
+  creatingScratch_ = true;
   try {
     out = std::make_unique<FileStream>(tmpArchivePath_, fmCreate);
   } catch (const Exception&) {
     throw ESegError(kOpenFailed);
   }
+  creatingScratch_ = false;
   try {
     for (int64_t copied = 0; copied < Count;) {
       const auto n = static_cast<int32_t>(std::min<int64_t>(Count - copied, kSegBufferSize));

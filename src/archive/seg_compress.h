@@ -66,6 +66,9 @@ public:
   // The scratch copy of the archive being expanded; it still exists while
   // OnSegAfterArchive runs, so a caller may list or test it there.
   const std::string& TmpArchivePath() const { return tmpArchivePath_; }
+  // The file a failure of the expansion concerns, for messages: the scratch
+  // copy while it is being created, otherwise the segment last mounted.
+  const std::string& FailurePath() const { return creatingScratch_ ? tmpArchivePath_ : segPath_; }
 
   // The listing archive of one scan block may expand to at most this many
   // bytes, and its listing file hold at most kMaxListingRecords records.
@@ -113,6 +116,7 @@ private:
   int64_t segRemaining_ = 0;
   std::vector<uint8_t> segBuffer_;
   std::string tmpArchivePath_;
+  bool creatingScratch_ = false;
   std::string listingPath_;
 
   struct SavedEvents {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "archive/safe_names.h"
 #include "forms/main_setup.h"
 #include "forms/setup_application.h"
 #include "forms/wizard.h"
@@ -28,7 +29,9 @@ TUnzip::TUnzip(SetupApplication& app) : TForm(app, "Unzip"), SegCompEZ1(app.Ui()
   Image6.AutoSize = true;
 
   SegCompEZ1.SegPopUp = false;
-  SegCompEZ1.CheckSpaceBeforeExpand = false;
+  // A file that cannot fit is refused before it is written, naming it,
+  // rather than filling the disk.
+  SegCompEZ1.CheckSpaceBeforeExpand = true;
   SegCompEZ1.MakeDirectories = false;
   SegCompEZ1.ExceptionOnFileError = false;
   SegCompEZ1.Key = 0;
@@ -41,6 +44,7 @@ TUnzip::TUnzip(SetupApplication& app) : TForm(app, "Unzip"), SegCompEZ1(app.Ui()
   SegCompEZ1.OnSegBefore = [this](TSegMode mode, const std::string& name, uint16_t number) {
     SegCompEZ1SegBefore(mode, name, number);
   };
+  SegCompEZ1.OnSegAfterArchive = [this](const TSegArcHeader&, const std::string&) { expanding_.clear(); };
 
   Timer1.Enabled = false;
   Timer1.Interval = 1000;
@@ -68,10 +72,12 @@ void TUnzip::ExpandInstallSet() {
   SegCompEZ1.SetSegTmpDir(WindowsFolder() + "\\temp");
   fs::ForceDirectories(main.TempDir);
   fs::ForceDirectories(SegCompEZ1.SegTmpDir());
+  expanding_.clear();
   try {
     SegCompEZ1.SegExpandAll();
   } catch (const std::exception& e) {
-    if (dynamic_cast<const ESegmentLimit*>(&e)) App().Ui().ShowMessage(e.what());
+    // What went wrong, and where; not when the user chose to stop.
+    if (!Aborted && !SegCompEZ1.SegAborted()) App().Ui().ShowMessage(FailureMessage(e));
     App().Ui().ShowMessage("Error Expanding Files!!");
     App().WUX().reboot.Checked = false;
     Aborted = true;
@@ -108,9 +114,23 @@ void TUnzip::SegCompEZ1SegBefore(TSegMode /*SegMode*/, const std::string& /*SegN
   App().ProcessMessages();
 }
 
+std::string TUnzip::FailureMessage(const std::exception& e) const {
+  std::string text = e.what();
+  if (dynamic_cast<const ESegmentLimit*>(&e) || dynamic_cast<const EUnsafeFileName*>(&e)) return text;
+  // File errors name their file already; the others get the file being
+  // expanded, or else the segment or scratch file in hand.
+  if (text.find(":\\") != std::string::npos) return text;
+  const std::string& where = expanding_.empty() ? SegCompEZ1.FailurePath() : expanding_;
+  if (!where.empty()) text += " (" + where + ")";
+  return text;
+}
+
 void TUnzip::SegCompEZ1CheckFile(std::string& filepath, TCProcessMode /*mode*/) {
   const TMainSetup& main = App().MainSetup();
   const std::string name = ExtractFileName(filepath);
+  if (std::string why = name == "." ? "current folder (.)" : UnsafeNameReason(name); !why.empty())
+    throw EUnsafeFileName("The install set holds a file that cannot be expanded: \"" + filepath + "\" (" + why + ")");
+  expanding_ = name;
   filepath = main.TempDir + "\\" + name;
   Label2.Caption = name;
   ProgressBar2.SetPosition(ProgressBar2.Position + 1);

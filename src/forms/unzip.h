@@ -24,6 +24,10 @@ namespace wux {
 WUX_DECLARE_EXCEPTION(ESegmentLimit, Exception);
 inline constexpr uint16_t kMaxSegments = 999;
 
+// A stored file name whose bare name is no file name (empty, "." or "..")
+// or names a device ("CON", "LPT1.TXT", ...): the set is refused.
+WUX_DECLARE_EXCEPTION(EUnsafeFileName, Exception);
+
 class TUnzip : public TForm {
 public:
   explicit TUnzip(SetupApplication& app);
@@ -56,6 +60,10 @@ protected:
 
 private:
   void ShowPicture();
+  // What a failed expansion reports before "Error Expanding Files!!".
+  std::string FailureMessage(const std::exception& e) const;
+
+  std::string expanding_;  // the file being expanded, until its archive is done
 };
 
 }  // namespace wux

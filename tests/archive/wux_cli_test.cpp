@@ -1,6 +1,7 @@
 // Round trips through the wux binary: pack, then list, test and extract.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,12 +45,15 @@ protected:
   TempFolder dir{"wux-cli"};
   std::string Path(const std::string& rel) const { return dir.HostPath() + "/" + rel; }
 
-  Result Run(std::vector<std::string> args) {
+  // fileSizeLimit > 0: no file may grow past it (RLIMIT_FSIZE through
+  // prlimit, SIGXFSZ ignored): a write then fails as on a full disk.
+  Result Run(std::vector<std::string> args, int64_t fileSizeLimit = 0) {
     // The build folder comes from the environment CTest sets, or from the
     // build itself when the test runs on its own.
     const char* bin = std::getenv("WUX_BINARY_DIR");
     const std::string exe = std::string(bin ? bin : WUX_BUILD_DIR) + "/src/app/wux";
     args.insert(args.begin(), {exe, "--prefix", Path("prefix")});
+    if (fileSizeLimit > 0) args.insert(args.begin(), {"/usr/bin/prlimit", "--fsize=" + std::to_string(fileSizeLimit), "--"});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -60,7 +64,10 @@ protected:
     posix_spawn_file_actions_addopen(&actions, 2, Path("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     Result r;
-    if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    const auto savedXfsz = signal(SIGXFSZ, fileSizeLimit > 0 ? SIG_IGN : SIG_DFL);
+    const int spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
+    signal(SIGXFSZ, savedXfsz);
+    if (spawned == 0) {
       int status = 0;
       waitpid(pid, &status, 0);
       r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -176,6 +183,17 @@ TEST_F(WuxCli, SingleArchivesAreListedTestedAndNeverExtractedOutsideTheFolder) {
   for (const auto& e : stdfs::recursive_directory_iterator(Path("jail")))
     if (e.is_regular_file()) found.push_back(e.path().filename().string());
   EXPECT_EQ(found, std::vector<std::string>{"ok.txt"});
+}
+
+TEST_F(WuxCli, FullDiskWhileExtractingNamesTheFileAndLeavesNoPart) {
+  Spit(Path("app/small.txt"), "small");
+  Spit(Path("app/big.txt"), test::TextData(400000));
+  ASSERT_EQ(Run({"-q", "pack", "-o", Path("set"), Path("app")}).code, 0);
+  const Result r = Run({"-q", "extract", Path("set"), "-d", Path("out")}, 100000);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("big.txt: Cannot write file"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+  EXPECT_FALSE(stdfs::exists(Path("out/big.txt")));
 }
 
 TEST_F(WuxCli, MissingSegmentsAndUsageErrorsGiveTheirExitCodes) {

@@ -92,3 +92,31 @@ TEST_F(SetupConfigTest, ReadsTheListsInSectionOrderWithOverwriteFlagsByPosition)
 
 }  // namespace
 }  // namespace wux
+
+namespace wux {
+namespace {
+
+TEST_F(SetupConfigTest, EveryCutOfTheFileReadsAsPartOfIt) {
+  const std::string text =
+      "[Setup - Main]\r\nInstall Dir=Demo\r\nFolder=Demo\r\nShow Re-Boot=0\r\n[Directories]\r\nDir0=<INSTALLDIR>~\r\n"
+      "Dir1=<SUB1>~DATA\r\n[Files]\r\nF0=README.TXT~<INSTALLDIR>\r\nF1=DATA.BIN~<SUB1>\r\n[Files - OverWrite]\r\n"
+      "File #1=1\r\n[Desktop]\r\nD0=Demo~<INSTALLDIR>DEMO.EXE~X~X~<INSTALLDIR>DEMO.ICO\r\n[WorkStation]\r\n"
+      "W0=README.TXT~<INSTALLDIR>\r\n";
+  const SetupConfig whole = Read(text);
+  ASSERT_EQ(whole.FilesList, (std::vector<std::string>{"README.TXT~<INSTALLDIR>~", "DATA.BIN~<SUB1>~X"}));
+  for (size_t cut = 0; cut <= text.size(); ++cut) {
+    const SetupConfig c = Read(text.substr(0, cut));
+    // A cut line (a half header too) is at most one more entry.
+    EXPECT_LE(c.DirectoriesList.size(), whole.DirectoriesList.size() + 1) << cut;
+    EXPECT_LE(c.FilesList.size(), whole.FilesList.size() + 1) << cut;
+    EXPECT_LE(c.DesktopList.size(), whole.DesktopList.size() + 1) << cut;
+    EXPECT_LE(c.WorkStationList.size(), whole.WorkStationList.size()) << cut;
+    EXPECT_TRUE(c.InstallDir.empty() || whole.InstallDir.compare(0, c.InstallDir.size(), c.InstallDir) == 0) << cut;
+    if (cut == text.size()) {
+      EXPECT_EQ(c.DesktopList, whole.DesktopList);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wux

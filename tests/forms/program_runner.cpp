@@ -15,7 +15,7 @@ extern char** environ;
 namespace wux::test {
 
 ProgramResult RunWuxSetup(const std::vector<std::string>& args, const std::string& input,
-                          const std::vector<std::string>& unsetEnvironment) {
+                          const std::vector<std::string>& unsetEnvironment, int64_t fileSizeLimit) {
   const char* binaryDir = std::getenv("WUX_BINARY_DIR");
   if (!binaryDir) throw std::runtime_error("WUX_BINARY_DIR is not set");
   const std::string program = std::string(binaryDir) + "/src/app/wux-setup";
@@ -32,6 +32,9 @@ ProgramResult RunWuxSetup(const std::vector<std::string>& args, const std::strin
   envp.push_back(nullptr);
   std::vector<std::string> argv = {program};
   argv.insert(argv.end(), args.begin(), args.end());
+  // prlimit (util-linux) sets the limit and runs the program; an ignored
+  // SIGXFSZ stays ignored across both execs.
+  if (fileSizeLimit > 0) argv.insert(argv.begin(), {"/usr/bin/prlimit", "--fsize=" + std::to_string(fileSizeLimit), "--"});
   std::vector<char*> argp;
   for (std::string& a : argv) argp.push_back(a.data());
   argp.push_back(nullptr);
@@ -46,7 +49,9 @@ ProgramResult RunWuxSetup(const std::vector<std::string>& args, const std::strin
   posix_spawn_file_actions_addclose(&actions, in[1]);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argp.data(), envp.data());
+  const auto savedXfsz = signal(SIGXFSZ, fileSizeLimit > 0 ? SIG_IGN : SIG_DFL);
+  const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argp.data(), envp.data());
+  signal(SIGXFSZ, savedXfsz);
   posix_spawn_file_actions_destroy(&actions);
   close(in[0]);
   close(out[1]);

@@ -2,6 +2,7 @@
 // Runs the wux-setup of this build with arguments and standard input, and
 // collects what it prints (standard output and error together).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,10 @@ struct ProgramResult {
   std::string output;
 };
 
+// fileSizeLimit > 0: no file the program writes may grow past that many
+// bytes (RLIMIT_FSIZE, with SIGXFSZ ignored, so a write fails as on a full
+// disk).
 ProgramResult RunWuxSetup(const std::vector<std::string>& args, const std::string& input,
-                          const std::vector<std::string>& unsetEnvironment = {});
+                          const std::vector<std::string>& unsetEnvironment = {}, int64_t fileSizeLimit = 0);
 
 }  // namespace wux::test

@@ -159,7 +159,9 @@ TEST_F(UnzipTest, DamagedSegmentFailsWithoutPrompts) {
   host.WriteFile(segments[1], "not a segment at all");
   ExpectWizard();
   Run();
-  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Error Expanding Files!!"});
+  // The reason, naming the segment, comes before the stage's own message.
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"(TSegCompress) Stream open failed (c:\\setup\\wuxsetup.002)",
+                                                  "Error Expanding Files!!"}));
   EXPECT_FALSE(wizardShown);
 }
 

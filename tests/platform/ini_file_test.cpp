@@ -66,9 +66,8 @@ TEST_F(IniFileTest, CutsValuesAndKeyListsAtTheirBuffers) {
   std::string text = "[S]\r\nLong=" + std::string(1500, 'v') + "\r\n[Keys]\r\n";
   // 100 names of 99 characters take 10000 bytes with their zero bytes.
   for (int i = 0; i < 100; ++i) {
-    char name[100];
-    std::snprintf(name, sizeof(name), "%02d%097d", i, 0);
-    text += std::string(name) + "=x\r\n";
+    const std::string name = (i < 10 ? "0" : "") + std::to_string(i) + std::string(97, '0');
+    text += name + "=x\r\n";
   }
   Write(text);
   EXPECT_EQ(ini.ReadString("S", "Long", "").size(), 1023u);
@@ -117,6 +116,36 @@ TEST_F(IniFileTest, AFailedWriteNamesTheFile) {
 TEST_F(IniFileTest, ABareNameIsAFileInTheWindowsFolder) {
   IniFile bare("settings.ini");
   EXPECT_EQ(bare.FileName(), "C:\\WINDOWS\\settings.ini");
+}
+
+}  // namespace
+}  // namespace wux
+
+namespace wux {
+namespace {
+
+TEST(Profile, EveryCutOfAFileReadsAndWritesWithinIt) {
+  // Each reader ends on every prefix of a file, and what it reads from a
+  // prefix is at most what the whole file gives.
+  const std::string text =
+      "; comment\r\n[Setup - Main]\r\nInstall Dir = Demo App\r\nLaunch=<INSTALLDIR>DEMO.EXE\n[Files]\r\n"
+      "File0=README.TXT~<INSTALLDIR>\r\nFile1=DATA.BIN~<SUB1>\r\n[Empty]\r\n[Last]\rk=v\r";
+  const auto wholeKeys = profile::GetKeys(text, "Files", IniFile::kKeyListBuffer);
+  ASSERT_EQ(wholeKeys, (std::vector<std::string>{"File0", "File1"}));
+  for (size_t cut = 0; cut <= text.size(); ++cut) {
+    const std::string_view part(text.data(), cut);
+    const auto dir = profile::GetValue(part, "Setup - Main", "Install Dir");
+    if (dir) {
+      EXPECT_EQ(std::string("Demo App").compare(0, dir->size(), *dir), 0) << cut;
+    }
+    // A cut line (a half header too) is at most one more key.
+    const auto keys = profile::GetKeys(part, "Files", IniFile::kKeyListBuffer);
+    EXPECT_LE(keys.size(), wholeKeys.size() + 1) << cut;
+    for (size_t k = 0; k + 1 < keys.size(); ++k) EXPECT_EQ(keys[k], wholeKeys[k]) << cut;
+    const std::string written = profile::SetValue(part, "Files", "File2", "NEW.TXT~<INSTALLDIR>");
+    EXPECT_EQ(profile::GetValue(written, "Files", "File2"), std::optional<std::string>("NEW.TXT~<INSTALLDIR>")) << cut;
+    EXPECT_LE(profile::RemoveSection(part, "Files").size(), cut);
+  }
 }
 
 }  // namespace
