@@ -84,29 +84,24 @@ private:
         host_.SetDestCaption(row.Folder);
         host_.LetMessagesThrough();
         const bool ask = file.Mark == "X" && fs::FileExists(row.Folder + "\\" + file.FileName);
-        bool copied = true;
         if (!ask || ui_.Confirm("File Already Exists (" + file.FileName + "). Overwrite?"))
-          copied = CopyOne(active, file.FileName, p, r);
+          CopyOne(active, file.FileName, p, r);
         host_.LetMessagesThrough();
-        // A file that failed to copy was not installed: an uninstall must not
-        // remove whatever stands at its place.
-        if (copied) log_->LogFile(row.Macro, row.Folder, file.FileName);
+        log_->LogFile(row.Macro, row.Folder, file.FileName);
       }
     }
   }
 
   // Copies one file out of the temporary folder into the folder of row r;
   // the temporary copy goes once nothing later in the run needs it. A
-  // failure is shown and the run goes on; false after a failure.
-  bool CopyOne(const std::vector<std::string>& active, const std::string& fileName, size_t p, size_t r) {
+  // failure is shown and the run goes on.
+  void CopyOne(const std::vector<std::string>& active, const std::string& fileName, size_t p, size_t r) {
     const std::string source = folders_.TempDir + "\\" + fileName;
     try {
       CopyFileToFolder(source, table_[r].Folder);
       if (!FileNeededLater(active, fileName, p) && !NeededByLaterRow(active, fileName, r)) fs::DeleteFile(source);
-      return true;
     } catch (const std::exception&) {
       ui_.ShowMessage("ERROR on " + fileName);
-      return false;
     }
   }
 
