@@ -46,11 +46,11 @@ void AddWineDrives(HostEnvironment& env) {
   }
 }
 
-void AddDrive(HostEnvironment& env, const std::string& spec) {
-  const auto eq = spec.find('=');
-  if (eq != 1 || !std::isalpha(static_cast<unsigned char>(spec[0])) || spec.size() < 3)
-    throw Exception("Invalid drive mapping \"" + spec + "\": expected LETTER=HOST_FOLDER");
-  env.drives[static_cast<char>(std::toupper(static_cast<unsigned char>(spec[0])))] = Absolute(spec.substr(2));
+void AddDrive(HostEnvironment& env, const std::string& mapping) {
+  const auto eq = mapping.find('=');
+  if (eq != 1 || !std::isalpha(static_cast<unsigned char>(mapping[0])) || mapping.size() < 3)
+    throw Exception("Invalid drive mapping \"" + mapping + "\": expected LETTER=HOST_FOLDER");
+  env.drives[static_cast<char>(std::toupper(static_cast<unsigned char>(mapping[0])))] = Absolute(mapping.substr(2));
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ void ConfigureHost(const HostOptions& options) {
       start = end + 1;
     }
   }
-  for (const auto& spec : options.drives) AddDrive(env, spec);
+  for (const auto& mapping : options.drives) AddDrive(env, mapping);
   Current() = env;
 
   if (options.currentDir) {
