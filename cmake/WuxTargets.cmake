@@ -1,9 +1,12 @@
 # Helpers shared by every target of the project.
 
 # Warnings are errors for our own code; third-party headers come in as SYSTEM.
+# At -O3 GCC 12 reports false overlaps and overflows inside the standard
+# library's inlined string and vector code (GCC bugs 105329, 106199), so those
+# warnings stay warnings there.
 function(wux_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wnon-virtual-dtor
-                         $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
+                         $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local -Wno-error=restrict -Wno-error=stringop-overflow -Wno-error=array-bounds>)
 endfunction()
 
 # wux_library(NAME SOURCES... DEPENDS libs...)
