@@ -53,6 +53,26 @@ bool CodecIo::Refill() {
   return true;
 }
 
+int32_t CodecIo::ReadCodecBytes(uint8_t* bytes, int32_t count) {
+  int32_t stored = 0;
+  while (stored < count) {
+    if (inPos_ == inEnd_ && !Refill()) break;
+    const int32_t n = std::min(count - stored, inEnd_ - inPos_);
+    const uint8_t* in = in_.get() + inPos_;
+    uint32_t sum = 0;
+    for (int32_t i = 0; i < n; ++i) sum += in[i];
+    inSum_ += sum;
+    if (unlockInput_) {
+      for (int32_t i = 0; i < n; ++i) bytes[stored + i] = LockByte(in[i]);
+    } else {
+      std::memcpy(bytes + stored, in, static_cast<size_t>(n));
+    }
+    inPos_ += n;
+    stored += n;
+  }
+  return stored;
+}
+
 void CodecIo::ThrowOverBudget() { throw EUnableToCompress(kUnableToCompressMessage); }
 
 void CodecIo::FlushFullBuffer() {

@@ -30,6 +30,10 @@ public:
     return TakeBufferedByte();
   }
   bool EndOfInput() const { return endOfInput_; }
+  // Reads up to count bytes exactly as that many ReadCodecByte calls would,
+  // stopping at the first that finds no byte (EndOfInput() is then set and
+  // nothing is stored for it). Returns the bytes stored.
+  int32_t ReadCodecBytes(uint8_t* bytes, int32_t count);
 
   // Bytes already in the input buffer: taking them never refills, so bit
   // readers may load them ahead of need without changing what the run does.

@@ -2,6 +2,7 @@
 // collected in blocks of about 16 KB, each block sent with its own Huffman
 // codes limited to 16 bits.
 
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -16,11 +17,7 @@ namespace {
 
 using namespace lzh5;
 
-int SignificantBits(unsigned v) {
-  int k = 0;
-  for (; v != 0; v >>= 1) ++k;
-  return k;
-}
+int SignificantBits(unsigned v) { return std::bit_width(v); }
 
 class Lzh5Encoder {
 public:

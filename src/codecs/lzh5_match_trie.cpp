@@ -38,13 +38,9 @@ bool Lzh5MatchTrie::Start() {
 
 void Lzh5MatchTrie::MoveText() {
   std::memmove(text_, text_ + kDict, kTextStart);
-  int n = 0;
-  while (n < kDict) {
-    const uint8_t b = io_.ReadCodecByte();
-    text_[kTextStart + n] = b;
-    if (io_.EndOfInput()) break;
-    ++n;
-  }
+  const int n = io_.ReadCodecBytes(text_ + kTextStart, kDict);
+  // A read that finds the input ended gives a zero byte, and it is stored.
+  if (n < kDict) text_[kTextStart + n] = 0;
   remainder += n;
   pos_ = kDict;
 }
@@ -164,8 +160,7 @@ void Lzh5MatchTrie::InsertPosition() {
   next_[r] = static_cast<uint16_t>(pos_);
 }
 
-void Lzh5MatchTrie::DeletePosition() {
-  if (parent_[pos_] == 0) return;
+void Lzh5MatchTrie::DeleteLeaf() {
   Unlink(pos_);
   int r = parent_[pos_];
   parent_[pos_] = 0;

@@ -58,7 +58,11 @@ private:
   void MakeChild(int q, int c, int r);
   void SplitNode(int old);
   void InsertPosition();
-  void DeletePosition();
+  // Takes the leaf at Pos out of the trie, if it is in it.
+  void DeletePosition() {
+    if (parent_[pos_] != 0) DeleteLeaf();
+  }
+  void DeleteLeaf();
   void Unlink(int r);
   // r takes old's place in old's hash chain.
   void Replace(int old, int r);
