@@ -6,16 +6,18 @@ namespace wux::codecs {
 
 bool Lzh5MatchTrie::Start() {
   for (int b = 0; b < 256; ++b) {
-    level_[kRootBase + b] = 1;
-    position_[kRootBase + b] = 0;
+    node_[kRootBase + b].level = 1;
+    node_[kRootBase + b].position = 0;
+    node_[kRootBase + b].childCount = 0;
+    node_[kRootBase + b].childXor = 0;
   }
-  std::memset(parent_ + kDict, 0, sizeof(uint16_t) * kDict);
+  for (int i = kDict; i < 2 * kDict; ++i) node_[i].parent = 0;
   for (int i = 1; i < kDict; ++i) next_[i] = static_cast<uint16_t>(i + 1);
   next_[kDict - 1] = 0;
   freeNode_ = 1;
   std::memset(next_ + kHashBase, 0, sizeof(uint16_t) * (kNextCount - kHashBase));
   // Entry 0 is the sentinel of the chain walks; the rest is set before use.
-  parent_[0] = prev_[0] = next_[0] = 0;
+  node_[0].parent = prev_[0] = next_[0] = 0;
 
   std::memset(text_, 0, sizeof text_);
   pos_ = kTextStart;
@@ -46,9 +48,9 @@ void Lzh5MatchTrie::MoveText() {
 }
 
 int Lzh5MatchTrie::ChildOf(int q, int c) {
-  parent_[0] = static_cast<uint16_t>(q);
+  node_[0].parent = static_cast<uint16_t>(q);
   int r = next_[Head(q, c)];
-  while (parent_[r] != q) r = next_[r];
+  while (node_[r].parent != q) r = next_[r];
   return r;
 }
 
@@ -59,8 +61,9 @@ void Lzh5MatchTrie::MakeChild(int q, int c, int r) {
   next_[r] = static_cast<uint16_t>(t);
   prev_[t] = static_cast<uint16_t>(r);
   prev_[r] = static_cast<uint16_t>(h);
-  parent_[r] = static_cast<uint16_t>(q);
-  ++childCount_[q];
+  node_[r].parent = static_cast<uint16_t>(q);
+  ++node_[q].childCount;
+  node_[q].childXor ^= static_cast<uint16_t>(r);
 }
 
 void Lzh5MatchTrie::Unlink(int r) {
@@ -82,11 +85,14 @@ void Lzh5MatchTrie::Replace(int old, int r) {
 void Lzh5MatchTrie::SplitNode(int old) {
   const int n = freeNode_;
   freeNode_ = next_[n];
-  childCount_[n] = 0;
+  node_[n].childCount = 0;
+  node_[n].childXor = 0;
   Replace(old, n);
-  parent_[n] = parent_[old];
-  level_[n] = static_cast<uint8_t>(matchLen);
-  position_[n] = static_cast<uint16_t>(pos_);
+  const int p = node_[old].parent;
+  node_[n].parent = static_cast<uint16_t>(p);
+  node_[p].childXor ^= static_cast<uint16_t>(old ^ n);
+  node_[n].level = static_cast<uint8_t>(matchLen);
+  node_[n].position = static_cast<uint16_t>(pos_);
   MakeChild(n, text_[matchPos + matchLen], old);
   MakeChild(n, text_[pos_ + matchLen], pos_);
 }
@@ -99,18 +105,18 @@ void Lzh5MatchTrie::InsertPosition() {
     // node of the previous match instead of at a root.
     --matchLen;
     r = (matchPos + 1) | kDict;
-    while (parent_[r] == 0) r = next_[r];
-    q = parent_[r];
-    while (level_[q] >= matchLen) {
+    while (node_[r].parent == 0) r = next_[r];
+    q = node_[r].parent;
+    while (node_[q].level >= matchLen) {
       r = q;
-      q = parent_[q];
+      q = node_[q].parent;
     }
     int t = q;
-    while (position_[t] & kPending) {
-      position_[t] = static_cast<uint16_t>(pos_);
-      t = parent_[t];
+    while (node_[t].position & kPending) {
+      node_[t].position = static_cast<uint16_t>(pos_);
+      t = node_[t].parent;
     }
-    if (t < kDict) position_[t] = static_cast<uint16_t>(pos_ | kPending);
+    if (t < kDict) node_[t].position = static_cast<uint16_t>(pos_ | kPending);
   } else {
     q = kRootBase + text_[pos_];
     const int c = text_[pos_ + 1];
@@ -128,8 +134,8 @@ void Lzh5MatchTrie::InsertPosition() {
       j = lzh5::kMaxMatch;
       matchPos = r;
     } else {
-      j = level_[r];
-      matchPos = position_[r] & ~kPending;
+      j = node_[r].level;
+      matchPos = node_[r].position & ~kPending;
     }
     if (matchPos >= pos_) matchPos -= kDict;
     const uint8_t* t1 = text_ + pos_ + matchLen;
@@ -144,7 +150,7 @@ void Lzh5MatchTrie::InsertPosition() {
       ++t2;
     }
     if (matchLen >= lzh5::kMaxMatch) break;
-    position_[r] = static_cast<uint16_t>(pos_);
+    node_[r].position = static_cast<uint16_t>(pos_);
     q = r;
     r = ChildOf(q, *t1);
     if (r == 0) {
@@ -155,40 +161,44 @@ void Lzh5MatchTrie::InsertPosition() {
   }
   // A full-length match: the new leaf replaces the older one.
   Replace(r, pos_);
-  parent_[pos_] = static_cast<uint16_t>(q);
-  parent_[r] = 0;
+  node_[pos_].parent = static_cast<uint16_t>(q);
+  node_[q].childXor ^= static_cast<uint16_t>(r ^ pos_);
+  node_[r].parent = 0;
   next_[r] = static_cast<uint16_t>(pos_);
 }
 
 void Lzh5MatchTrie::DeleteLeaf() {
   Unlink(pos_);
-  int r = parent_[pos_];
-  parent_[pos_] = 0;
-  if (r >= kDict || --childCount_[r] > 1) return;
+  int r = node_[pos_].parent;
+  node_[pos_].parent = 0;
+  node_[r].childXor ^= static_cast<uint16_t>(pos_);
+  if (r >= kDict || --node_[r].childCount > 1) return;
   // r keeps one child: remove r, passing its position up first.
-  int t = position_[r] & ~kPending;
+  int t = node_[r].position & ~kPending;
   if (t >= pos_) t -= kDict;
   int s = t;
-  int q = parent_[r];
+  int q = node_[r].parent;
   int u;
-  while ((u = position_[q]) & kPending) {
+  while ((u = node_[q].position) & kPending) {
     u &= ~kPending;
     if (u >= pos_) u -= kDict;
     if (u > s) s = u;
-    position_[q] = static_cast<uint16_t>(s | kDict);
-    q = parent_[q];
+    node_[q].position = static_cast<uint16_t>(s | kDict);
+    q = node_[q].parent;
   }
   if (q < kDict) {
-    u = position_[q];
+    u = node_[q].position;
     if (u >= pos_) u -= kDict;
     if (u > s) s = u;
-    position_[q] = static_cast<uint16_t>(s | kDict | kPending);
+    node_[q].position = static_cast<uint16_t>(s | kDict | kPending);
   }
-  const int child = ChildOf(r, text_[t + level_[r]]);
+  const int child = node_[r].childXor;
   Unlink(child);
   Replace(r, child);
-  parent_[child] = parent_[r];
-  parent_[r] = 0;
+  const int p = node_[r].parent;
+  node_[child].parent = static_cast<uint16_t>(p);
+  node_[p].childXor ^= static_cast<uint16_t>(r ^ child);
+  node_[r].parent = 0;
   next_[r] = static_cast<uint16_t>(freeNode_);
   freeNode_ = r;
 }

@@ -40,7 +40,6 @@ private:
   static constexpr int kRootBase = kDict;          // root of byte b: 8192 + b
   static constexpr int kHashBase = 2 * kDict;      // chain heads from 16384
   static constexpr int kHashBits = 15;
-  static constexpr int kNodeCount = kDict + 256 + 1;
   static constexpr int kLinkCount = 2 * kDict + 1;
   static constexpr int kNextCount = kHashBase + (1 << kHashBits);
   static_assert(kNextCount <= 65536, "chain links are 16-bit");
@@ -60,7 +59,7 @@ private:
   void InsertPosition();
   // Takes the leaf at Pos out of the trie, if it is in it.
   void DeletePosition() {
-    if (parent_[pos_] != 0) DeleteLeaf();
+    if (node_[pos_].parent != 0) DeleteLeaf();
   }
   void DeleteLeaf();
   void Unlink(int r);
@@ -70,12 +69,22 @@ private:
   CodecIo& io_;
   int pos_ = 0;
   int freeNode_ = 1;
-  uint8_t level_[kNodeCount];
-  uint16_t position_[kNodeCount];
-  uint8_t childCount_[kNodeCount];
-  uint16_t parent_[kLinkCount];
-  uint16_t prev_[kLinkCount];
-  uint16_t next_[kNextCount];
+  // What the walks up and down the trie read of one entry, in 8 bytes.
+  // Entries below 8192 are inner nodes, 8192 to 8447 also roots, 8192 to
+  // 16383 also leaves (one per position); a root and the leaf of the same
+  // number use different fields.
+  struct alignas(8) Node {
+    uint16_t parent;    // 0 when not in the trie
+    uint16_t position;  // inner nodes and roots: latest position, maybe pending
+    uint16_t childXor;  // inner nodes and roots: the children's numbers xored,
+                        // which is the last child once only one is left
+    uint8_t level;      // inner nodes and roots: bytes matched down to here
+    uint8_t childCount; // inner nodes and roots
+  };
+
+  Node node_[kLinkCount];
+  uint16_t prev_[kLinkCount];  // hash chain predecessors (a chain head from 16384 on)
+  uint16_t next_[kNextCount];  // hash chain successors and chain heads; free list
   uint8_t text_[kTextSize];
 };
 

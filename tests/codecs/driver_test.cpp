@@ -116,6 +116,35 @@ TEST(CodecDriver, KeyLocksEveryCompressedByteInStreamOrder) {
   }
 }
 
+// Reading a run of bytes at once is the same as reading them one by one:
+// the same bytes, unlocked, the same sum, and the same stop at the end.
+TEST(CodecDriver, BulkReadsMatchByteReads) {
+  const Bytes input = RandomData(20000, 9);
+  CodecSettings settings;
+  settings.Key = static_cast<int32_t>(0x01020304);
+  MemoryStream oneSource(input), bulkSource(input), dest;
+  const auto size = static_cast<int32_t>(input.size());
+  codecs::CodecIo one(settings, dest, oneSource, size, true, true);
+  codecs::CodecIo bulk(settings, dest, bulkSource, size, true, true);
+  Bytes byByte;
+  for (;;) {
+    const uint8_t b = one.ReadCodecByte();
+    if (one.EndOfInput()) break;
+    byByte.push_back(b);
+  }
+  Bytes inBulk(input.size() + 10);
+  int32_t got = 0;
+  for (int32_t ask : {3, 8190, 1, 10000}) got += bulk.ReadCodecBytes(inBulk.data() + got, ask);
+  EXPECT_FALSE(bulk.EndOfInput());
+  got += bulk.ReadCodecBytes(inBulk.data() + got, 10000);  // more than is left
+  EXPECT_TRUE(bulk.EndOfInput());
+  inBulk.resize(static_cast<size_t>(got));
+  EXPECT_EQ(inBulk, byByte);
+  EXPECT_EQ(bulk.InSum(), one.InSum());
+  EXPECT_EQ(bulk.InSum(), Sum(input));
+  EXPECT_NE(byByte, input);  // the key was applied
+}
+
 TEST(CodecDriver, ProgressReportsThePercentageOfTheInputRead) {
   EXPECT_EQ(codecs::ProgressPercentage(8192, 250000), 3);
   EXPECT_EQ(codecs::ProgressPercentage(50, 100), 50);
