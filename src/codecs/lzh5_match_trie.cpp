@@ -11,7 +11,7 @@ bool Lzh5MatchTrie::Start() {
     node_[kRootBase + b].childCount = 0;
     node_[kRootBase + b].childXor = 0;
   }
-  for (int i = kDict; i < 2 * kDict; ++i) node_[i].parent = 0;
+  for (int i = kDict; i < kLinkCount; ++i) node_[i].parent = 0;
   for (int i = 1; i < kDict; ++i) next_[i] = static_cast<uint16_t>(i + 1);
   next_[kDict - 1] = 0;
   freeNode_ = 1;

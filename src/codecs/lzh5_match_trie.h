@@ -22,6 +22,8 @@ public:
   void NextMatch() {
     --remainder;
     if (++pos_ == 2 * kDict) MoveText();
+    // The parent of the next leaf to go is wanted after this step.
+    __builtin_prefetch(&node_[node_[pos_ + 1].parent]);
     DeletePosition();
     InsertPosition();
   }
