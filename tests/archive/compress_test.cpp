@@ -284,16 +284,39 @@ TEST(Compress, ProgressReachesTheEndAndMinusOneStopsTheDecoder) {
   EXPECT_THROW(f.Expand(archive), EBadChecksum);
 }
 
+// A negative size in an entry header ends the archive with an error that
+// names the archive and the entry; the entries before it are listed and
+// expanded.
+TEST(Compress, NegativeEntryFieldsAreErrorsNamingTheEntry) {
+  const struct {
+    size_t offset;  // of the field within the second entry's header
+    const char* message;
+  } cases[] = {
+      {0, "Can't recognize compressed file header: the entry at offset 48 of C:\\n.kp has a negative name length"},
+      {8, "Can't recognize compressed file header: entry \"B\" at offset 48 of C:\\n.kp has a negative expanded size"},
+      {12, "Can't recognize compressed file header: entry \"B\" at offset 48 of C:\\n.kp has a negative compressed size"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    std::string archive = RawArchive({{"A", "a"}, {"B", "b"}, {"C", "c"}});
+    const size_t field = 21 + 25 + 1 + 1 + c.offset;
+    archive[field + 1] = '\xFF';
+    if (c.offset != 0) archive[field + 3] = '\xFF';
+    Fixture f;
+    f.host.WriteFile("C:\\n.kp", archive);
+    std::vector<ListedEntry> list;
+    ExpectThrowWith<EInvalidHeader>([&] { f.c.ListArchive("C:\\n.kp", list); }, c.message);
+    EXPECT_EQ(list.size(), 1u);
+    std::vector<std::string> files = {"A", "B", "C"};
+    ExpectThrowWith<EInvalidHeader>([&] { f.c.ExpandArchive("C:\\n.kp", &files); }, c.message);
+    EXPECT_TRUE(fs::FileExists("C:\\OUT\\A"));
+    EXPECT_FALSE(fs::FileExists("C:\\OUT\\C"));
+    EXPECT_EQ(files, (std::vector<std::string>{"A", "B", "C"}));
+  }
+}
+
 TEST(Compress, HostileHeadersEndTheArchiveOrFailWithoutFillingTheDisk) {
-  // A negative name length ends the archive.
-  std::string archive = RawArchive({{"A", "a"}, {"B", "b"}});
-  archive[21 + 25 + 1 + 1] = '\xFF';
-  archive[21 + 25 + 1 + 1 + 1] = '\xFF';
   Fixture f;
-  f.host.WriteFile("C:\\n.kp", archive);
-  std::vector<ListedEntry> list;
-  f.c.ListArchive("C:\\n.kp", list);
-  EXPECT_EQ(list.size(), 1u);
 
   // Data cut short: refused before a target is created.
   const std::string cut = RawArchive({{"CUT", std::string(100, 'c')}});
