@@ -24,6 +24,10 @@ struct OutputOverrun {};
 // Only damaged data, decoded from the zero bits that follow the end of the
 // input, produces more.
 constexpr int64_t kTailAllowance = int64_t{65536} * 256 + 256;
+// The codec driver hands its output over in pieces of this size, so up to
+// this many bytes decoded before that read can still reach the target after
+// it; they are not part of the tail.
+constexpr int64_t kDriverOutputBuffer = 8192;
 
 // The entry's data as the codec driver sees it. The driver is told of one
 // byte more than there is, so that the read it makes when a decoder wants
@@ -65,7 +69,7 @@ public:
     if (count > left_) throw OutputOverrun{};
     if (window_.PastEnd()) {
       tail_ += count;
-      if (tail_ > kTailAllowance) throw OutputOverrun{};
+      if (tail_ > kTailAllowance + kDriverOutputBuffer) throw OutputOverrun{};
     }
     target_.WriteBuffer(buffer, count);
     left_ -= count;

@@ -338,6 +338,22 @@ TEST(Compress, HostileHeadersEndTheArchiveOrFailWithoutFillingTheDisk) {
   EXPECT_LE(fs::FileSize("C:\\OUT\\OVER"), 10);
 }
 
+// Two LZH5 blocks whose codes are single symbols, so that their symbols take
+// no bits: 2 matches of 256 bytes, then 65536 of them. The decoder reads past
+// the 13 bytes of data while it takes the second block's header, when the
+// first block's output still waits in the driver.
+TEST(Compress, LongLastLzh5BlockDecodesWhole) {
+  const std::string data("\x00\x02\x00\x00\x1F\xD0\x00\x00\x00\x00\x01\xFD\x00", 13);
+  const int32_t size = 2 * 256 + 65536 * 256;  // spaces, copied from the window's initial fill
+  RawEntry entry{"LONG.BIN", data};
+  entry.method = 4;
+  entry.expandedSize = size;
+  entry.checksum = size * ' ';
+  Fixture f;
+  f.Expand(RawArchive({entry}));
+  EXPECT_EQ(fs::FileSize("C:\\OUT\\LONG.BIN"), size);
+}
+
 TEST(Compress, EveryTruncationEndsCleanly) {
   const std::string archive =
       test::BuiltArchive({{"E", ""}, {"T.TXT", test::TextData(1500)}, {"N.BIN", test::NoiseData(300)}}, coLZH5);
