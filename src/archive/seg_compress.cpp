@@ -77,7 +77,9 @@ void TSegCompress::SegExpand(TSegArcList& SegArcList) {
   segMode_ = TSegMode::smExpand;
   segBuffer_.assign(kSegBufferSize, 0);
   OnExit freeBuffer([this] { std::vector<uint8_t>().swap(segBuffer_); });
-  fs::ForceDirectories(segTmpDir_);
+  // Before the first segment is asked for: a scratch folder that cannot be
+  // made would fail only after the user had inserted the disk.
+  if (!fs::ForceDirectories(segTmpDir_)) throw ESegError("(TSegCompress) Unable to create directory " + segTmpDir_);
   SegArcList.Clear();
   ExpandSet(SegArcList);
 }

@@ -342,6 +342,28 @@ TEST(SegCompress, SegmentAndScratchFailuresRaiseTheirMessages) {
   EXPECT_EQ(h.ExpandError(), "(TSegCompress) Stream read failed");
 }
 
+// A scratch folder that cannot be made fails before any segment is asked for.
+TEST(SegCompress, ScratchFolderThatCannotBeMadeFailsFirst) {
+  const struct {
+    const char* folder;
+    const char* message;
+  } cases[] = {
+      {"C:\\FILE", "(TSegCompress) Unable to create directory c:\\file"},
+      {"C:\\FILE\\TMP", "(TSegCompress) Unable to create directory c:\\file\\tmp"},
+      {"Q:\\TMP", "(TSegCompress) Unable to create directory q:\\tmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    SetFixture f;
+    f.WriteSet(100000);
+    f.host.WriteFile("C:\\FILE", "a file where the folder should be");
+    f.seg.SetSegTmpDir(c.folder);
+    EXPECT_EQ(f.ExpandError(), c.message);
+    EXPECT_TRUE(f.events.empty());
+    EXPECT_TRUE(f.ui.Prompts().empty());
+  }
+}
+
 TEST(SegCompress, LockedSetsNeedTheKeyAndContainerErrorsPassThrough) {
   SetFixture f;
   f.WriteSet(5000, 4242);
