@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/code_page.h"
 #include "platform/exceptions.h"
 #include "platform/file_system.h"
 #include "platform/file_utils.h"
@@ -278,6 +279,7 @@ void TSegCompress::ReadScan(SegmentStream& stream, TSegArc& Arc) {
       written.push_back(entry.Name);
     }
     if (bytes > kMaxListingBytes) throw ESegError("(TSegCompress) Listing file too large");
+    listingTargets_.clear();
     ExpandArchive(tmpArchivePath_, &written);
   } catch (...) {
     SetTargetPath(savedTarget);
@@ -370,8 +372,13 @@ void TSegCompress::MuteEvents() {
   OnShowProgress = nullptr;
   // Files of a listing archive land in the scratch folder under their bare
   // names, whatever folders the stored names give.
+  // Of two entries with one bare name the first, the one the listing is read
+  // from, is kept; the later one is skipped.
   OnCheckFile = [this](std::string& filepath, TCProcessMode) {
     filepath = ExcludeTrailingBackslash(segTmpDir_) + "\\" + ExtractFileName(filepath);
+    const auto same = [&](const std::string& written) { return AnsiSameText(written, filepath); };
+    if (std::any_of(listingTargets_.begin(), listingTargets_.end(), same)) filepath.clear();
+    else listingTargets_.push_back(filepath);
   };
 }
 

@@ -231,6 +231,21 @@ TEST(SegCompress, ListingRecordsLoseTrailingSpacesAndTheLastMayBeShort) {
   EXPECT_EQ(f.TmpFiles(), std::vector<std::string>{"EXTRA.TXT"});
 }
 
+// A later entry of the listing archive with the listing's bare name does
+// not replace it: the listing is the first entry.
+TEST(SegCompress, ListingIsTheFirstOfTwoEntriesWithOneBareName) {
+  for (const char* later : {"SUB\\LIST", "list", "..\\LIST"}) {
+    SCOPED_TRACE(later);
+    SetFixture f;
+    const std::string listingArchive =
+        BuiltArchive({{"LIST", std::string("A\0\0\0", 4)}, {later, "NOT THE LISTING"}}, coLZH5);
+    f.WriteLogical(SetHeader(1) + ScanBlock("C:\\D\\t", listingArchive, 4) + ArcBlock(0, BuiltArchive({{"A", "a"}})));
+    f.seg.SegExpandAll();
+    EXPECT_EQ(f.seg.SegArcList[0].Files, std::vector<std::string>{"C:\\D\\A"});
+    EXPECT_TRUE(f.TmpFiles().empty());
+  }
+}
+
 TEST(SegCompress, MissingOrWrongSegmentsAreAskedForAgain) {
   SetFixture f;
   f.WriteSet(400);
