@@ -113,6 +113,24 @@ TEST_F(MainSetupTest, LayoutFollowsTheScreenAndTheConfiguredHeader) {
   EXPECT_EQ(main.Setup_Header2.Top, 1 + headerHeight + 2);
 }
 
+// A header font size of 0 asks for the default height, as a font of height
+// 0 does on Windows: the header is drawn and laid out in that height.
+TEST_F(MainSetupTest, HeaderFontSizeZeroIsTheDefaultHeight) {
+  const struct {
+    const char* size;
+    int drawn;  // pixels
+  } cases[] = {{"0", TFont::kDefaultHeight}, {"26", 35}, {"-26", 35}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    WriteConfig(std::string("[Setup - Main]\r\nHeader Font Size=") + c.size + "\r\n");
+    TMainSetup& main = App().MainSetup();
+    main.FormShow();
+    EXPECT_EQ(main.Setup_Header.Font.PixelHeight(), c.drawn);
+    const TFont drawn{"Impact", c.drawn, clBlackColor};
+    EXPECT_EQ(main.Setup_Header.Height, front.MeasureText(drawn, main.Setup_Header.Caption).height + 2);
+  }
+}
+
 TEST_F(MainSetupTest, CleanTempFolderDeletesFilesAndKeepsSubFolders) {
   TMainSetup& main = App().MainSetup();
   host.WriteFile(main.TempDir + "\\old.txt", "x");

@@ -70,6 +70,8 @@ ScreenSize QtFrontEnd::Screen() {
   return {size.width(), size.height()};
 }
 
+bool QtFrontEnd::CanShowPicture(const TPicture& picture) { return !PictureOf(picture).isNull(); }
+
 TextExtent QtFrontEnd::MeasureText(const TFont& font, const std::string& text) {
   const QFontMetrics metrics(ToQFont(font));
   return {metrics.horizontalAdvance(ToQt(text)), metrics.height()};

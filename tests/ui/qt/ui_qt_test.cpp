@@ -358,6 +358,24 @@ TEST_F(QtFrontEndTest, DoubleClickOnTheIconEndsTheRunBeforeThePreparation) {
   EXPECT_FALSE(fs::DirectoryExists(app.MainSetup().TempDir));
 }
 
+// Qt draws bitmaps but no metafiles: the preparation leaves those out.
+TEST_F(QtFrontEndTest, PicturesItCanDraw) {
+  std::string bitmap(58, '\0');  // 1 x 1, 24 bits per pixel
+  const unsigned char header[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24};
+  std::copy(std::begin(header), std::end(header), bitmap.begin());
+  const std::string metafile("\xD7\xCD\xC6\x9A\0\0\0\0\0\0\xA0\x05\xD0\x02\xA0\x05\0\0\0\0\0\0", 22);
+  const struct {
+    const char* name;
+    std::string data;
+    bool drawn;
+  } cases[] = {{"bitmap", bitmap, true}, {"metafile", metafile, false}, {"nothing", "", false}};
+  for (const auto& c : cases) {
+    TPicture picture;
+    picture.Data = c.data;
+    EXPECT_EQ(front_->CanShowPicture(picture), c.drawn) << c.name;
+  }
+}
+
 // The boxes of the UI port: captions, buttons, icons, and which answer the
 // keys and buttons give.
 TEST_F(QtFrontEndTest, MessageBoxes) {
