@@ -337,21 +337,28 @@ TEST_F(InstallRunTest, EmptyDestinationEndsTheRun) {
   EXPECT_FALSE(wizard.closed);
 }
 
-TEST_F(InstallRunTest, MissingInstallDirStopsBeforeAnythingIsDone) {
-  config.DirectoriesList = {"<SUB1>~Data", "<installdirx>~"};
-  config.FilesList = {"D:\\Work\\a.txt~<SUB1>~"};
-  PutTemp("a.txt", "a");
+// A package that installs only into the Windows folders (fonts, drivers):
+// everything is installed but the installer's own files and the uninstall
+// log, for which there is no folder, and a warning says so.
+TEST_F(InstallRunTest, WithoutInstallDirTheRestIsInstalledWithAWarning) {
+  config.DirectoriesList = {"<WINDOWS>~", "<installdirx>~"};
+  config.FilesList = {"D:\\Work\\demo.ttf~<WINDOWS>~"};
+  config.DesktopList = {"Fonts~<WINDOWS>fontview.exe"};
+  config.IniSetupList = {"Fonts~Demo~<WINDOWS>demo.ttf"};
+  config.IniFileName = "C:\\WINDOWS\\demo.ini";
+  PutTemp("demo.ttf", "font");
 
-  try {
-    Run();
-    FAIL() << "the run went on";
-  } catch (const EMissingInstallDir& e) {
-    EXPECT_STREQ(e.what(),
-                 "The configuration has no \"<INSTALLDIR>\" entry in section \"Directories\"; nothing was installed.");
-  }
-  EXPECT_TRUE(wizard.events.empty());
+  Run();
+
+  EXPECT_EQ(Read("C:\\WINDOWS\\demo.ttf"), "font");
+  EXPECT_EQ(IniFile(config.IniFileName).ReadString("Fonts", "Demo", ""), "C:\\WINDOWS\\demo.ttf");
+  EXPECT_TRUE(Exists("C:\\WINDOWS\\Start Menu\\Programs\\Demo Folder\\Fonts.lnk"));
+  EXPECT_FALSE(Exists("C:\\WINDOWS\\install.exe"));
+  EXPECT_FALSE(Exists("C:\\WINDOWS\\uninstall.cfg"));
   EXPECT_FALSE(fs::DirectoryExists(kDemo));
-  EXPECT_TRUE(Exists(Temp("a.txt")));
+  EXPECT_EQ(ui.Texts(), Strings{kNoInstallDirWarning});
+  EXPECT_EQ(ui.Prompts()[0].kind, ScriptedUi::Kind::Warning);
+  EXPECT_TRUE(wizard.closed);
 }
 
 TEST_F(InstallRunTest, InstallDirMacroInSmallLettersCounts) {
