@@ -172,6 +172,21 @@ TEST_F(WuxCli, ConfigWarnsOfAMissingInstallFolder) {
   }
 }
 
+// A file that is neither an archive nor a segment: the container's own
+// message, and what was expected.
+TEST_F(WuxCli, AFileOfAnotherKindIsNamedAsSuch) {
+  Spit(Path("notes.txt"), "just some text\n");
+  for (const char* command : {"test", "list", "extract"}) {
+    SCOPED_TRACE(command);
+    const Result r = Run({command, Path("notes.txt")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(Path("notes.txt") + ": Can't recognize compressed file header (neither a KPAK archive nor "
+                                             "a segment of a set)"),
+              std::string::npos)
+        << r.err;
+  }
+}
+
 TEST_F(WuxCli, SingleArchivesAreListedTestedAndNeverExtractedOutsideTheFolder) {
   using test::RawEntry;
   RawEntry bad{"BAD.BIN", "xyz"};

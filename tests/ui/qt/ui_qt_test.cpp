@@ -340,6 +340,7 @@ TEST_F(QtFrontEndTest, ClickOnPreparationWindowAbortsInTheMiddleOfTheExpansion) 
 
 TEST_F(QtFrontEndTest, DoubleClickOnTheIconEndsTheRunBeforeThePreparation) {
   MakeInstallSet(host_, kInstallCfg);
+  QCoreApplication::setApplicationName("ui_qt_test");
   SetupApplication app(*front_, *front_);
   front_->Then("MainSetup", [&](TForm& main) {
     auto* icon = Widget<qt::PictureBox>(main, "Image1");
@@ -353,6 +354,7 @@ TEST_F(QtFrontEndTest, DoubleClickOnTheIconEndsTheRunBeforeThePreparation) {
   EXPECT_FALSE(front_->TimedOut());
   EXPECT_EQ(front_->Pending(), 0u);
   EXPECT_EQ(front_->activeForms, std::vector<std::string>{"MainSetup"});
+  EXPECT_EQ(QCoreApplication::applicationName(), "WUX - Setup");
   EXPECT_TRUE(boxes_->seen.empty());
   EXPECT_FALSE(app.WUX().reboot.Checked);
   EXPECT_FALSE(fs::DirectoryExists(app.MainSetup().TempDir));
