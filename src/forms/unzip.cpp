@@ -142,7 +142,18 @@ void TUnzip::SegCompEZ1CheckFile(std::string& filepath, TCProcessMode /*mode*/) 
 void TUnzip::ShowPicture() {
   TMainSetup& main = App().MainSetup();
   BitmapShown = true;
-  main.Image2.LoadPicture(main.TempDir + "\\" + main.Config.BitmapFile);
+  // The picture is decoration: one that cannot be read or drawn is left out.
+  const std::string file = main.TempDir + "\\" + main.Config.BitmapFile;
+  const auto leaveOut = [&](const std::string& why) {
+    main.Image2.Picture = TPicture();
+    App().Ui().Warn("The picture " + main.Config.BitmapFile + " is not shown: " + why);
+  };
+  try {
+    main.Image2.LoadPicture(file);
+  } catch (const Exception& e) {
+    return leaveOut(e.what());
+  }
+  if (!App().Front().CanShowPicture(main.Image2.Picture)) return leaveOut("this display cannot draw its format");
   main.Image2.Left = 5;
   main.Image2.Top = 5;
   App().ProcessMessages();

@@ -28,15 +28,17 @@ public:
       : host_(host), config_(config), folders_(folders), ui_(ui) {}
 
   void Run() {
-    RequireInstallDir();
+    WarnWithoutInstallDir();
     host_.BeginProgressLayout();
     host_.LetMessagesThrough();
     host_.SetProgressRange(static_cast<int32_t>(config_.FilesList.size() + config_.DesktopList.size() +
                                                 config_.IniSetupList.size() + config_.WorkStationList.size()));
     BuildFolderTable();
     const std::vector<std::string>& active = host_.NetworkInstall() ? config_.WorkStationList : config_.FilesList;
-    CopyFileToFolder(folders_.TempDir + "\\install.exe", installFolder_);
-    CopyFileToFolder(folders_.TempDir + "\\install.cfg", installFolder_);
+    if (log_) {
+      CopyFileToFolder(folders_.TempDir + "\\install.exe", installFolder_);
+      CopyFileToFolder(folders_.TempDir + "\\install.cfg", installFolder_);
+    }
     CopyFiles(active);
     CreateShortcuts();
     WriteIniValues();
@@ -45,13 +47,12 @@ public:
   }
 
 private:
-  // A configuration without the install folder has nowhere to put the
-  // installer's own files or the uninstall log: it is refused up front.
-  void RequireInstallDir() const {
-    for (const std::string& entry : config_.DirectoriesList)
-      if (IsInstallDirMacro(CutDirectoryEntry(entry).Macro)) return;
-    throw EMissingInstallDir(std::string("The configuration has no \"") + kInstallDirMacro +
-                             "\" entry in section \"Directories\"; nothing was installed.");
+  // A configuration without the install folder (a package of fonts or
+  // drivers for the Windows folders) has nowhere to put the installer's own
+  // files or the uninstall log: those are left out, the rest is installed.
+  void WarnWithoutInstallDir() const {
+    if (HasInstallDirEntry(config_.DirectoriesList)) return;
+    ui_.Warn(kNoInstallDirWarning);
   }
 
   void BuildFolderTable() {
@@ -87,7 +88,7 @@ private:
         if (!ask || ui_.Confirm("File Already Exists (" + file.FileName + "). Overwrite?"))
           CopyOne(active, file.FileName, p, r);
         host_.LetMessagesThrough();
-        log_->LogFile(row.Macro, row.Folder, file.FileName);
+        if (log_) log_->LogFile(row.Macro, row.Folder, file.FileName);
       }
     }
   }
@@ -138,7 +139,7 @@ private:
         const bool startMenu = entry.StartMenuMark == "X" && ui_.Confirm("Add " + entry.Name + " to Start Menu?");
         shortcuts.Desktop = desktop;
         shortcuts.StartMenu = startMenu;
-        log_->LogShortcut(windowsFolder, programFolder, entry.Name, shortcuts);
+        if (log_) log_->LogShortcut(windowsFolder, programFolder, entry.Name, shortcuts);
         try {
           shortcuts.CreateShortcuts();
         } catch (const std::exception&) {

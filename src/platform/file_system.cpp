@@ -1,7 +1,9 @@
 #include "platform/file_system.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -262,6 +265,41 @@ bool RenameFile(const std::string& from, const std::string& to) {
   struct stat st;
   if (!a || !b || StatHost(*b, st)) return false;
   return ::rename(a->c_str(), b->c_str()) == 0;
+}
+
+bool RewriteFile(const std::string& path, std::string_view bytes) {
+  const auto host = TryHostPath(path);
+  if (!host) return false;
+  bool created = false;
+  int fd = ::open(host->c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    // Without O_EXCL, so that a dangling link gets its target created.
+    fd = ::open(host->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    created = fd >= 0;
+  }
+  if (fd < 0) return false;
+  const std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // Read-only is the missing write bit, whoever runs the program.
+  if (!created && (AttrFromHost(*host, st) & faReadOnly)) return false;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
+  const auto size = static_cast<off_t>(bytes.size());
+  const auto fail = [&] {
+    if (created) {
+      char real[PATH_MAX];
+      if (::realpath(host->c_str(), real)) ::unlink(real);
+    }
+    return false;
+  };
+  if (size > 0 && ::posix_fallocate(fd, 0, size) != 0) return fail();
+  for (off_t done = 0; done < size;) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, static_cast<size_t>(size - done), done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail();
+    done += n;
+  }
+  return ::ftruncate(fd, size) == 0 || fail();
 }
 
 bool ForceDirectories(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wux {
@@ -49,6 +50,13 @@ bool CreateDir(const std::string& path);
 bool RemoveDir(const std::string& path);
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
+// Replaces the contents of a file in place with bytes, creating it when it
+// is not there. The file stays the same file: its mode, owner and hard links
+// are kept, and a symbolic link is written through to its target. Room for
+// the new length is reserved before anything is written, so a full disk
+// leaves the old contents whole. False, with nothing changed, for a
+// read-only file, a folder, a file another stream holds, or no room.
+bool RewriteFile(const std::string& path, std::string_view bytes);
 // Creates the folder and its missing parents; false when it cannot. An
 // empty path raises EInOutError "Unable to create directory".
 bool ForceDirectories(const std::string& path);
