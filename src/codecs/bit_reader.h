@@ -5,11 +5,20 @@
 // own rules ask for it, so progress calls, cancels and the end of the input
 // fall on the same bytes as with a byte-at-a-time reader.
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "codecs/codec_io.h"
 
 namespace wux::codecs {
+
+inline uint64_t LoadBigEndian64(const uint8_t* bytes) {
+  uint64_t v;
+  std::memcpy(&v, bytes, sizeof v);
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+  return v;
+}
 
 class BitReader {
 public:
@@ -51,7 +60,18 @@ private:
     avail_ += 8;
   }
   void LoadBuffered() {
-    if (io_.Buffered() == 0 || avail_ > 56) return;
+    if (avail_ > 56) return;
+    if (io_.Buffered() >= 8 && !io_.EndOfInput()) {
+      // Eight bytes in one load; as many whole bytes as fit are taken. The
+      // bits of the next byte that land below the taken ones are that byte's
+      // own, so loading it again later only sets them once more.
+      bits_ |= LoadBigEndian64(io_.BufferedBytes()) >> avail_;
+      const int take = (64 - avail_) >> 3;
+      io_.SkipBuffered(take);
+      avail_ += 8 * take;
+      return;
+    }
+    if (io_.Buffered() == 0) return;
     const bool zero = io_.EndOfInput();
     while (avail_ <= 56 && io_.Buffered() > 0) {
       const uint8_t b = io_.TakeBufferedByte();
