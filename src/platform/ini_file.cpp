@@ -247,6 +247,7 @@ void IniFile::Store(const std::string& text) {
     }
     const auto from = fs::HostPath(temp);
     const auto to = fs::HostPath(fileName_);
+    fs::NoteChanged();
     if (std::rename(from.c_str(), to.c_str()) != 0) throw Exception("rename");
   } catch (const Exception&) {
     fs::DeleteFile(temp);

@@ -91,6 +91,8 @@ int Extract(const ExtractOptions& options, int32_t key, bool quiet) {
   if (!fs::ForceDirectories(out)) throw Exception(options.out + ": cannot create the folder");
   ProgressBar bar(!quiet);
   Placement place(options, out, bar);
+  // Nothing else is expected to write into OUT while the files arrive.
+  const fs::FolderListingScope listings;
   try {
     if (!input.isSet) {
       TCompress c;
