@@ -94,8 +94,17 @@ std::optional<std::string> ScanCaseInsensitive(const std::string& hostDir, const
 struct FolderListings {
   using Names = std::unordered_map<std::string, std::string>;
   std::mutex mutex;
-  int scopes = 0;
+  // The host folders of the live scopes, without a closing slash.
+  std::vector<std::string> roots;
   std::unordered_map<std::string, Names> folders;
+
+  bool Covers(const std::string& hostDir) const {
+    for (const std::string& root : roots)
+      if (hostDir.compare(0, root.size(), root) == 0 &&
+          (hostDir.size() == root.size() || hostDir[root.size()] == '/'))
+        return true;
+    return false;
+  }
 
   static void Add(Names& names, const std::string& name) {
     const std::string key = AnsiUpperCase(Utf8ToAnsi(name));
@@ -123,7 +132,7 @@ FolderListings& Listings() {
 std::optional<std::string> FindCaseInsensitive(const std::string& hostDir, const std::string& ansiName) {
   FolderListings& listings = Listings();
   std::unique_lock lock(listings.mutex);
-  if (listings.scopes == 0) {
+  if (!listings.Covers(hostDir)) {
     lock.unlock();
     return ScanCaseInsensitive(hostDir, ansiName);
   }
@@ -213,14 +222,20 @@ std::string ExpandFileName(const std::string& path) {
   return out;
 }
 
-FolderListingScope::FolderListingScope() {
+FolderListingScope::FolderListingScope(const std::string& folder) {
+  if (const auto host = TryHostPath(folder)) root_ = *host;
+  while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+  if (root_.empty()) return;
   std::lock_guard lock(Listings().mutex);
-  ++Listings().scopes;
+  Listings().roots.push_back(root_);
 }
 
 FolderListingScope::~FolderListingScope() {
-  std::lock_guard lock(Listings().mutex);
-  if (--Listings().scopes == 0) Listings().folders.clear();
+  if (root_.empty()) return;
+  FolderListings& listings = Listings();
+  std::lock_guard lock(listings.mutex);
+  listings.roots.erase(std::find(listings.roots.begin(), listings.roots.end(), root_));
+  if (listings.roots.empty()) listings.folders.clear();
 }
 
 void NoteChanged() {

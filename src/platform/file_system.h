@@ -42,18 +42,21 @@ std::string HostPath(const std::string& path);
 // The Windows path of a host path (the drive whose folder holds it).
 std::string WindowsPathOf(const std::string& hostPath);
 
-// While an object of this class lives, a folder searched without regard to
-// case is read once: its names are kept, with the files and folders this
-// process creates in it, and any other change this process makes drops what
-// was kept. For runs that fill folders no other program changes meanwhile
-// (extracting a set), where every new file would otherwise read its whole
-// folder again.
+// While an object of this class lives, a folder at or under its folder that
+// is searched without regard to case is read once: its names are kept, with
+// the files and folders this process creates in it, and any other change
+// this process makes drops what was kept. For runs that fill a folder no
+// other program changes meanwhile (extracting a set), where every new file
+// would otherwise read its whole folder again.
 class FolderListingScope {
 public:
-  FolderListingScope();
+  explicit FolderListingScope(const std::string& folder);
   ~FolderListingScope();
   FolderListingScope(const FolderListingScope&) = delete;
   FolderListingScope& operator=(const FolderListingScope&) = delete;
+
+private:
+  std::string root_;
 };
 // For the platform's own changes to folders: hostPath now exists; or a name
 // was removed or renamed.
