@@ -43,6 +43,27 @@ std::string HostPath(const std::string& path);
 // The Windows path of a host path (the drive whose folder holds it).
 std::string WindowsPathOf(const std::string& hostPath);
 
+// While an object of this class lives, a folder at or under its folder that
+// is searched without regard to case is read once: its names are kept, with
+// the files and folders this process creates in it, and any other change
+// this process makes drops what was kept. For runs that fill a folder no
+// other program changes meanwhile (extracting a set), where every new file
+// would otherwise read its whole folder again.
+class FolderListingScope {
+public:
+  explicit FolderListingScope(const std::string& folder);
+  ~FolderListingScope();
+  FolderListingScope(const FolderListingScope&) = delete;
+  FolderListingScope& operator=(const FolderListingScope&) = delete;
+
+private:
+  std::string root_;
+};
+// For the platform's own changes to folders: hostPath now exists; or a name
+// was removed or renamed.
+void NoteCreated(const std::string& hostPath);
+void NoteChanged();
+
 bool FileExists(const std::string& path);       // an existing file (not a folder)
 bool DirectoryExists(const std::string& path);
 int64_t FileSize(const std::string& path);      // -1 when missing

@@ -31,6 +31,7 @@ struct PackOptions {
   std::string setup;
   std::vector<std::string> sources;
   KeyOptions key;
+  int jobs = DefaultJobs();
 };
 
 const std::map<std::string, TCompressionMethod> kMethods = {{"lh5", TCompressionMethod::coLZH5},
@@ -120,6 +121,7 @@ int Pack(const PackOptions& options, int32_t key, bool quiet) {
   write.SegmentSize = options.segmentSize;
   write.Method = kMethods.at(options.method);
   write.Key = key;
+  write.Jobs = options.jobs;
   write.OnProgress = [&](int64_t done) {
     bar.Update(totalBytes ? static_cast<double>(done) / static_cast<double>(totalBytes) : 1.0, "packing");
   };
@@ -158,6 +160,8 @@ void RegisterPackCommand(CLI::App& app, ToolContext& context) {
       ->check(CLI::Range(int64_t{16384}, int64_t{2147483647}));
   command->add_option("--base-name", options->baseName, "Base name of the segment files (default: wuxsetup)");
   command->add_option("--setup", options->setup, "Setup program to copy as install.exe (default: the wux-setup built beside wux)");
+  command->add_option("-j,--jobs", options->jobs, "Files compressed at once (default: the number of cores)")
+      ->check(CLI::Range(1, 64));
   command->add_option("source", options->sources, "Folders to pack, one archive each")->required();
   AddKeyOptions(command, options->key);
   context.Add(command, [options, &context] {
