@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/file_utils.h"
 #include "platform/ini_file.h"
+#include "platform/shell_folders.h"
 #include "platform/shell_launch.h"
 
 namespace wux {
@@ -119,7 +120,7 @@ private:
 
   void CreateShortcuts() {
     TShortcuts& shortcuts = host_.Shortcuts();
-    const std::string windowsFolder = WindowsFolder();
+    const ShellFolders& places = HostShellFolders();
     for (const FolderRow& row : table_) {
       for (size_t p = 0; p < config_.DesktopList.size(); ++p) {
         const DesktopEntry entry = CutDesktopEntry(config_.DesktopList[p]);
@@ -138,7 +139,7 @@ private:
         const bool startMenu = entry.StartMenuMark == "X" && ui_.Confirm("Add " + entry.Name + " to Start Menu?");
         shortcuts.Desktop = desktop;
         shortcuts.StartMenu = startMenu;
-        log_->LogShortcut(windowsFolder, programFolder, entry.Name, shortcuts);
+        log_->LogShortcut(places, programFolder, entry.Name, shortcuts);
         try {
           shortcuts.CreateShortcuts();
         } catch (const std::exception&) {
