@@ -5,7 +5,9 @@
 #include "install/entries.h"
 #include "install/uninstall_log.h"
 #include "platform/code_page.h"
+#include "platform/desktop_menu.h"
 #include "platform/file_system.h"
+#include "platform/host.h"
 #include "platform/file_utils.h"
 #include "platform/ini_file.h"
 #include "platform/shell_folders.h"
@@ -145,8 +147,30 @@ private:
         } catch (const std::exception&) {
           // Shortcuts are a convenience: their failure does not stop the run.
         }
+        AddMenuEntries(shortcuts);
       }
     }
+    if (menuEntries_) AddUninstallMenuEntry(places);
+  }
+
+  // Each shortcut saved in the Start Menu gets an entry in the host's menu.
+  void AddMenuEntries(const TShortcuts& shortcuts) {
+    if (!MenuEntriesWanted()) return;
+    for (const std::string& link : shortcuts.SavedFiles) {
+      const MenuEntry entry{link, shortcuts.ProgramName, shortcuts.RunProgram, ExtractFilePath(shortcuts.RunProgram),
+                            shortcuts.IconFile, {}};
+      if (!WriteMenuEntry(entry).empty()) ++menuEntries_;
+    }
+  }
+
+  // Beside the program's entries, one that removes the package again.
+  void AddUninstallMenuEntry(const ShellFolders& places) {
+    if (SetupProgram().empty()) return;
+    const std::string folder = host_.ProgramFolderName();
+    const std::string name = "Uninstall " + (folder.empty() ? ExtractFileName(installFolder_) : folder);
+    const MenuEntry entry{places.programs + "\\" + folder + "\\" + name + ".lnk", name, "", "", "",
+                          {SetupProgram(), "--prefix", Host().prefix, "--uninstall", installFolder_}};
+    WriteMenuEntry(entry);
   }
 
   void WriteIniValues() {
@@ -178,6 +202,7 @@ private:
   std::vector<FolderRow> table_;
   std::string installFolder_;
   std::unique_ptr<UninstallLog> log_;
+  int menuEntries_ = 0;
 };
 
 }  // namespace
