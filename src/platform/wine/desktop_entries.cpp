@@ -142,7 +142,7 @@ void SetIconConverter(std::unique_ptr<IconConverter> converter) { Converter() = 
 
 std::vector<std::string> WriteMenuEntry(const MenuEntry& entry) {
   const auto menuPath = MenuPathOf(entry.LinkFile);
-  if (!menuPath || entry.Name.empty() || HasControlCharacters(entry.Name)) return {};
+  if (!menuPath || entry.Name.empty() || HasControlCharacters(entry.Name) || HasControlCharacters(entry.LinkFile)) return {};
   std::vector<std::string> argv = entry.Command;
   if (argv.empty()) {
     const auto target = fs::TryHostPath(entry.Target);
