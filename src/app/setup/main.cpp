@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -16,11 +18,15 @@
 #include "forms/run_recorder.h"
 #include "forms/setup_application.h"
 #include "forms/unattended_front_end.h"
+#include "forms/uninstall_session.h"
 #include "forms/wizard.h"
 #include "install/unattended.h"
+#include "platform/code_page.h"
+#include "platform/desktop_menu.h"
 #include "platform/file_system.h"
 #include "platform/restart.h"
 #include "ui/console/console_front_end.h"
+#include "ui/console/console_uninstall_view.h"
 
 namespace {
 
@@ -29,6 +35,7 @@ constexpr int kUsageError = 2;
 #ifdef WUX_HAVE_QT
 constexpr bool kHaveQt = true;
 }  // namespace
+#include "ui/qt/qt_services.h"
 namespace wux {
 // The Qt front end (src/ui/qt/qt_front_end.h, whose other declarations need
 // Qt's headers).
@@ -45,6 +52,8 @@ struct SetupOptions {
   std::string ui;
   bool unattended = false;
   bool allowRestart = false;
+  std::string uninstall;
+  bool menu = false, noMenu = false;
   std::string saveAnswers;
   std::string answers;
   // Unattended choices as given on the command line.
@@ -82,6 +91,13 @@ void AddOptions(CLI::App& app, SetupOptions& o) {
   auto* unattended = app.add_flag("--unattended", o.unattended, "Install without questions, the choices taken from the options below");
   app.get_option("--ui")->excludes(unattended);
   app.add_flag("--allow-restart", o.allowRestart, "Carry out a restart the run asks for (otherwise it is only logged)");
+  app.add_option("--uninstall", o.uninstall,
+                 "Remove the install in FOLDER (a Windows path such as C:\\Games\\Demo, or a host path) as its "
+                 "uninstall.cfg records it")
+      ->type_name("FOLDER");
+  auto* menu = app.add_flag("--menu", o.menu, "Add the Start Menu shortcuts to the desktop's application menu even outside a Wine prefix");
+  app.add_flag("--no-menu", o.noMenu, "Add no entries to the desktop's application menu (a Wine prefix gets them by default)")
+      ->excludes(menu);
   app.add_option("--save-answers", o.saveAnswers, "Write the choices of this run to an answers file (INI)");
   app.add_option("--answers", o.answers, "Read choices from an answers file; options on the command line win");
   auto group = app.add_option_group("unattended", "Choices of an unattended install (each defaults to the wizard's preset)");
@@ -121,6 +137,41 @@ int RunUnattended(const wux::UnattendedOptions& choices, const std::string& save
   return code;
 }
 
+// The host path of this program, for the menu's "Uninstall" entry.
+std::string OwnProgram() {
+  char path[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+}
+
+// A Windows path ("C:\Games\Demo") as it is; anything else is a host path.
+std::string WindowsPathOfArgument(const std::string& arg) {
+  if (arg.size() >= 2 && std::isalpha(static_cast<unsigned char>(arg[0])) && arg[1] == ':') return wux::Utf8ToAnsi(arg);
+  return wux::fs::WindowsPathOf(arg);
+}
+
+int RunUninstall(const SetupOptions& o, const std::string& ui, int& argc, char** argv) {
+  const std::string folder = WindowsPathOfArgument(o.uninstall);
+  if (o.unattended) {
+    wux::StreamUninstallView view(std::cerr);
+    return wux::RunUninstallSession(folder, view);
+  }
+#ifdef WUX_HAVE_QT
+  if (ui == "qt") {
+    const std::unique_ptr<wux::UninstallView> view = wux::MakeQtUninstallView(argc, argv);
+    return wux::RunUninstallSession(folder, *view);
+  }
+#else
+  (void)ui;
+  (void)argc;
+  (void)argv;
+#endif
+  wux::console::CatchInterrupts();
+  wux::console::FdLineSource input(0);
+  wux::console::ConsoleUninstallView view(input, std::cout);
+  return wux::RunUninstallSession(folder, view);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,7 +181,8 @@ int main(int argc, char** argv) {
   AddOptions(app, o);
   app.footer(
       "Without options wux-setup installs the set in the current folder, in a window when a display is\n"
-      "available, else on the console when standard input is a terminal.\n"
+      "available, else on the console when standard input is a terminal. --uninstall FOLDER removes an\n"
+      "install with the same front ends (--unattended: without a question).\n"
       "Exit codes: 0 installed, 1 not installed (failed, cancelled or declined), 2 usage error,\n"
       "3 (unattended) the set has a licence and --accept-license was not given.");
   if (const int code = wux::app::ParseCommandLine(app, argc, argv); code >= 0) return code;
@@ -170,7 +222,15 @@ int main(int argc, char** argv) {
       return kUsageError;
     }
 
+    if (!o.uninstall.empty()) return RunUninstall(o, ui, argc, argv);
+
     wux::SetRestartAllowed(o.allowRestart);
+    if (o.menu) wux::SetMenuMode(wux::MenuMode::Always);
+    if (o.noMenu) wux::SetMenuMode(wux::MenuMode::Never);
+    wux::SetSetupProgram(OwnProgram());
+#ifdef WUX_HAVE_QT
+    wux::SetIconConverter(wux::MakeQtIconConverter());
+#endif
     if (!o.setDir.empty()) {
       const std::string folder = wux::fs::WindowsPathOf(o.setDir);
       if (!wux::fs::SetCurrentDir(folder)) {

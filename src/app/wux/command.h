@@ -32,5 +32,6 @@ void RegisterListCommand(CLI::App& app, ToolContext& context);
 void RegisterTestCommand(CLI::App& app, ToolContext& context);
 void RegisterExtractCommand(CLI::App& app, ToolContext& context);
 void RegisterPackCommand(CLI::App& app, ToolContext& context);
+void RegisterUninstallCommand(CLI::App& app, ToolContext& context);
 
 }  // namespace wux::app

@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   using namespace wux::app;
-  CLI::App app{"wux - inspect, test, extract and build WUX install sets"};
+  CLI::App app{"wux - inspect, test, extract and build WUX install sets, and remove installs"};
   app.name("wux");
   app.fallthrough();
   app.require_subcommand(1, 1);
@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   RegisterTestCommand(app, context);
   RegisterExtractCommand(app, context);
   RegisterPackCommand(app, context);
+  RegisterUninstallCommand(app, context);
 
   if (const int code = ParseCommandLine(app, argc, argv); code >= 0) return code;
   for (auto& [command, body] : context.commands)

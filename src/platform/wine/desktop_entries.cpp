@@ -1,0 +1,213 @@
+// freedesktop menu entries for the shortcuts of the Start Menu, written
+// where Wine's menu builder writes them:
+//   <Start Menu>\Programs\F\N.lnk -> $XDG_DATA_HOME/applications/wine/Programs/F/N.desktop
+// with the icon as $XDG_DATA_HOME/icons/hicolor/SxS/apps/<icon name>.png.
+
+#include <algorithm>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#include "platform/code_page.h"
+#include "platform/desktop_menu.h"
+#include "platform/file_system.h"
+#include "platform/host.h"
+#include "platform/shell_folders.h"
+
+namespace wux {
+namespace {
+
+namespace sfs = std::filesystem;
+
+std::unique_ptr<IconConverter>& Converter() {
+  static std::unique_ptr<IconConverter> converter;
+  return converter;
+}
+
+std::string DataHome() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : "/tmp") + "/.local/share";
+}
+
+// The shortcut's path below the Start Menu, in host form without ".lnk"
+// ("Programs/WUX Demo/WUX Demo"); nothing for a shortcut elsewhere or with
+// a name that is no plain file name on the host.
+std::optional<std::string> MenuPathOf(const std::string& linkFile) {
+  const std::string root = HostShellFolders().startMenu + "\\";
+  if (linkFile.size() <= root.size() || !AnsiSameText(linkFile.substr(0, root.size()), root)) return std::nullopt;
+  std::string rest = linkFile.substr(root.size());
+  if (rest.size() > 4 && AnsiSameText(rest.substr(rest.size() - 4), ".lnk")) rest.resize(rest.size() - 4);
+  std::string out;
+  std::string part;
+  const auto flush = [&]() -> bool {
+    if (part.empty()) return true;  // doubled backslashes collapse
+    if (part == "." || part == ".." || part.find('/') != std::string::npos) return false;
+    out += (out.empty() ? "" : "/") + AnsiToUtf8(part);
+    part.clear();
+    return true;
+  };
+  for (char c : rest) {
+    if (c != '\\') {
+      part += c;
+    } else if (!flush()) {
+      return std::nullopt;
+    }
+  }
+  if (!flush() || out.empty()) return std::nullopt;
+  return out;
+}
+
+std::string DesktopFileOf(const std::string& menuPath) { return DataHome() + "/applications/wine/" + menuPath + ".desktop"; }
+
+// One icon name per shortcut of a prefix, so that removing the shortcut
+// finds its icons again.
+std::string IconNameOf(const std::string& linkFile) {
+  uint64_t hash = 1469598103934665603ull;
+  for (char c : Host().prefix + '\n' + AnsiUpperCase(linkFile)) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return std::string("wux-") + hex;
+}
+
+std::string IconsRoot() { return DataHome() + "/icons/hicolor"; }
+std::string IconFileOf(const std::string& iconName, int size) {
+  return IconsRoot() + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/" + iconName + ".png";
+}
+
+// A value of a .desktop "string" key.
+std::string EscapeValue(const std::string& utf8) {
+  std::string out;
+  for (char c : utf8) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// One argument of an Exec line: quoted, with the characters the quoting
+// reserves escaped, and "%" doubled (field codes).
+std::string ExecArgument(const std::string& utf8) {
+  std::string out = "\"";
+  for (char c : utf8) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
+    if (c == '%') out += '%';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string ExecLine(const std::vector<std::string>& argv) {
+  std::string line;
+  for (const std::string& arg : argv) line += (line.empty() ? "" : " ") + ExecArgument(arg);
+  return EscapeValue(line);
+}
+
+bool HasControlCharacters(const std::string& s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) < 0x20) return true;
+  return false;
+}
+
+std::vector<std::string> WriteIcons(const MenuEntry& entry, const std::string& iconName) {
+  std::vector<std::string> written;
+  const auto hostIcon = entry.IconFile.empty() ? std::nullopt : fs::TryHostPath(entry.IconFile);
+  if (!Converter() || !hostIcon || !fs::FileExists(entry.IconFile)) return written;
+  const auto pathFor = [&iconName](int size) {
+    const std::string png = IconFileOf(iconName, size);
+    std::error_code ec;
+    sfs::create_directories(sfs::path(png).parent_path(), ec);
+    return png;
+  };
+  for (int size : Converter()->WritePngs(*hostIcon, pathFor)) written.push_back(IconFileOf(iconName, size));
+  return written;
+}
+
+}  // namespace
+
+void SetIconConverter(std::unique_ptr<IconConverter> converter) { Converter() = std::move(converter); }
+
+std::vector<std::string> WriteMenuEntry(const MenuEntry& entry) {
+  const auto menuPath = MenuPathOf(entry.LinkFile);
+  if (!menuPath || entry.Name.empty() || HasControlCharacters(entry.Name) || HasControlCharacters(entry.LinkFile)) return {};
+  std::vector<std::string> argv = entry.Command;
+  if (argv.empty()) {
+    const auto target = fs::TryHostPath(entry.Target);
+    if (!target) return {};
+    argv = {"env", "WINEPREFIX=" + Host().prefix, "wine", "start", "/unix", *target};
+  }
+  const std::string iconName = IconNameOf(entry.LinkFile);
+  std::vector<std::string> written = WriteIcons(entry, iconName);
+
+  std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
+  text += "Name=" + EscapeValue(AnsiToUtf8(entry.Name)) + "\n";
+  text += "Exec=" + ExecLine(argv) + "\n";
+  if (!entry.WorkFolder.empty())
+    if (const auto work = fs::TryHostPath(entry.WorkFolder); work && fs::DirectoryExists(entry.WorkFolder))
+      text += "Path=" + EscapeValue(*work) + "\n";
+  if (!written.empty()) text += "Icon=" + iconName + "\n";
+  text += "StartupNotify=true\n";
+
+  const std::string file = DesktopFileOf(*menuPath);
+  const std::string temp = file + ".wux-new";
+  std::error_code ec;
+  sfs::create_directories(sfs::path(file).parent_path(), ec);
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) ec = std::make_error_code(std::errc::io_error);
+  }
+  if (!ec) sfs::rename(temp, file, ec);
+  if (ec) {
+    sfs::remove(temp, ec);
+    for (const std::string& icon : written) sfs::remove(icon, ec);
+    return {};
+  }
+  written.push_back(file);
+  return written;
+}
+
+std::vector<std::string> MenuFilesOf(const std::string& linkFile) {
+  std::vector<std::string> files;
+  const auto menuPath = MenuPathOf(linkFile);
+  if (!menuPath) return files;
+  std::error_code ec;
+  const std::string iconName = IconNameOf(linkFile);
+  for (const auto& sizeFolder : sfs::directory_iterator(IconsRoot(), ec)) {
+    const sfs::path png = sizeFolder.path() / "apps" / (iconName + ".png");
+    if (sfs::is_regular_file(png, ec)) files.push_back(png.string());
+  }
+  std::sort(files.begin(), files.end());
+  if (const std::string desktop = DesktopFileOf(*menuPath); sfs::is_regular_file(desktop, ec)) files.push_back(desktop);
+  return files;
+}
+
+bool RemoveMenuFile(const std::string& hostPath) {
+  std::error_code ec;
+  if (!sfs::remove(hostPath, ec) || ec) return false;
+  // Folders of the menu that the removal left empty go too, up to the
+  // "wine" folder of the applications menu.
+  const sfs::path stop = sfs::path(DataHome()) / "applications" / "wine";
+  for (sfs::path folder = sfs::path(hostPath).parent_path(); folder.string().size() > stop.string().size() &&
+                                                          folder.string().compare(0, stop.string().size(), stop.string()) == 0;
+       folder = folder.parent_path()) {
+    if (!sfs::is_empty(folder, ec) || ec || !sfs::remove(folder, ec)) break;
+  }
+  return true;
+}
+
+}  // namespace wux
