@@ -39,6 +39,20 @@ namespace {
 constexpr bool kHaveQt = false;
 #endif
 
+#ifdef WUX_HAVE_WIN32_UI
+// Windows: the native window is the default front end.
+constexpr bool kHaveWin32 = true;
+}  // namespace
+namespace wux {
+// The Win32 front end (src/ui/win32/win32_front_end.h, whose other
+// declarations need the Windows headers).
+std::unique_ptr<InteractiveFrontEnd> MakeWin32FrontEnd();
+}  // namespace wux
+namespace {
+#else
+constexpr bool kHaveWin32 = false;
+#endif
+
 struct SetupOptions {
   wux::HostOptions host;
   std::string setDir;
@@ -77,8 +91,12 @@ wux::UnattendedOptions CommandLineChoices(const SetupOptions& o, CLI::App& app) 
 void AddOptions(CLI::App& app, SetupOptions& o) {
   wux::app::AddHostOptions(app, o.host);
   app.add_option("--set", o.setDir, "Folder of the install set: install.cfg and the segment files (default: the current folder)");
-  app.add_option("--ui", o.ui, "Front end: qt (a window; the default when a display is available) or console")
-      ->check(CLI::IsMember({"qt", "console"}));
+  if (kHaveWin32)
+    app.add_option("--ui", o.ui, "Front end: win32 (a window; the default) or console")
+        ->check(CLI::IsMember({"win32", "console"}));
+  else
+    app.add_option("--ui", o.ui, "Front end: qt (a window; the default when a display is available) or console")
+        ->check(CLI::IsMember({"qt", "console"}));
   auto* unattended = app.add_flag("--unattended", o.unattended, "Install without questions, the choices taken from the options below");
   app.get_option("--ui")->excludes(unattended);
   app.add_flag("--allow-restart", o.allowRestart, "Carry out a restart the run asks for (otherwise it is only logged)");
@@ -137,7 +155,8 @@ int main(int argc, char** argv) {
 
   std::string ui = o.ui;
   if (!o.unattended && ui.empty()) {
-    if (HasDisplay() && kHaveQt) ui = "qt";
+    if (kHaveWin32) ui = "win32";
+    else if (HasDisplay() && kHaveQt) ui = "qt";
     else if (::isatty(0)) ui = "console";
     else {
       std::cerr << "wux-setup: no display ($DISPLAY and $WAYLAND_DISPLAY are unset) and standard input is not a terminal.\n"
@@ -183,6 +202,12 @@ int main(int argc, char** argv) {
 #ifdef WUX_HAVE_QT
     if (ui == "qt") {
       std::unique_ptr<wux::InteractiveFrontEnd> front = wux::MakeQtFrontEnd(argc, argv);
+      return RunSetup(*front, *front, o.saveAnswers);
+    }
+#endif
+#ifdef WUX_HAVE_WIN32_UI
+    if (ui == "win32") {
+      std::unique_ptr<wux::InteractiveFrontEnd> front = wux::MakeWin32FrontEnd();
       return RunSetup(*front, *front, o.saveAnswers);
     }
 #endif
