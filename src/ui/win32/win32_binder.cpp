@@ -84,14 +84,16 @@ Label* Binder::Text(HWND parent, TLabel& label, const char* name) {
   Name(made->Handle(), name);
   using Shown = std::tuple<std::string, TFont, TAlignment, bool, bool>;
   auto shown = std::make_shared<std::optional<Shown>>();
-  Add([this, handle = made->Handle(), &label, shown] {
+  auto extent = std::make_shared<SIZE>();
+  Add([this, handle = made->Handle(), &label, shown, extent] {
     Shown now{label.Caption, label.Font, label.Alignment, label.WordWrap, label.Enabled};
     if (*shown != now) {
       *shown = now;
       SetText(handle, Wide(label.Caption));
+      *extent = LineExtent(fonts_, label.Font, Wide(label.Caption));
       ::InvalidateRect(handle, nullptr, FALSE);
     }
-    SyncControl(handle, label, label.AutoSize && !label.WordWrap ? AutoSize(label, LineExtent(fonts_, label.Font, Wide(label.Caption))) : SIZE{});
+    SyncControl(handle, label, label.AutoSize && !label.WordWrap ? AutoSize(label, *extent) : SIZE{});
   });
   return made;
 }
@@ -102,19 +104,17 @@ Label* Binder::ShadowText(HWND parent, TRxLabel& label, const char* name) {
   Name(made->Handle(), name);
   using Shown = std::tuple<std::string, TFont, TColor, int>;
   auto shown = std::make_shared<std::optional<Shown>>();
-  Add([this, handle = made->Handle(), &label, shown] {
+  auto extent = std::make_shared<SIZE>();
+  Add([this, handle = made->Handle(), &label, shown, extent] {
     Shown now{label.Caption, label.Font, label.ShadowColor, label.ShadowSize};
     if (*shown != now) {
       *shown = now;
       SetText(handle, Wide(label.Caption));
+      const SIZE text = LineExtent(fonts_, label.Font, Wide(label.Caption));
+      *extent = {text.cx + label.ShadowSize, text.cy + label.ShadowSize};
       ::InvalidateRect(handle, nullptr, FALSE);
     }
-    SIZE size{};
-    if (label.AutoSize) {
-      size = LineExtent(fonts_, label.Font, Wide(label.Caption));
-      size = AutoSize(label, {size.cx + label.ShadowSize, size.cy + label.ShadowSize});
-    }
-    SyncControl(handle, label, size);
+    SyncControl(handle, label, label.AutoSize ? AutoSize(label, *extent) : SIZE{});
   });
   return made;
 }

@@ -51,11 +51,13 @@ Win32FormView::~Win32FormView() { window_.reset(); }
 void Win32FormView::Dispatch(const std::function<void()>& handler) { front_.App().Dispatch(handler); }
 
 void Win32FormView::Show() {
-  // A modal form takes the input of every other window of the run.
+  // A modal form takes the input of every other window of the run that is
+  // shown; an outer modal form may have taken this window's input before.
+  ::EnableWindow(Window(), TRUE);
   if (form_.Modal()) {
     for (TForm* other : front_.App().Forms()) {
       const HWND window = other == &form_ ? nullptr : Win32FrontEnd::WindowOf(*other);
-      if (window && ::IsWindowEnabled(window)) {
+      if (window && ::IsWindowVisible(window) && ::IsWindowEnabled(window)) {
         ::EnableWindow(window, FALSE);
         disabled_.push_back(window);
       }
