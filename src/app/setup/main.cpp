@@ -2,8 +2,6 @@
 // (install.cfg and wuxsetup.001, ...) it runs the set's installation with a
 // Qt window, on the console, or unattended from options.
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -18,6 +16,7 @@
 #include "forms/unattended_front_end.h"
 #include "forms/wizard.h"
 #include "install/unattended.h"
+#include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/restart.h"
 #include "ui/console/console_front_end.h"
@@ -157,7 +156,7 @@ int main(int argc, char** argv) {
   if (!o.unattended && ui.empty()) {
     if (kHaveWin32) ui = "win32";
     else if (HasDisplay() && kHaveQt) ui = "qt";
-    else if (::isatty(0)) ui = "console";
+    else if (wux::IsTerminal(0)) ui = "console";
     else {
       std::cerr << "wux-setup: no display ($DISPLAY and $WAYLAND_DISPLAY are unset) and standard input is not a terminal.\n"
                    "Use --ui console to answer the setup's questions on standard input (one answer per line),\n"
@@ -213,7 +212,7 @@ int main(int argc, char** argv) {
 #endif
     wux::console::CatchInterrupts();
     wux::console::FdLineSource input(0);
-    wux::console::ConsoleFrontEnd front(input, std::cout, {::isatty(0) != 0});
+    wux::console::ConsoleFrontEnd front(input, std::cout, {wux::IsTerminal(0)});
     return RunSetup(front, front, o.saveAnswers);
   });
 }
