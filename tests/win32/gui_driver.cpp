@@ -86,9 +86,13 @@ HWND FindForm(DWORD process, const wchar_t* name) {
   return FindTop(process, [name](HWND w) { return NameOf(w) == name; });
 }
 
-// A window anywhere below `parent` with this model name.
-HWND FindChild(HWND parent, const wchar_t* name) {
-  Found found{0, [name](HWND w) { return NameOf(w) == name; }};
+// A window anywhere below `parent` with this model name and, when given,
+// of this window class (the wizard's page "install" and its button
+// "install" share a name).
+HWND FindChild(HWND parent, const wchar_t* name, const wchar_t* windowClass = nullptr) {
+  Found found{0, [name, windowClass](HWND w) {
+                return NameOf(w) == name && (!windowClass || ::lstrcmpiW(ClassOf(w).c_str(), windowClass) == 0);
+              }};
   ::GetWindowThreadProcessId(parent, &found.process);
   ::EnumChildWindows(parent, Collect, reinterpret_cast<LPARAM>(&found));
   return found.window;
@@ -195,8 +199,8 @@ public:
     return window;
   }
   void Click(HWND form, const wchar_t* name) {
-    const HWND button = Control(form, name);
-    if (!button) return;
+    const HWND button = FindChild(form, name, L"Button");
+    if (!button) return Fail("no button " + Narrow(name));
     ExpectTrue(::IsWindowVisible(button) && ::IsWindowEnabled(button), Narrow(name) + " cannot be clicked");
     ::PostMessageW(button, BM_CLICK, 0, 0);
   }
@@ -214,9 +218,10 @@ public:
     }
     Fail("still waiting for " + what);
   }
-  // A screenshot of a window, or of the whole screen; given a moment to paint.
-  void Shoot(HWND window, const std::wstring& name) {
-    ::Sleep(400);
+  // A screenshot of a window, or of the whole screen; by default after a
+  // moment to paint.
+  void Shoot(HWND window, const std::wstring& name, DWORD settleMs = 400) {
+    ::Sleep(settleMs);
     RECT bounds{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
     if (window) ::GetWindowRect(window, &bounds);
     const std::wstring path = shots_ + L"\\" + name + L".png";
@@ -233,7 +238,7 @@ private:
     const HWND form = FindForm(run_.dwProcessId, step.form);
     if (!form || !::IsWindowEnabled(form)) return false;
     if (!step.page) return true;
-    const HWND page = FindChild(form, step.page);
+    const HWND page = FindChild(form, step.page, L"WuxPanel");
     return page && ::IsWindowVisible(page);
   }
   void Watch() {
@@ -282,15 +287,19 @@ int wmain(int argc, wchar_t** argv) {
   ::WaitForInputIdle(run.hProcess, 10000);
   Driver d(shots, run);
 
-  // The preparation window while it expands the large media file, and the
-  // install page while the files are copied.
+  // The preparation window as soon as it expands a file (it is gone
+  // quickly), and the install page while the files are copied.
   d.watch = [&d, &run] {
     if (!d.Shot(L"preparation"))
       if (const HWND unzip = FindForm(run.dwProcessId, L"Unzip"))
-        if (const HWND label = FindChild(unzip, L"Label2"); label && TextOf(label) == L"intro.dat") d.Shoot(unzip, L"preparation");
+        if (const HWND label = FindChild(unzip, L"Label2")) {
+          const std::wstring file = TextOf(label);
+          if (!file.empty() && file != L"Copying Install Files...") d.Shoot(unzip, L"preparation", 0);
+        }
     if (!d.Shot(L"wizard_6_install"))
       if (const HWND wizard = FindForm(run.dwProcessId, L"WUX"))
-        if (const HWND page = FindChild(wizard, L"install"); page && ::IsWindowVisible(page)) d.Shoot(wizard, L"wizard_6_install");
+        if (const HWND page = FindChild(wizard, L"install", L"WuxPanel"); page && ::IsWindowVisible(page))
+          d.Shoot(wizard, L"wizard_6_install");
   };
 
   const std::vector<Driver::Step> steps{

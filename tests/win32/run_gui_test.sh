@@ -25,6 +25,7 @@ trap 'WINEPREFIX=$work/prefix-gui stop_server; WINEPREFIX=$work/prefix-unattende
 
 # One prefix with a virtual desktop and the set on C:, copied for the second run.
 export WINEPREFIX=$work/prefix-gui
+mkdir -p "$WINEPREFIX"
 start_server
 "$WINE" wineboot --init </dev/null >/dev/null 2>&1
 "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1

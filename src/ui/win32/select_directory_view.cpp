@@ -44,6 +44,7 @@ void FolderList(Binder& b, HWND parent, TForm3& form) {
   using Rows = std::vector<std::tuple<std::string, int, bool>>;
   auto shown = std::make_shared<Rows>();
   b.Add([list, &model, shown] {
+    Binder::SyncControl(list, model);
     Rows rows;
     for (const TDirectoryItem& item : model.Items()) rows.emplace_back(item.Name, item.Level, item.Open);
     if (rows == *shown) return;

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <map>
+#include <string>
 #include <utility>
 
 #include "ui/win32/win32_text.h"
@@ -41,13 +42,21 @@ HICON SystemIcon(int id, int size) {
   return static_cast<HICON>(::LoadImageW(nullptr, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_SHARED));
 }
 
-// The shell's stock icons stand in for the page pictures; the system's
-// standard icons where the shell has none.
-HICON StockIcon(SHSTOCKICONID id, bool small) {
+// The shell's stock icons stand in for the page pictures. Where the shell
+// does not say which icon of its file a stock icon is (Wine), the icon's
+// classic place in shell32.dll serves.
+HICON StockIcon(SHSTOCKICONID id, int classicIndex, bool small) {
   SHSTOCKICONINFO info{};
   info.cbSize = sizeof info;
-  if (FAILED(::SHGetStockIconInfo(id, SHGSI_ICON | (small ? SHGSI_SMALLICON : SHGSI_LARGEICON), &info))) return nullptr;
-  return info.hIcon;
+  std::wstring file = L"shell32.dll";
+  int index = classicIndex;
+  if (SUCCEEDED(::SHGetStockIconInfo(id, SHGSI_ICONLOCATION, &info)) && info.iIcon >= 0 && info.szPath[0]) {
+    file = info.szPath;
+    index = info.iIcon;
+  }
+  HICON icon = nullptr;
+  ::ExtractIconExW(file.c_str(), index, small ? nullptr : &icon, small ? &icon : nullptr, 1);
+  return icon;
 }
 
 class IconCache {
@@ -59,16 +68,16 @@ public:
     const int size = small ? 16 : 32;
     switch (which) {
       case BuiltIn::SetupIcon: icon = ModuleIcon(size); break;
-      case BuiltIn::Preparing: slot.first.reset(icon = StockIcon(SIID_DRIVE35, small)); break;
+      case BuiltIn::Preparing: slot.first.reset(icon = StockIcon(SIID_DRIVE35, 6, small)); break;
       case BuiltIn::Warning: icon = SystemIcon(32515 /* IDI_WARNING */, size); break;
       case BuiltIn::DestinationStrip:
       case BuiltIn::ProgramFolder:
-      case BuiltIn::FolderClosed: slot.first.reset(icon = StockIcon(SIID_FOLDER, small)); break;
-      case BuiltIn::FolderOpen: slot.first.reset(icon = StockIcon(SIID_FOLDEROPEN, small)); break;
-      case BuiltIn::InstallType: slot.first.reset(icon = StockIcon(SIID_DRIVENET, small)); break;
+      case BuiltIn::FolderClosed: slot.first.reset(icon = StockIcon(SIID_FOLDER, 3, small)); break;
+      case BuiltIn::FolderOpen: slot.first.reset(icon = StockIcon(SIID_FOLDEROPEN, 4, small)); break;
+      case BuiltIn::InstallType: slot.first.reset(icon = StockIcon(SIID_DRIVENET, 9, small)); break;
       case BuiltIn::Ready: icon = SystemIcon(32516 /* IDI_INFORMATION */, size); break;
       case BuiltIn::Installing:
-      case BuiltIn::Drive: slot.first.reset(icon = StockIcon(SIID_DRIVEFIXED, small)); break;
+      case BuiltIn::Drive: slot.first.reset(icon = StockIcon(SIID_DRIVEFIXED, 8, small)); break;
     }
     if (!icon) icon = SystemIcon(32512 /* IDI_APPLICATION */, size);
     slot.second = icon;
