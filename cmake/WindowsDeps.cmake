@@ -29,7 +29,18 @@ if(WUX_BUILD_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
   add_subdirectory(${WUX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-  add_library(GTest::gtest ALIAS gtest)
-  add_library(GTest::gmock ALIAS gmock)
-  add_library(GTest::gtest_main ALIAS gtest_main)
+  # (it defines GTest::gtest, GTest::gmock and GTest::gtest_main itself)
 endif()
+
+# Test programs run under Wine, in a prefix of the build's own. Without
+# Wine the suites are still built, and CTest reports them as not run.
+find_program(WUX_WINE wine)
+if(WUX_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/wine-run.sh ${CMAKE_BINARY_DIR}/wineprefix)
+endif()
+
+# The Windows path of a folder of the build machine (Wine's drive Z: is /).
+function(wux_wine_path out path)
+  string(REPLACE "/" "\\" path "${path}")
+  set(${out} "Z:${path}" PARENT_SCOPE)
+endfunction()
