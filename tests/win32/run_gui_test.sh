@@ -12,6 +12,10 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 winpath() { local p; p=$(realpath "$1"); printf 'Z:%s' "${p//\//\\}"; }
 
 if [ -z "${WUX_GUI_TEST_INNER:-}" ]; then
+  if [ ! -f "$set_dir/wuxsetup.001" ]; then
+    echo "skipped: no demo set in $set_dir (build the Linux tree first, or set WUX_DEMO_SET_DIR)"
+    exit 77
+  fi
   rm -rf "$work"
   mkdir -p "$work" "$shots"
   WUX_GUI_TEST_INNER=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
