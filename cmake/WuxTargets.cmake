@@ -29,8 +29,18 @@ function(wux_test name)
   wux_warnings(${name})
   # A test that spins on its input fails after TIMEOUT seconds instead of
   # holding up the run.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  set(source_dir ${PROJECT_SOURCE_DIR})
+  set(binary_dir ${PROJECT_BINARY_DIR})
+  set(discovery POST_BUILD)
+  if(WIN32)
+    # Under Wine the programs see the build machine's folders on drive Z:.
+    wux_wine_path(source_dir ${source_dir})
+    wux_wine_path(binary_dir ${binary_dir})
+    # The build runs no Windows program; CTest lists the tests under Wine.
+    set(discovery PRE_TEST)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery}
     PROPERTIES TIMEOUT 300
-               ENVIRONMENT "WUX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-               ENVIRONMENT_MODIFICATION "WUX_BINARY_DIR=set:${PROJECT_BINARY_DIR}")
+               ENVIRONMENT "WUX_SOURCE_DIR=${source_dir}"
+               ENVIRONMENT_MODIFICATION "WUX_BINARY_DIR=set:${binary_dir}")
 endfunction()

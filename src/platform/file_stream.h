@@ -23,8 +23,9 @@ class FileStream final : public Stream {
 public:
   // Raises EFOpenError "Cannot open file %s" or, with fmCreate, EFCreateError
   // "Cannot create file %s". Share modes are kept between the streams of
-  // cooperating processes with advisory locks: exclusive (and fmCreate)
-  // excludes every other open, deny-write excludes writers.
+  // cooperating processes (advisory locks on Linux, the sharing modes of
+  // CreateFile on Windows): exclusive (and fmCreate) excludes every other
+  // open, deny-write excludes writers.
   FileStream(const std::string& fileName, uint16_t mode);
   ~FileStream() override;
 
@@ -44,7 +45,11 @@ protected:
 private:
   std::string fileName_;
   std::string hostName_;
+#ifdef _WIN32
+  void* handle_ = nullptr;  // HANDLE
+#else
   int fd_ = -1;
+#endif
   int lastError_ = 0;
 };
 

@@ -17,10 +17,13 @@ struct ProcessCommand {
   std::vector<std::pair<std::string, std::string>> environment;  // set or replaced
 };
 
+// The host path of the running program.
+std::string CurrentProgramPath();
+
 // The value of PATH, or the usual system folders when it is unset.
 std::string ProgramSearchPath();
 // The host path of an executable file named `name` in one of the folders of
-// `searchPath` (colon-separated), or nothing.
+// `searchPath` (separated by ':', on Windows by ';'), or nothing.
 std::optional<std::string> FindProgram(const std::string& name, const std::string& searchPath);
 
 // Starts the command. Returns its process id, or nothing with `error` set to

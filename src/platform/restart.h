@@ -44,19 +44,35 @@ void SetRestartAllowed(bool allowed);
 bool RestartAllowed();
 
 RestartService& CurrentRestartService();
+// The host's own service: the Wine session's restart on Linux, ExitWindowsEx
+// on Windows.
+std::unique_ptr<RestartService> MakeSystemRestartService();
 // Replaces the service (nullptr restores the default) and hands back the old one.
 std::unique_ptr<RestartService> ExchangeRestartService(std::unique_ptr<RestartService> service);
 void SetRestartService(std::unique_ptr<RestartService> service);
 
-// The wineboot command for the flags, or nothing when wineboot is not in
+// (Linux) The wineboot command for the flags, or nothing when wineboot is not in
 // `searchPath`.
 std::optional<ProcessCommand> PlanWineRestart(uint32_t flags, const std::string& prefix, const std::string& searchPath);
 
-// The default service. Writes one line per request to `log`.
+// (Linux) The default service. Writes one line per request to `log`.
 class WineRestartService : public RestartService {
 public:
   explicit WineRestartService(std::ostream& log);
   WineRestartService();  // logs to standard error
+  RestartOutcome Restart(uint32_t flags) override;
+
+private:
+  std::ostream& log_;
+};
+
+// (Windows) The default service: ExitWindowsEx with the shutdown privilege
+// enabled, only when restarts are allowed. Writes one line per request to
+// `log`.
+class ExitWindowsRestartService : public RestartService {
+public:
+  explicit ExitWindowsRestartService(std::ostream& log);
+  ExitWindowsRestartService();  // logs to standard error
   RestartOutcome Restart(uint32_t flags) override;
 
 private:

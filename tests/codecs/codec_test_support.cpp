@@ -1,8 +1,10 @@
 #include "codec_test_support.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <fstream>
@@ -138,6 +140,7 @@ std::optional<std::pair<Bytes, int32_t>> UnwrapLhaLevel0(const Bytes& archive) {
                    static_cast<int32_t>(size)};
 }
 
+#ifndef _WIN32  // the reference tools are Linux programs
 std::optional<std::string> FindProgram(const std::string& name) {
   const char* path = std::getenv("PATH");
   std::stringstream folders(path ? path : "/usr/bin:/bin");
@@ -169,6 +172,8 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& folder) 
   if (waitpid(pid, &status, 0) < 0) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+#endif
 
 Bytes ReadHostFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

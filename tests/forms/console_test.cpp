@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include "forms/forms_fixture.h"
+#ifndef _WIN32
 #include "forms/program_runner.h"
+#endif
 #include "platform/file_system.h"
 #include "ui/console/console_front_end.h"
 
@@ -127,6 +129,7 @@ TEST_F(ConsoleTest, MissingDiskIsAskedForOnTheConsole) {
 }
 
 // wux-setup itself, answered through a pipe.
+#ifndef _WIN32  // runs the Linux program
 TEST_F(ConsoleTest, WuxSetupDrivenThroughAPipe) {
   StandardSet(kLicence, "Show Re-Boot=0\r\n");
   const ProgramResult r = RunWuxSetup({"--ui", "console", "--prefix", host.Prefix(), "--set", host.Host(kSetDir)},
@@ -136,13 +139,16 @@ TEST_F(ConsoleTest, WuxSetupDrivenThroughAPipe) {
   EXPECT_TRUE(Has(r.output, "(*) Return to Windows after installed")) << r.output;
   EXPECT_TRUE(Has(r.output, "Ready to Start Installing Software"));
 }
+#endif
 
+#ifndef _WIN32
 TEST_F(ConsoleTest, WithoutDisplayOrTerminalWuxSetupNamesTheOptions) {
   const ProgramResult r = RunWuxSetup({"--prefix", host.Prefix(), "--set", host.Host(kSetDir)}, "", {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(Has(r.output, "--ui console")) << r.output;
   EXPECT_TRUE(Has(r.output, "--unattended"));
 }
+#endif
 
 }  // namespace
 }  // namespace wux::test
@@ -150,6 +156,7 @@ TEST_F(ConsoleTest, WithoutDisplayOrTerminalWuxSetupNamesTheOptions) {
 namespace wux::test {
 namespace {
 
+#ifndef _WIN32  // SIGINT; a Windows console sends Ctrl-C to a handler thread
 // Presses Ctrl-C while the preparation window waits for its timer.
 class InterruptingSource : public console::StreamLineSource {
 public:
@@ -178,6 +185,7 @@ TEST_F(FormsTest, ConsoleInterruptIsTheAbortClickOfThePreparationWindow) {
   EXPECT_FALSE(fs::DirectoryExists(app.MainSetup().TempDir));
   EXPECT_TRUE(restarts->empty());
 }
+#endif
 
 }  // namespace
 }  // namespace wux::test

@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "forms/forms_fixture.h"
+#ifndef _WIN32
 #include "forms/program_runner.h"
+#endif
 #include "forms/run_recorder.h"
 #include "forms/unattended_front_end.h"
 #include "install/install_run.h"
@@ -110,6 +112,7 @@ TEST_F(UnattendedTest, ChoicesTheSetDoesNotOfferFailBeforeInstalling) {
   EXPECT_TRUE(Logged("--type network"));
 }
 
+#ifndef _WIN32  // runs the Linux program
 TEST_F(UnattendedTest, WuxSetupExitCodesAndAnswersFiles) {
   StandardSet(kLicence);
   const std::string base[] = {"--prefix", host.Prefix(), "--set", host.Host(kSetDir), "--unattended"};
@@ -144,11 +147,14 @@ TEST_F(UnattendedTest, WuxSetupExitCodesAndAnswersFiles) {
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(host.ReadFile("C:\\Again\\README.TXT"), "Read me first.\r\n");
 }
+#endif
 
+#ifndef _WIN32
 TEST_F(UnattendedTest, UnattendedAndUiExcludeEachOther) {
   const ProgramResult r = RunWuxSetup({"--unattended", "--ui", "console"}, "");
   EXPECT_EQ(r.exitCode, 2) << r.output;
 }
+#endif
 
 }  // namespace
 }  // namespace wux::test

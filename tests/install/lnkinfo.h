@@ -1,8 +1,10 @@
 #pragma once
 // Reads .lnk files back with Debian's lnkinfo (liblnk-utils).
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 
 namespace wux::test {
 
+#ifndef _WIN32
 // Standard output of a program run with an argument vector; nothing when it
 // cannot be started or fails.
 inline std::optional<std::string> CaptureOutput(std::vector<std::string> argv) {
@@ -37,6 +40,7 @@ inline std::optional<std::string> CaptureOutput(std::vector<std::string> argv) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return out;
 }
+#endif
 
 // The value of one "Name : value" line of lnkinfo's report, if present.
 inline std::optional<std::string> LnkField(const std::string& report, const std::string& name) {

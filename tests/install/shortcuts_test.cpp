@@ -18,11 +18,13 @@ const std::string W = "C:\\WINDOWS";
 
 class ShortcutsTest : public ::testing::Test {
 protected:
+#ifndef _WIN32  // lnkinfo is a Linux program
   std::string LnkInfo(const std::string& lnk) {
     const auto report = CaptureOutput({"lnkinfo", prefix.Host(lnk)});
     if (!report) ADD_FAILURE() << "lnkinfo (package liblnk-utils) could not read " << lnk;
     return report.value_or("");
   }
+#endif
   TempHost prefix;
 };
 
@@ -68,6 +70,7 @@ TEST_F(ShortcutsTest, PlacesTheShortcutsByTheirFlags) {
   }
 }
 
+#ifndef _WIN32
 TEST_F(ShortcutsTest, LnkinfoReadsTargetWorkingFolderAndIcon) {
   // An accented folder name checks the code page on the way (ANSI é is 0xE9).
   const std::string folder = "C:\\Program Files\\D\xE9mo";
@@ -89,7 +92,9 @@ TEST_F(ShortcutsTest, LnkinfoReadsTargetWorkingFolderAndIcon) {
     EXPECT_EQ(LnkField(report, "File size"), "1234 bytes") << report;
   }
 }
+#endif
 
+#ifndef _WIN32
 TEST_F(ShortcutsTest, ProgramWithoutFolderHasNoWorkingFolder) {
   TShortcuts shortcuts;
   shortcuts.Folder = "Demo";
@@ -101,6 +106,7 @@ TEST_F(ShortcutsTest, ProgramWithoutFolderHasNoWorkingFolder) {
   EXPECT_EQ(LnkField(report, "Working directory"), std::nullopt) << report;
   EXPECT_EQ(LnkField(report, "Local path"), std::nullopt) << report;
 }
+#endif
 
 TEST_F(ShortcutsTest, EmptyFolderPutsTheShortcutInProgramsAndRepeatsOverwrite) {
   TShortcuts shortcuts;

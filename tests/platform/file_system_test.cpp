@@ -1,4 +1,6 @@
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,7 @@ TEST(ExpandFileName, ResolvesAgainstTheCurrentFolderAndDrive) {
   for (const auto& c : cases) EXPECT_EQ(fs::ExpandFileName(c.in), c.out) << c.in;
 }
 
+#ifndef _WIN32  // host paths of the Linux drive map
 TEST(HostPath, MatchesExistingComponentsWithoutRegardToCase) {
   TempHost host;
   host.WriteFile("C:\\Program Files\\Demo\\ReadMe.TXT", "x");
@@ -42,7 +45,9 @@ TEST(HostPath, MatchesExistingComponentsWithoutRegardToCase) {
   EXPECT_FALSE(fs::TryHostPath("Q:\\x").has_value());
   EXPECT_THROW(fs::HostPath("Q:\\x"), EPathError);
 }
+#endif
 
+#ifndef _WIN32
 // Inside a listing scope its folder is read once: names this process creates
 // there are found without regard to case, a removed one is gone, and names
 // that appeared from elsewhere are seen again once the scope ends; other
@@ -80,13 +85,16 @@ TEST(HostPath, ConvertsNamesThroughTheCodePage) {
   ASSERT_EQ(found.size(), 3u);
   EXPECT_EQ(found[2].name, "r\xE9sum\xE9.txt");
 }
+#endif
 
+#ifndef _WIN32
 TEST(WindowsPathOf, ExpressesHostPathsThroughTheDriveMap) {
   TempHost host;
   EXPECT_EQ(fs::WindowsPathOf(host.Prefix() + "/drive_c/Setup/x"), "C:\\Setup\\x");
   EXPECT_EQ(fs::WindowsPathOf(host.Prefix() + "/drive_c"), "C:\\");
   EXPECT_EQ(fs::WindowsPathOf("/usr/share"), "Z:\\usr\\share");
 }
+#endif
 
 TEST(FileSystem, FoldersAreCreatedWithTheirParentsAndRemovedWhenEmpty) {
   TempHost host;
@@ -106,9 +114,11 @@ TEST(FileSystem, AttributesMapReadOnlyToTheWriteBit) {
   EXPECT_EQ(fs::FileGetAttr("C:\\nothing"), -1);
   EXPECT_EQ(fs::FileGetAttr("C:\\") & faDirectory, faDirectory);
   ASSERT_TRUE(fs::FileSetAttr("C:\\f.txt", faReadOnly | faArchive));
+#ifndef _WIN32
   struct stat st;
   ASSERT_EQ(::stat(host.Host("C:\\f.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0222, 0u);
+#endif
   EXPECT_TRUE(fs::FileGetAttr("C:\\f.txt") & faReadOnly);
   // As on Windows, a read-only file is neither deleted nor replaced.
   EXPECT_FALSE(fs::DeleteFile("C:\\f.txt"));

@@ -1,4 +1,6 @@
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,7 @@ TEST(CopyFileToFolder, NamesTheSourceItCannotOpen) {
   }
 }
 
+#ifndef _WIN32  // needs /dev/full
 TEST(CopyFileToFolder, AFullDiskIsAnErrorAndLeavesNoShortFile) {
   TempHost host;
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full is not available";
@@ -71,6 +74,7 @@ TEST(CopyFileToFolder, AFullDiskIsAnErrorAndLeavesNoShortFile) {
   }
   EXPECT_EQ(fs::FileGetAttr("C:\\full.bin"), -1);
 }
+#endif
 
 TEST(PathHasAttributes, AMissingPathHasEveryBit) {
   TempHost host;

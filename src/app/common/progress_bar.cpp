@@ -1,13 +1,13 @@
 #include "app/common/progress_bar.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/console.h"
+
 namespace wux::app {
 
-ProgressBar::ProgressBar(bool wanted) : active_(wanted && ::isatty(STDERR_FILENO)) {}
+ProgressBar::ProgressBar(bool wanted) : active_(wanted && IsTerminal(2)) {}
 
 ProgressBar::~ProgressBar() { Clear(); }
 

@@ -2,10 +2,7 @@
 // (install.cfg and wuxsetup.001, ...) it runs the set's installation with a
 // Qt window, on the console, or unattended from options.
 
-#include <unistd.h>
-
 #include <cctype>
-#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -22,8 +19,10 @@
 #include "forms/wizard.h"
 #include "install/unattended.h"
 #include "platform/code_page.h"
+#include "platform/console.h"
 #include "platform/desktop_menu.h"
 #include "platform/file_system.h"
+#include "platform/process.h"
 #include "platform/restart.h"
 #include "ui/console/console_front_end.h"
 #include "ui/console/console_uninstall_view.h"
@@ -44,6 +43,20 @@ std::unique_ptr<InteractiveFrontEnd> MakeQtFrontEnd(int& argc, char** argv);
 namespace {
 #else
 constexpr bool kHaveQt = false;
+#endif
+
+#ifdef WUX_HAVE_WIN32_UI
+// Windows: the native window is the default front end.
+constexpr bool kHaveWin32 = true;
+}  // namespace
+namespace wux {
+// The Win32 front end (src/ui/win32/win32_front_end.h, whose other
+// declarations need the Windows headers).
+std::unique_ptr<InteractiveFrontEnd> MakeWin32FrontEnd();
+}  // namespace wux
+namespace {
+#else
+constexpr bool kHaveWin32 = false;
 #endif
 
 struct SetupOptions {
@@ -86,8 +99,12 @@ wux::UnattendedOptions CommandLineChoices(const SetupOptions& o, CLI::App& app) 
 void AddOptions(CLI::App& app, SetupOptions& o) {
   wux::app::AddHostOptions(app, o.host);
   app.add_option("--set", o.setDir, "Folder of the install set: install.cfg and the segment files (default: the current folder)");
-  app.add_option("--ui", o.ui, "Front end: qt (a window; the default when a display is available) or console")
-      ->check(CLI::IsMember({"qt", "console"}));
+  if (kHaveWin32)
+    app.add_option("--ui", o.ui, "Front end: win32 (a window; the default) or console")
+        ->check(CLI::IsMember({"win32", "console"}));
+  else
+    app.add_option("--ui", o.ui, "Front end: qt (a window; the default when a display is available) or console")
+        ->check(CLI::IsMember({"qt", "console"}));
   auto* unattended = app.add_flag("--unattended", o.unattended, "Install without questions, the choices taken from the options below");
   app.get_option("--ui")->excludes(unattended);
   app.add_flag("--allow-restart", o.allowRestart, "Carry out a restart the run asks for (otherwise it is only logged)");
@@ -137,13 +154,6 @@ int RunUnattended(const wux::UnattendedOptions& choices, const std::string& save
   return code;
 }
 
-// The host path of this program, for the menu's "Uninstall" entry.
-std::string OwnProgram() {
-  char path[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
-}
-
 // A Windows path ("C:\Games\Demo") as it is; anything else is a host path.
 std::string WindowsPathOfArgument(const std::string& arg) {
   if (arg.size() >= 2 && std::isalpha(static_cast<unsigned char>(arg[0])) && arg[1] == ':') return wux::Utf8ToAnsi(arg);
@@ -189,8 +199,9 @@ int main(int argc, char** argv) {
 
   std::string ui = o.ui;
   if (!o.unattended && ui.empty()) {
-    if (HasDisplay() && kHaveQt) ui = "qt";
-    else if (::isatty(0)) ui = "console";
+    if (kHaveWin32) ui = "win32";
+    else if (HasDisplay() && kHaveQt) ui = "qt";
+    else if (wux::IsTerminal(0)) ui = "console";
     else {
       std::cerr << "wux-setup: no display ($DISPLAY and $WAYLAND_DISPLAY are unset) and standard input is not a terminal.\n"
                    "Use --ui console to answer the setup's questions on standard input (one answer per line),\n"
@@ -227,7 +238,7 @@ int main(int argc, char** argv) {
     wux::SetRestartAllowed(o.allowRestart);
     if (o.menu) wux::SetMenuMode(wux::MenuMode::Always);
     if (o.noMenu) wux::SetMenuMode(wux::MenuMode::Never);
-    wux::SetSetupProgram(OwnProgram());
+    wux::SetSetupProgram(wux::CurrentProgramPath());
 #ifdef WUX_HAVE_QT
     wux::SetIconConverter(wux::MakeQtIconConverter());
 #endif
@@ -246,9 +257,15 @@ int main(int argc, char** argv) {
       return RunSetup(*front, *front, o.saveAnswers);
     }
 #endif
+#ifdef WUX_HAVE_WIN32_UI
+    if (ui == "win32") {
+      std::unique_ptr<wux::InteractiveFrontEnd> front = wux::MakeWin32FrontEnd();
+      return RunSetup(*front, *front, o.saveAnswers);
+    }
+#endif
     wux::console::CatchInterrupts();
     wux::console::FdLineSource input(0);
-    wux::console::ConsoleFrontEnd front(input, std::cout, {::isatty(0) != 0});
+    wux::console::ConsoleFrontEnd front(input, std::cout, {wux::IsTerminal(0)});
     return RunSetup(front, front, o.saveAnswers);
   });
 }

@@ -1,13 +1,12 @@
 #include "app/wux/archive_input.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <iostream>
 #include <limits>
 
 #include "archive/compress_errors.h"
 #include "platform/code_page.h"
+#include "platform/console.h"
 #include "platform/exceptions.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
@@ -109,7 +108,7 @@ bool CliUi::ErrorOkCancel(const std::string& text) {
 }
 
 SetReader::SetReader(const ArchiveInput& input, bool prompt)
-    : input_(input), scratch_("wux-set"), ui_(prompt && ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO)), seg_(ui_) {
+    : input_(input), scratch_("wux-set"), ui_(prompt && IsTerminal(0) && IsTerminal(2)), seg_(ui_) {
   seg_.SegPopUp = false;
   seg_.SetSegDir(input.dir);
   seg_.SetSegBaseName(input.baseName);

@@ -2,8 +2,6 @@
 // archive per SOURCE folder, cut into segments, with install.cfg and the
 // setup program beside them.
 
-#include <unistd.h>
-
 #include <iostream>
 #include <map>
 #include <memory>
@@ -19,6 +17,7 @@
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
 #include "platform/file_utils.h"
+#include "platform/process.h"
 
 namespace wux::app {
 namespace {
@@ -41,13 +40,9 @@ const std::map<std::string, TCompressionMethod> kMethods = {{"lh5", TCompression
 
 // The setup program built beside this tool, when there is one.
 std::string DefaultSetupProgram() {
-  char self[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
-  if (n <= 0) return {};
-  std::string dir(self, static_cast<size_t>(n));
-  dir = dir.substr(0, dir.rfind('/') + 1);
-  const std::string candidate = dir + "wux-setup";
-  return ::access(candidate.c_str(), X_OK) == 0 ? candidate : std::string();
+  const std::string self = fs::WindowsPathOf(CurrentProgramPath());
+  const std::string candidate = ExtractFilePath(self) + "wux-setup";
+  return fs::FileExists(candidate) ? fs::HostPath(candidate) : std::string();
 }
 
 bool IsSegment(const std::string& path) {
@@ -111,7 +106,7 @@ int Pack(const PackOptions& options, int32_t key, bool quiet) {
   if (!fs::ForceDirectories(out)) throw Exception(options.out + ": cannot create the folder");
 
   std::string setup = options.setup.empty() ? DefaultSetupProgram() : options.setup;
-  if (!options.setup.empty() && ::access(options.setup.c_str(), R_OK) != 0)
+  if (!options.setup.empty() && !fs::FileExists(fs::WindowsPathOf(options.setup)))
     throw Exception(options.setup + ": no such setup program");
 
   ProgressBar bar(!quiet);

@@ -1,9 +1,15 @@
 #include "ui/console/line_input.h"
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cerrno>
@@ -13,7 +19,20 @@ namespace {
 
 std::atomic<bool> interrupted{false};
 
+#ifdef _WIN32
+// Ctrl-C and Ctrl-Break reach a console program on a thread of their own.
+BOOL WINAPI OnConsoleControl(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  interrupted = true;
+  return TRUE;
+}
+
+int ReadInput(int fd, char* buffer, unsigned size) { return ::_read(fd, buffer, size); }
+#else
 extern "C" void OnInterrupt(int) { interrupted = true; }
+
+ssize_t ReadInput(int fd, char* buffer, size_t size) { return ::read(fd, buffer, size); }
+#endif
 
 std::string WithoutCr(std::string line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -23,11 +42,15 @@ std::string WithoutCr(std::string line) {
 }  // namespace
 
 void CatchInterrupts() {
+#ifdef _WIN32
+  ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+#else
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a pending read returns with EINTR
   sigaction(SIGINT, &action, nullptr);
+#endif
 }
 
 bool TakeInterrupt() { return interrupted.exchange(false); }
@@ -54,15 +77,22 @@ InputLine FdLineSource::ReadLine() {
     }
     if (TakeInterrupt()) return {InputLine::Kind::Interrupt, {}};
     char buffer[512];
-    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    const auto n = ReadInput(fd_, buffer, sizeof buffer);
     if (n > 0) pending_.append(buffer, static_cast<size_t>(n));
+    else if (InterruptPending()) continue;  // a console read that Ctrl-C broke off
     else if (n == 0 || errno != EINTR) ended_ = true;
   }
 }
 
 void FdLineSource::Sleep(int64_t ms) {
   if (ms <= 0 || InterruptPending()) return;
+#ifdef _WIN32
+  // Short naps, so that Ctrl-C ends the wait early.
+  for (const int64_t end = Now() + ms; !InterruptPending() && Now() < end;)
+    ::Sleep(static_cast<DWORD>(std::min<int64_t>(end - Now(), 50)));
+#else
   ::poll(nullptr, 0, static_cast<int>(ms));  // a signal ends the wait early
+#endif
 }
 
 }  // namespace wux::console

@@ -25,40 +25,19 @@
 #include "platform/code_page.h"
 #include "platform/exceptions.h"
 #include "platform/host.h"
+#include "platform/path_parts.h"
 
 namespace wux::fs {
 namespace {
 
+using detail::DriveLetterOf;
+using detail::SplitComponents;
+
 constexpr char kDosAttrName[] = "user.DOSATTRIB";
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-bool HasDrive(const std::string& p) {
-  return p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]));
-}
-
-char DriveLetterOf(const std::string& winPath) {
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(winPath[0])));
-}
 
 std::string JoinHost(const std::string& base, const std::string& name) {
   if (base.empty() || base.back() == '/') return base + name;
   return base + "/" + name;
-}
-
-std::vector<std::string> SplitComponents(const std::string& rest) {
-  std::vector<std::string> parts;
-  std::string current;
-  for (char c : rest) {
-    if (IsSeparator(c)) {
-      if (!current.empty()) parts.push_back(current);
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  if (!current.empty()) parts.push_back(current);
-  return parts;
 }
 
 struct DirCloser {
@@ -166,64 +145,7 @@ int32_t AttrFromHost(const std::string& host, const struct stat& st) {
 
 std::string Upper(const std::string& s) { return AnsiUpperCase(s); }
 
-bool GlobMatch(const char* mask, const char* name) {
-  // Iterative wildcard match with backtracking to the last '*'.
-  const char* star = nullptr;
-  const char* resume = nullptr;
-  while (*name) {
-    if (*mask == '?' || (*mask && *mask != '*' && *mask == *name)) {
-      ++mask;
-      ++name;
-    } else if (*mask == '*') {
-      star = mask++;
-      resume = name;
-    } else if (star) {
-      mask = star + 1;
-      name = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (*mask == '*') ++mask;
-  return *mask == 0;
-}
-
 }  // namespace
-
-std::string ExpandFileName(const std::string& path) {
-  const HostEnvironment& env = Host();
-  std::string current = env.currentDir.empty() ? std::string("C:\\") : env.currentDir;
-  std::string drive;
-  std::string rest;
-  if (HasDrive(path)) {
-    drive = std::string(1, DriveLetterOf(path)) + ":";
-    rest = path.substr(2);
-    if (rest.empty() || !IsSeparator(rest[0])) {
-      // Drive-relative: against the current folder when it is on that drive.
-      const std::string base = DriveLetterOf(current) == drive[0] ? current.substr(2) : std::string("\\");
-      rest = base + "\\" + rest;
-    }
-  } else {
-    drive = std::string(1, DriveLetterOf(current)) + ":";
-    rest = (!path.empty() && IsSeparator(path[0])) ? path : current.substr(2) + "\\" + path;
-  }
-  std::vector<std::string> parts;
-  for (const std::string& part : SplitComponents(rest)) {
-    if (part == ".") continue;
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-      continue;
-    }
-    parts.push_back(part);
-  }
-  std::string out = drive + "\\";
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += '\\';
-    out += parts[i];
-  }
-  if (!parts.empty() && !path.empty() && IsSeparator(path.back())) out += '\\';
-  return out;
-}
 
 FolderListingScope::FolderListingScope(const std::string& folder) {
   if (const auto host = TryHostPath(folder)) root_ = *host;
@@ -280,11 +202,6 @@ std::optional<std::string> TryHostPath(const std::string& path) {
     host = candidate;
   }
   return host;
-}
-
-std::string HostPath(const std::string& path) {
-  if (auto host = TryHostPath(path)) return *host;
-  throw EPathError("Drive " + ExpandFileName(path).substr(0, 2) + " is not mapped: " + path);
 }
 
 std::string WindowsPathOf(const std::string& hostPath) {
@@ -442,17 +359,6 @@ bool FileSetAttr(const std::string& path, int32_t attr) {
   return true;
 }
 
-bool MatchesMask(const std::string& name, const std::string& mask) {
-  if (mask == "*.*" || mask == "*") return true;
-  const std::string n = Upper(name);
-  const std::string m = Upper(mask);
-  if (GlobMatch(m.c_str(), n.c_str())) return true;
-  // "NAME.*" also takes a name without any extension, as on Windows.
-  if (m.size() >= 2 && m.compare(m.size() - 2, 2, ".*") == 0 && n.find('.') == std::string::npos)
-    return GlobMatch(m.substr(0, m.size() - 2).c_str(), n.c_str());
-  return false;
-}
-
 std::vector<SearchRec> FindFiles(const std::string& pattern, int32_t attrMask) {
   std::vector<SearchRec> found;
   const std::string win = ExpandFileName(pattern);
@@ -489,18 +395,6 @@ std::vector<SearchRec> FindFiles(const std::string& pattern, int32_t attrMask) {
     return Upper(a.name) < Upper(b.name);
   });
   return found;
-}
-
-std::string GetCurrentDir() {
-  std::string dir = Host().currentDir.empty() ? std::string("C:\\") : Host().currentDir;
-  while (dir.size() > 3 && dir.back() == '\\') dir.pop_back();
-  return dir;
-}
-
-bool SetCurrentDir(const std::string& path) {
-  if (!DirectoryExists(path)) return false;
-  Host().currentDir = ExpandFileName(path);
-  return true;
 }
 
 int64_t DiskFree(int drive) {

@@ -51,6 +51,12 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 }  // namespace
 
+std::string CurrentProgramPath() {
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
+  return n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string();
+}
+
 std::string ProgramSearchPath() {
   const char* path = std::getenv("PATH");
   return path && *path ? path : "/usr/local/bin:/usr/bin:/bin";

@@ -8,32 +8,11 @@
 namespace wux {
 namespace {
 
-bool& Allowed() {
-  static bool allowed = false;
-  return allowed;
-}
-
-std::unique_ptr<RestartService>& Slot() {
-  static std::unique_ptr<RestartService> service = std::make_unique<WineRestartService>();
-  return service;
-}
-
 const char kRestartYourself[] = " Please restart it yourself to complete the installation.";
 
 }  // namespace
 
-void SetRestartAllowed(bool allowed) { Allowed() = allowed; }
-bool RestartAllowed() { return Allowed(); }
-
-RestartService& CurrentRestartService() { return *Slot(); }
-
-std::unique_ptr<RestartService> ExchangeRestartService(std::unique_ptr<RestartService> service) {
-  if (!service) service = std::make_unique<WineRestartService>();
-  Slot().swap(service);
-  return service;
-}
-
-void SetRestartService(std::unique_ptr<RestartService> service) { ExchangeRestartService(std::move(service)); }
+std::unique_ptr<RestartService> MakeSystemRestartService() { return std::make_unique<WineRestartService>(); }
 
 std::optional<ProcessCommand> PlanWineRestart(uint32_t flags, const std::string& prefix, const std::string& searchPath) {
   const auto wineboot = FindProgram("wineboot", searchPath);

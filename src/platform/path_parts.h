@@ -1,0 +1,24 @@
+#pragma once
+// Small pieces of Windows path handling shared by the file-system
+// implementations of every host.
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace wux::fs::detail {
+
+inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+inline bool HasDrive(const std::string& p) {
+  return p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]));
+}
+
+inline char DriveLetterOf(const std::string& winPath) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(winPath[0])));
+}
+
+// The non-empty names between separators of either kind.
+std::vector<std::string> SplitComponents(const std::string& rest);
+
+}  // namespace wux::fs::detail

@@ -1,0 +1,59 @@
+#include "platform/shell_launch.h"
+
+// The process-wide launcher and the parts of a launch that do not depend on
+// the host system.
+
+namespace wux {
+namespace {
+
+std::unique_ptr<ShellLauncher>& Slot() {
+  static std::unique_ptr<ShellLauncher> launcher = std::make_unique<SystemShellLauncher>();
+  return launcher;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitArguments(const std::string& arguments) {
+  std::vector<std::string> out;
+  std::string current;
+  bool quoted = false;
+  bool any = false;
+  for (char c : arguments) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (any) out.push_back(current);
+      current.clear();
+      any = false;
+    } else {
+      current += c;
+      any = true;
+    }
+  }
+  if (any) out.push_back(current);
+  return out;
+}
+
+int32_t ShellOpenFile(const std::string& Target, const std::string& Arguments, const std::string& WorkFolder,
+                      int32_t ShowCommand) {
+  return CurrentShellLauncher().Open({Target, Arguments, WorkFolder, ShowCommand});
+}
+
+ShellLauncher& CurrentShellLauncher() { return *Slot(); }
+
+std::unique_ptr<ShellLauncher> ExchangeShellLauncher(std::unique_ptr<ShellLauncher> launcher) {
+  if (!launcher) launcher = std::make_unique<SystemShellLauncher>();
+  Slot().swap(launcher);
+  return launcher;
+}
+
+void SetShellLauncher(std::unique_ptr<ShellLauncher> launcher) { ExchangeShellLauncher(std::move(launcher)); }
+
+ScopedRecordingLauncher::ScopedRecordingLauncher(int32_t result)
+    : requests_(std::make_shared<std::vector<ShellRequest>>()),
+      saved_(ExchangeShellLauncher(std::make_unique<RecordingShellLauncher>(requests_, result))) {}
+
+ScopedRecordingLauncher::~ScopedRecordingLauncher() { ExchangeShellLauncher(std::move(saved_)); }
+
+}  // namespace wux

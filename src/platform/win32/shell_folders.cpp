@@ -1,0 +1,39 @@
+#include "platform/shell_folders.h"
+
+#include "platform/file_system.h"
+#include "platform/host.h"
+#include "platform/win32/wide.h"
+
+#include <shlobj.h>
+
+namespace wux {
+namespace {
+
+std::string ShellFolder(int csidl, const std::string& fallback) {
+  wchar_t buffer[MAX_PATH] = {};
+  if (FAILED(::SHGetFolderPathW(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, buffer)) || !buffer[0])
+    return fallback;
+  std::string path = win32::WideToAnsi(buffer);
+  while (path.size() > 3 && path.back() == '\\') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+const ShellFolders& HostShellFolders() {
+  static std::string resolvedFor;
+  static ShellFolders folders;
+  const std::string windowsFolder = fs::WindowsDirectory();
+  if (resolvedFor != windowsFolder) {
+    const ShellFolders classic = ClassicShellFolders(windowsFolder);
+    // A host with a scratch drive C: (tests) has no shell of its own.
+    folders = !Host().drives.empty() ? classic
+                                     : ShellFolders{ShellFolder(CSIDL_DESKTOPDIRECTORY, classic.desktop),
+                                                    ShellFolder(CSIDL_STARTMENU, classic.startMenu),
+                                                    ShellFolder(CSIDL_PROGRAMS, classic.programs)};
+    resolvedFor = windowsFolder;
+  }
+  return folders;
+}
+
+}  // namespace wux

@@ -1,0 +1,62 @@
+#include "platform/temp_folder.h"
+
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "platform/exceptions.h"
+#include "platform/file_stream.h"
+#include "platform/file_system.h"
+#include "platform/win32/wide.h"
+
+namespace wux {
+
+TempFolder::TempFolder(const std::string& tag) {
+  wchar_t base[MAX_PATH + 1] = {};
+  const DWORD n = ::GetTempPathW(MAX_PATH, base);
+  std::wstring folder = n > 0 && n <= MAX_PATH ? std::wstring(base, n) : L"C:\\WINDOWS\\Temp\\";
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring candidate = folder + win32::Utf8ToWide(tag) + L"-" + std::to_wstring(::GetCurrentProcessId()) +
+                                   L"-" + std::to_wstring(random() % 1000000);
+    if (::CreateDirectoryW(candidate.c_str(), nullptr)) {
+      path_ = win32::WideToUtf8(candidate);
+      return;
+    }
+    if (::GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  throw EInOutError("Unable to create directory " + win32::WideToUtf8(folder) + tag);
+}
+
+TempFolder::~TempFolder() {
+  namespace sfs = std::filesystem;
+  const sfs::path root(win32::Utf8ToWide(path_));
+  std::error_code ec;
+  // Read-only files and folders must not keep the tree alive.
+  for (auto it = sfs::recursive_directory_iterator(root, ec); !ec && it != sfs::recursive_directory_iterator();
+       it.increment(ec))
+    ::SetFileAttributesW(it->path().c_str(), FILE_ATTRIBUTE_NORMAL);
+  sfs::remove_all(root, ec);
+}
+
+TempHost::TempHost() : folder_("wux-host") {
+  scope_ = std::make_unique<ScopedHost>(MakeHostEnvironment(folder_.HostPath()));
+}
+
+std::string TempHost::Host(const std::string& windowsPath) const { return fs::HostPath(windowsPath); }
+
+void TempHost::WriteFile(const std::string& windowsPath, const std::string& bytes) const {
+  const std::string folder = windowsPath.substr(0, windowsPath.rfind('\\') + 1);
+  if (!folder.empty()) fs::ForceDirectories(folder);
+  FileStream out(windowsPath, fmCreate);
+  out.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+
+std::string TempHost::ReadFile(const std::string& windowsPath) const {
+  FileStream in(windowsPath, fmOpenRead | fmShareDenyNone);
+  std::string bytes(static_cast<size_t>(in.Size()), '\0');
+  in.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+  return bytes;
+}
+
+}  // namespace wux
