@@ -319,17 +319,6 @@ bool RewriteFile(const std::string& path, std::string_view bytes) {
   return ::ftruncate(fd, size) == 0 || fail();
 }
 
-bool ForceDirectories(const std::string& path) {
-  if (path.empty()) throw EInOutError("Unable to create directory");
-  std::string win = ExpandFileName(path);
-  while (win.size() > 3 && win.back() == '\\') win.pop_back();
-  if (DirectoryExists(win)) return true;
-  if (win.size() <= 3) return false;  // a drive root that is not there
-  const std::string parent = win.substr(0, win.rfind('\\'));
-  if (!ForceDirectories(parent.size() == 2 ? parent + "\\" : parent)) return false;
-  return CreateDir(win);
-}
-
 int32_t FileGetAttr(const std::string& path) {
   const auto host = TryHostPath(path);
   struct stat st;
