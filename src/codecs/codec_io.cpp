@@ -1,7 +1,6 @@
 #include "codecs/codec_io.h"
 
 #include <cstring>
-#include <thread>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -83,7 +82,10 @@ bool CodecIo::Refill() {
     onProgress_(percentage);
     if (percentage == -1) return false;
   }
-  std::this_thread::yield();
+  // No yield of the time slice here or at a full output buffer: the
+  // scheduler shares the processor anyway, and on a busy machine every yield
+  // handed it to other programs for a whole slice, once for every 8 KiB read
+  // and every 8 KiB written.
   endOfInput_ = false;
   return true;
 }
@@ -103,7 +105,6 @@ int32_t CodecIo::ReadCodecBytes(uint8_t* bytes, int32_t count) {
 void CodecIo::ThrowOverBudget() { throw EUnableToCompress(kUnableToCompressMessage); }
 
 void CodecIo::FlushFullBuffer() {
-  std::this_thread::yield();
   dest_.WriteBuffer(out_.get(), kBufferSize);
   outPos_ = 0;
 }

@@ -74,6 +74,9 @@ void TUnzip::ExpandInstallSet() {
   fs::ForceDirectories(SegCompEZ1.SegTmpDir());
   expanding_.clear();
   try {
+    // Only this run writes into the temporary folder: it is read once, not
+    // once for every file that arrives.
+    const fs::FolderListingScope listings(main.TempDir);
     SegCompEZ1.SegExpandAll();
   } catch (const std::exception& e) {
     // What went wrong, and where; not when the user chose to stop.
