@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <functional>
@@ -21,7 +20,6 @@
 #include "forms/uninstall_session.h"
 #include "forms/wizard.h"
 #include "install/unattended.h"
-#include "platform/code_page.h"
 #include "platform/desktop_menu.h"
 #include "platform/file_system.h"
 #include "platform/restart.h"
@@ -144,14 +142,8 @@ std::string OwnProgram() {
   return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
 }
 
-// A Windows path ("C:\Games\Demo") as it is; anything else is a host path.
-std::string WindowsPathOfArgument(const std::string& arg) {
-  if (arg.size() >= 2 && std::isalpha(static_cast<unsigned char>(arg[0])) && arg[1] == ':') return wux::Utf8ToAnsi(arg);
-  return wux::fs::WindowsPathOf(arg);
-}
-
 int RunUninstall(const SetupOptions& o, const std::string& ui, int& argc, char** argv) {
-  const std::string folder = WindowsPathOfArgument(o.uninstall);
+  const std::string folder = wux::app::WindowsPathArgument(o.uninstall);
   if (o.unattended) {
     wux::StreamUninstallView view(std::cerr);
     return wux::RunUninstallSession(folder, view);
