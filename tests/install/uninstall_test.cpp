@@ -2,7 +2,10 @@
 // and the log entries that are refused.
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -155,19 +158,17 @@ TEST_F(UninstallTest, HostileKeysAreRefusedAndTheirTargetsStay) {
   prefix.WriteFile("C:\\Program Files\\Other\\x.lnk", "other link");
   prefix.WriteFile("C:\\WINDOWS\\win.ini", "win");
   prefix.WriteFile("C:\\Program Files\\Demo\\Data\\Sub\\keep.txt", "keep");
-  ASSERT_EQ(::symlink(outside.HostPath().c_str(), prefix.Host("C:\\Program Files\\Demo\\Data\\escape").c_str()), 0);
 
   struct Case {
     const char* section;
     std::string key;
     const char* reason;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"UNINS", "C:\\WINDOWS\\win.ini", "outside the sub-folders this install made"},
       {"UNINS", "C:\\Program Files\\Demo\\Data\\..\\..\\Other\\x.txt", "\".\" or \"..\" in the path"},
       {"UNINS", "Q:\\x.txt", "drive Q: is not a drive of this prefix"},
       {"UNINS", outsideWin + "\\secret.txt", "outside the sub-folders this install made"},
-      {"UNINS", "C:\\Program Files\\Demo\\Data\\escape\\secret.txt", "outside the sub-folders this install made"},
       {"UNINS", "C:\\Program Files\\Demo\\Data\\NUL", "names the device NUL"},
       {"UNINS", "C:\\Program Files\\Demo\\Data\\com1.txt", "names the device com1.txt"},
       {"UNINS", "Data\\demo.db", "not a full path"},
@@ -181,12 +182,18 @@ TEST_F(UninstallTest, HostileKeysAreRefusedAndTheirTargetsStay) {
       {"Folders", "C:\\Program Files\\Other", "not a folder inside the Desktop or the Start Menu"},
       {"Folders", "C:\\WINDOWS\\Start Menu\\..\\System", "\".\" or \"..\" in the path"},
   };
+#ifndef _WIN32
+  // A link inside a sub-folder that leads out of it.
+  ASSERT_EQ(::symlink(outside.HostPath().c_str(), prefix.Host("C:\\Program Files\\Demo\\Data\\escape").c_str()), 0);
+  // (the plan reads "UNINS" before "Folders")
+  cases.insert(cases.end() - 3, {"UNINS", "C:\\Program Files\\Demo\\Data\\escape\\secret.txt", "outside the sub-folders this install made"});
+#endif
   IniFile log(Log());
   for (const Case& c : cases) log.WriteString(c.section, c.key, "");
 
   const UninstallPlan plan = PlanUninstall(Log());
-  ASSERT_EQ(plan.Refused.size(), std::size(cases));
-  for (size_t i = 0; i < std::size(cases); ++i) {
+  ASSERT_EQ(plan.Refused.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(plan.Refused[i].Section, cases[i].section);
     EXPECT_EQ(plan.Refused[i].Key, cases[i].key);
     EXPECT_EQ(plan.Refused[i].Reason, cases[i].reason) << cases[i].key;
