@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "forms/wizard.h"
 #include "install/unattended.h"
 #include "platform/desktop_menu.h"
+#include "platform/exceptions.h"
 #include "platform/file_system.h"
 #include "platform/restart.h"
 #include "ui/console/console_front_end.h"
@@ -145,7 +147,14 @@ std::string OwnProgram() {
 int RunUninstall(const SetupOptions& o, const std::string& ui, int& argc, char** argv) {
   const std::string folder = wux::app::WindowsPathArgument(o.uninstall);
   if (o.unattended) {
-    wux::StreamUninstallView view(std::cerr);
+    std::vector<std::ostream*> outs = {&std::cerr};
+    std::ofstream log;
+    if (!o.log.empty()) {
+      log.open(o.log, std::ios::out | std::ios::trunc);
+      if (!log) throw wux::EFCreateError("Cannot create file " + o.log);
+      outs.push_back(&log);
+    }
+    wux::StreamUninstallView view(outs);
     return wux::RunUninstallSession(folder, view);
   }
 #ifdef WUX_HAVE_QT
