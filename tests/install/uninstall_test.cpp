@@ -206,6 +206,25 @@ TEST_F(UninstallTest, HostileKeysAreRefusedAndTheirTargetsStay) {
   EXPECT_FALSE(fs::FileExists("C:\\Program Files\\Demo\\demo.exe"));
 }
 
+// A "<SUB" folder without a path is the install folder itself: its files
+// are logged one by one and removed as such.
+TEST_F(UninstallTest, SubFolderWithoutAPathIsTheInstallFolder) {
+  const std::string cfg = "[Setup - Main]\r\n[Directories]\r\nInstall=<INSTALLDIR>~\r\nSame=<SUB9>~\r\n"
+                          "[Files]\r\nFile #0=D:\\Work\\extra.dat~<SUB9>\r\n";
+  PutTemp("install.cfg", cfg);
+  PutTemp("extra.dat", "extra");
+  config = ReadSetupConfigFile(Temp("install.cfg"));
+  Run();
+  ASSERT_TRUE(Exists("C:\\Program Files\\Demo\\extra.dat"));
+
+  const UninstallPlan plan = PlanUninstall(Log());
+
+  for (const RefusedKey& key : plan.Refused) ADD_FAILURE() << "refused " << key.Key << ": " << key.Reason;
+  EXPECT_NE(std::find(plan.Files.begin(), plan.Files.end(), "C:\\Program Files\\Demo\\extra.dat"), plan.Files.end());
+  EXPECT_TRUE(ExecuteUninstall(plan, {}));
+  EXPECT_FALSE(fs::DirectoryExists(kDemo));
+}
+
 TEST_F(UninstallTest, KeysBeyondTheLimitAreRefused) {
   Install();
   std::string text = prefix.ReadFile(Log());
