@@ -127,6 +127,16 @@ TEST_F(DesktopMenuTest, OnlyStartMenuShortcutsGetEntries) {
   EXPECT_EQ(text.find("Icon="), std::string::npos) << text;
 }
 
+TEST_F(DesktopMenuTest, RemovesOnlyMenuFiles) {
+  const std::string other = xdg.HostPath() + "/applications/other.desktop";
+  for (const std::string& path : {other, xdg.HostPath() + "/applications/wine/../other.desktop", host.Host("C:\\Games\\Demo\\demo.exe")}) {
+    host.WriteFile(fs::WindowsPathOf(other), "[Desktop Entry]\n");
+    EXPECT_FALSE(RemoveMenuFile(path)) << path;
+  }
+  EXPECT_TRUE(fs::FileExists("C:\\Games\\Demo\\demo.exe"));
+  EXPECT_EQ(ReadHost(other), "[Desktop Entry]\n");
+}
+
 TEST(MenuMode, WineOnlyUnlessToldOtherwise) {
   TempHost host;
   const MenuMode saved = CurrentMenuMode();

@@ -197,16 +197,21 @@ std::vector<std::string> MenuFilesOf(const std::string& linkFile) {
 }
 
 bool RemoveMenuFile(const std::string& hostPath) {
+  const sfs::path file = sfs::path(hostPath).lexically_normal();
+  const sfs::path menu = sfs::path(DataHome()) / "applications" / "wine";
+  const auto inside = [&file](const sfs::path& folder) {
+    const sfs::path rel = file.lexically_relative(folder);
+    return !rel.empty() && *rel.begin() != ".." && *rel.begin() != ".";
+  };
+  // Only what this module writes is removed.
+  if (!inside(menu) && !inside(IconsRoot())) return false;
   std::error_code ec;
-  if (!sfs::remove(hostPath, ec) || ec) return false;
+  if (!sfs::remove(file, ec) || ec) return false;
   // Folders of the menu that the removal left empty go too, up to the
   // "wine" folder of the applications menu.
-  const sfs::path stop = sfs::path(DataHome()) / "applications" / "wine";
-  for (sfs::path folder = sfs::path(hostPath).parent_path(); folder.string().size() > stop.string().size() &&
-                                                          folder.string().compare(0, stop.string().size(), stop.string()) == 0;
-       folder = folder.parent_path()) {
-    if (!sfs::is_empty(folder, ec) || ec || !sfs::remove(folder, ec)) break;
-  }
+  if (inside(menu))
+    for (sfs::path folder = file.parent_path(); folder != menu; folder = folder.parent_path())
+      if (!sfs::is_empty(folder, ec) || ec || !sfs::remove(folder, ec)) break;
   return true;
 }
 
