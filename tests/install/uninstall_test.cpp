@@ -225,6 +225,25 @@ TEST_F(UninstallTest, SubFolderWithoutAPathIsTheInstallFolder) {
   EXPECT_FALSE(fs::DirectoryExists(kDemo));
 }
 
+// Installed into a drive root: the Windows folder is no sub-folder of the
+// install, whatever install.cfg says, and the root's other files stay.
+TEST_F(UninstallTest, DriveRootInstallKeepsTheWindowsFolder) {
+  prefix.WriteFile("C:\\install.cfg", "[Directories]\r\nInstall=<INSTALLDIR>~\r\nWin=<SUB1>~WINDOWS\r\nData=<SUB2>~Data\r\n"
+                                        "[Files]\r\nFile #0=D:\\game.exe~<INSTALLDIR>\r\n");
+  prefix.WriteFile("C:\\uninstall.cfg", "[UNINS]\r\nC:\\*.*=\r\nC:\\WINDOWS\\win.ini=\r\nC:\\Data\\level.dat=\r\n");
+  for (const char* file : {"C:\\game.exe", "C:\\autoexec.bat", "C:\\WINDOWS\\win.ini", "C:\\Data\\level.dat"})
+    prefix.WriteFile(file, "x");
+
+  const UninstallPlan plan = PlanUninstall("C:\\uninstall.cfg");
+
+  EXPECT_EQ(plan.Files, (Strings{"C:\\game.exe", "C:\\install.cfg", "C:\\Data\\level.dat", "C:\\uninstall.cfg"}));
+  ASSERT_EQ(plan.Refused.size(), 1u);
+  EXPECT_EQ(plan.Refused[0].Key, "C:\\WINDOWS\\win.ini");
+  EXPECT_EQ(plan.Folders, Strings{"C:\\Data"});
+  ASSERT_EQ(plan.Kept.size(), 1u);
+  EXPECT_EQ(plan.Kept[0].Path, "C:\\autoexec.bat");
+}
+
 TEST_F(UninstallTest, KeysBeyondTheLimitAreRefused) {
   Install();
   std::string text = prefix.ReadFile(Log());
