@@ -27,16 +27,20 @@ int RunUninstallSession(const std::string& folder, UninstallView& view) {
   return complete ? 0 : 1;
 }
 
+void StreamUninstallView::Line(const std::string& text) {
+  for (std::ostream* out : outs_) *out << text << "\n" << std::flush;
+}
+
 bool StreamUninstallView::ConfirmPlan(const std::string& title, const std::vector<std::string>& lines) {
-  out_ << title << "\n";
-  for (const std::string& line : lines) out_ << line << "\n";
+  Line(title);
+  for (const std::string& line : lines) Line(line);
   return true;
 }
 
-void StreamUninstallView::ShowStep(const std::string& line, size_t, size_t) { out_ << line << "\n"; }
+void StreamUninstallView::ShowStep(const std::string& line, size_t, size_t) { Line(line); }
 
-void StreamUninstallView::ShowResult(const std::string& summary, bool) { out_ << summary << "\n"; }
+void StreamUninstallView::ShowResult(const std::string& summary, bool) { Line(summary); }
 
-void StreamUninstallView::ShowError(const std::string& message) { out_ << "error: " << message << "\n"; }
+void StreamUninstallView::ShowError(const std::string& message) { Line("error: " + message); }
 
 }  // namespace wux

@@ -29,17 +29,19 @@ public:
 // removed, 1 when something failed, the user declined, or there was no log.
 int RunUninstallSession(const std::string& folder, UninstallView& view);
 
-// Without questions: every line goes to a stream (unattended runs).
+// Without questions: every line goes to each of the streams (unattended
+// runs: standard error and the log file).
 class StreamUninstallView : public UninstallView {
 public:
-  explicit StreamUninstallView(std::ostream& out) : out_(out) {}
+  explicit StreamUninstallView(std::vector<std::ostream*> outs) : outs_(std::move(outs)) {}
   bool ConfirmPlan(const std::string& title, const std::vector<std::string>& lines) override;
   void ShowStep(const std::string& line, size_t done, size_t total) override;
   void ShowResult(const std::string& summary, bool complete) override;
   void ShowError(const std::string& message) override;
 
 private:
-  std::ostream& out_;
+  void Line(const std::string& text);
+  std::vector<std::ostream*> outs_;
 };
 
 }  // namespace wux

@@ -136,8 +136,11 @@ private:
       if (!IsSubMacro(dir.Macro) && !IsAltMacro(dir.Macro)) continue;
       const std::string raw = ResolveDirectory(dir, macros);
       if (!KeyProblem(raw).empty()) continue;
-      const std::string folder = fs::ExpandFileName(raw);
-      if (Within(folder, plan_.InstallFolder)) subFolders_.push_back(folder);
+      const std::string folder = ExcludeTrailingBackslash(fs::ExpandFileName(raw));
+      // A sub-folder with an empty path is the install folder itself. One
+      // that is (or lies in) the Windows folder is no place of the install's own.
+      if (IsProtected(folder) || SamePath(folder, windows_) || Within(folder, windows_)) continue;
+      if (SamePath(folder, plan_.InstallFolder) || Within(folder, plan_.InstallFolder)) subFolders_.push_back(folder);
     }
   }
 

@@ -4,7 +4,9 @@
 // of the Linux desktop. Entries are freedesktop .desktop files under
 // $XDG_DATA_HOME/applications/wine/ at the place Wine's own menu builder
 // uses (the shortcut's path below the Start Menu folder), with icons
-// converted from the shortcut's icon file under $XDG_DATA_HOME/icons/hicolor/.
+// converted from the shortcut's icon file under $XDG_DATA_HOME/icons/hicolor/
+// and a menu file under $XDG_CONFIG_HOME/menus/applications-merged/ that
+// puts the entry into the menu's Wine folder.
 //
 // A host without such a menu (a Windows build) writes nothing.
 
@@ -55,8 +57,8 @@ struct MenuEntry {
 // convenience on top of the shortcut itself.
 std::vector<std::string> WriteMenuEntry(const MenuEntry& entry);
 
-// The host files of the entry that belongs to a shortcut file (the .desktop
-// file and its icons), those that exist.
+// The host files of the entry that belongs to a shortcut file (its icons,
+// the .desktop file and the menu file), those that exist.
 std::vector<std::string> MenuFilesOf(const std::string& linkFile);
 // Removes one such file; false when it could not be removed.
 bool RemoveMenuFile(const std::string& hostPath);

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UninstallerCase{"wux", 1, {"wux", "uninstall", "--yes", kDest}, "", {}},
                       UninstallerCase{"wux_user_file_kept", 1, {"wux", "uninstall", "--yes", kDest}, "", {kSaved}},
                       UninstallerCase{"wux_second_install", 2, {"wux", "uninstall", "--yes", std::string(kDest) + "\\uninstall.cfg"}, "", {}},
-                      UninstallerCase{"setup_unattended", 1, {"wux-setup", "--unattended", "--uninstall", kDest}, "", {kSaved}},
+                      UninstallerCase{"setup_unattended", 1, {"wux-setup", "--unattended", "--uninstall", kDest, "--log", "/dev/null"}, "", {kSaved}},
                       UninstallerCase{"setup_console", 1, {"wux-setup", "--ui", "console", "--uninstall", kDest}, "y\n", {}}),
     [](const ::testing::TestParamInfo<UninstallerCase>& param) { return std::string(param.param.name); });
 

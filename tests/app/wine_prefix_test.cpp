@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -77,8 +78,12 @@ protected:
     ASSERT_EQ(bootStatus_, 0) << bootLog_;
     ASSERT_TRUE(stdfs::exists(Prefix() + "/user.reg")) << bootLog_;
     ::setenv("XDG_DATA_HOME", Xdg().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
   }
-  void TearDown() override { ::unsetenv("XDG_DATA_HOME"); }
+  void TearDown() override {
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
+  }
 
   TempFolder set_{"wux-demo-set"};
   static inline std::string root_;
@@ -133,7 +138,12 @@ TEST_F(WinePrefixTest, ShortcutsAndMenuEntriesComeAndGo) {
     const std::string text = ReadText(file);
     EXPECT_NE(text.find(std::string("\nName=") + e.name + "\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("\nIcon=") != std::string::npos, e.icon) << text;
+    std::string menu = std::string("wine-") + e.file;
+    std::replace(menu.begin(), menu.end(), '/', '-');
+    menu.replace(menu.size() - 8, 8, ".menu");
+    EXPECT_TRUE(stdfs::exists(root_ + "/config/menus/applications-merged/" + menu)) << menu;
   }
+  EXPECT_TRUE(stdfs::exists(Xdg() + "/desktop-directories/wine-Programs-WUX Demo.directory"));
   const std::string demo = ReadText(Xdg() + "/applications/wine/Programs/WUX Demo/WUX Demo.desktop");
   EXPECT_NE(demo.find("Exec=\"env\" \"WINEPREFIX=" + Prefix() + "\" \"wine\" \"start\" \"/unix\" \"" + Prefix() +
                       "/drive_c/Program Files/WUX Demo/demo.bat\"\n"),
@@ -149,8 +159,10 @@ TEST_F(WinePrefixTest, ShortcutsAndMenuEntriesComeAndGo) {
   const ProgramResult removal = RunWux({"--prefix", Prefix(), "uninstall", "--yes", "C:\\Program Files\\WUX Demo"});
   ASSERT_EQ(removal.exitCode, 0) << removal.output;
 
-  for (const auto& f : stdfs::recursive_directory_iterator(Xdg()))
-    EXPECT_FALSE(f.is_regular_file()) << "left in the menu: " << f.path();
+  // Only the folder names stay, which Wine's own entries share.
+  for (const std::string& folder : {Xdg() + "/applications", Xdg() + "/icons", root_ + "/config"})
+    for (const auto& f : stdfs::recursive_directory_iterator(folder))
+      EXPECT_FALSE(f.is_regular_file()) << "left in the menu: " << f.path();
   std::set<std::string> expected = before;
   for (const char* file : {"C:\\WINDOWS\\wuxwin.txt", "C:\\WINDOWS\\System\\wuxsys.txt", "C:\\WINDOWS\\wuxdemo.ini",
                            "C:\\Program Files\\wuxcommon.txt", "C:\\WUX Demo Shared\\wuxshared.txt"})

@@ -2,7 +2,10 @@
 // and the log entries that are refused.
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -155,19 +158,17 @@ TEST_F(UninstallTest, HostileKeysAreRefusedAndTheirTargetsStay) {
   prefix.WriteFile("C:\\Program Files\\Other\\x.lnk", "other link");
   prefix.WriteFile("C:\\WINDOWS\\win.ini", "win");
   prefix.WriteFile("C:\\Program Files\\Demo\\Data\\Sub\\keep.txt", "keep");
-  ASSERT_EQ(::symlink(outside.HostPath().c_str(), prefix.Host("C:\\Program Files\\Demo\\Data\\escape").c_str()), 0);
 
   struct Case {
     const char* section;
     std::string key;
     const char* reason;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"UNINS", "C:\\WINDOWS\\win.ini", "outside the sub-folders this install made"},
       {"UNINS", "C:\\Program Files\\Demo\\Data\\..\\..\\Other\\x.txt", "\".\" or \"..\" in the path"},
       {"UNINS", "Q:\\x.txt", "drive Q: is not a drive of this prefix"},
       {"UNINS", outsideWin + "\\secret.txt", "outside the sub-folders this install made"},
-      {"UNINS", "C:\\Program Files\\Demo\\Data\\escape\\secret.txt", "outside the sub-folders this install made"},
       {"UNINS", "C:\\Program Files\\Demo\\Data\\NUL", "names the device NUL"},
       {"UNINS", "C:\\Program Files\\Demo\\Data\\com1.txt", "names the device com1.txt"},
       {"UNINS", "Data\\demo.db", "not a full path"},
@@ -181,12 +182,18 @@ TEST_F(UninstallTest, HostileKeysAreRefusedAndTheirTargetsStay) {
       {"Folders", "C:\\Program Files\\Other", "not a folder inside the Desktop or the Start Menu"},
       {"Folders", "C:\\WINDOWS\\Start Menu\\..\\System", "\".\" or \"..\" in the path"},
   };
+#ifndef _WIN32
+  // A link inside a sub-folder that leads out of it.
+  ASSERT_EQ(::symlink(outside.HostPath().c_str(), prefix.Host("C:\\Program Files\\Demo\\Data\\escape").c_str()), 0);
+  // (the plan reads "UNINS" before "Folders")
+  cases.insert(cases.end() - 3, {"UNINS", "C:\\Program Files\\Demo\\Data\\escape\\secret.txt", "outside the sub-folders this install made"});
+#endif
   IniFile log(Log());
   for (const Case& c : cases) log.WriteString(c.section, c.key, "");
 
   const UninstallPlan plan = PlanUninstall(Log());
-  ASSERT_EQ(plan.Refused.size(), std::size(cases));
-  for (size_t i = 0; i < std::size(cases); ++i) {
+  ASSERT_EQ(plan.Refused.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(plan.Refused[i].Section, cases[i].section);
     EXPECT_EQ(plan.Refused[i].Key, cases[i].key);
     EXPECT_EQ(plan.Refused[i].Reason, cases[i].reason) << cases[i].key;
@@ -197,6 +204,44 @@ TEST_F(UninstallTest, HostileKeysAreRefusedAndTheirTargetsStay) {
                            "C:\\Program Files\\Demo\\Data\\Sub\\keep.txt"})
     EXPECT_TRUE(fs::FileExists(kept)) << kept;
   EXPECT_FALSE(fs::FileExists("C:\\Program Files\\Demo\\demo.exe"));
+}
+
+// A "<SUB" folder without a path is the install folder itself: its files
+// are logged one by one and removed as such.
+TEST_F(UninstallTest, SubFolderWithoutAPathIsTheInstallFolder) {
+  const std::string cfg = "[Setup - Main]\r\n[Directories]\r\nInstall=<INSTALLDIR>~\r\nSame=<SUB9>~\r\n"
+                          "[Files]\r\nFile #0=D:\\Work\\extra.dat~<SUB9>\r\n";
+  PutTemp("install.cfg", cfg);
+  PutTemp("extra.dat", "extra");
+  config = ReadSetupConfigFile(Temp("install.cfg"));
+  Run();
+  ASSERT_TRUE(Exists("C:\\Program Files\\Demo\\extra.dat"));
+
+  const UninstallPlan plan = PlanUninstall(Log());
+
+  for (const RefusedKey& key : plan.Refused) ADD_FAILURE() << "refused " << key.Key << ": " << key.Reason;
+  EXPECT_NE(std::find(plan.Files.begin(), plan.Files.end(), "C:\\Program Files\\Demo\\extra.dat"), plan.Files.end());
+  EXPECT_TRUE(ExecuteUninstall(plan, {}));
+  EXPECT_FALSE(fs::DirectoryExists(kDemo));
+}
+
+// Installed into a drive root: the Windows folder is no sub-folder of the
+// install, whatever install.cfg says, and the root's other files stay.
+TEST_F(UninstallTest, DriveRootInstallKeepsTheWindowsFolder) {
+  prefix.WriteFile("C:\\install.cfg", "[Directories]\r\nInstall=<INSTALLDIR>~\r\nWin=<SUB1>~WINDOWS\r\nData=<SUB2>~Data\r\n"
+                                        "[Files]\r\nFile #0=D:\\game.exe~<INSTALLDIR>\r\n");
+  prefix.WriteFile("C:\\uninstall.cfg", "[UNINS]\r\nC:\\*.*=\r\nC:\\WINDOWS\\win.ini=\r\nC:\\Data\\level.dat=\r\n");
+  for (const char* file : {"C:\\game.exe", "C:\\autoexec.bat", "C:\\WINDOWS\\win.ini", "C:\\Data\\level.dat"})
+    prefix.WriteFile(file, "x");
+
+  const UninstallPlan plan = PlanUninstall("C:\\uninstall.cfg");
+
+  EXPECT_EQ(plan.Files, (Strings{"C:\\game.exe", "C:\\install.cfg", "C:\\Data\\level.dat", "C:\\uninstall.cfg"}));
+  ASSERT_EQ(plan.Refused.size(), 1u);
+  EXPECT_EQ(plan.Refused[0].Key, "C:\\WINDOWS\\win.ini");
+  EXPECT_EQ(plan.Folders, Strings{"C:\\Data"});
+  ASSERT_EQ(plan.Kept.size(), 1u);
+  EXPECT_EQ(plan.Kept[0].Path, "C:\\autoexec.bat");
 }
 
 TEST_F(UninstallTest, KeysBeyondTheLimitAreRefused) {

@@ -2,8 +2,8 @@
 // (install.cfg and wuxsetup.001, ...) it runs the set's installation with a
 // Qt window, on the console, or unattended from options.
 
-#include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -18,9 +18,9 @@
 #include "forms/uninstall_session.h"
 #include "forms/wizard.h"
 #include "install/unattended.h"
-#include "platform/code_page.h"
 #include "platform/console.h"
 #include "platform/desktop_menu.h"
+#include "platform/exceptions.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/restart.h"
@@ -154,16 +154,17 @@ int RunUnattended(const wux::UnattendedOptions& choices, const std::string& save
   return code;
 }
 
-// A Windows path ("C:\Games\Demo") as it is; anything else is a host path.
-std::string WindowsPathOfArgument(const std::string& arg) {
-  if (arg.size() >= 2 && std::isalpha(static_cast<unsigned char>(arg[0])) && arg[1] == ':') return wux::Utf8ToAnsi(arg);
-  return wux::fs::WindowsPathOf(arg);
-}
-
 int RunUninstall(const SetupOptions& o, const std::string& ui, int& argc, char** argv) {
-  const std::string folder = WindowsPathOfArgument(o.uninstall);
+  const std::string folder = wux::app::WindowsPathArgument(o.uninstall);
   if (o.unattended) {
-    wux::StreamUninstallView view(std::cerr);
+    std::vector<std::ostream*> outs = {&std::cerr};
+    std::ofstream log;
+    if (!o.log.empty()) {
+      log.open(o.log, std::ios::out | std::ios::trunc);
+      if (!log) throw wux::EFCreateError("Cannot create file " + o.log);
+      outs.push_back(&log);
+    }
+    wux::StreamUninstallView view(outs);
     return wux::RunUninstallSession(folder, view);
   }
 #ifdef WUX_HAVE_QT

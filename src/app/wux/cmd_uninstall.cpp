@@ -4,12 +4,12 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <iostream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "app/common/host_options.h"
 #include "app/wux/command.h"
 #include "install/uninstall_plan.h"
 #include "platform/code_page.h"
@@ -62,12 +62,6 @@ const char* OutcomeName(UninstallStep::Outcome outcome) {
   return "failed";
 }
 
-// A Windows path ("C:\Games\Demo") as it is; anything else is a host path.
-std::string WindowsPathOfArgument(const std::string& arg) {
-  if (arg.size() >= 2 && std::isalpha(static_cast<unsigned char>(arg[0])) && arg[1] == ':') return Utf8ToAnsi(arg);
-  return fs::WindowsPathOf(arg);
-}
-
 int List(bool json) {
   Json installs = Json::array();
   for (const std::string& log : FindUninstallLogs("C:\\")) {
@@ -93,7 +87,7 @@ int Uninstall(const UninstallOptions& o, bool quiet) {
     std::cerr << "wux uninstall: name the install folder or its uninstall.cfg (or use --list)\n";
     return 2;
   }
-  const UninstallPlan plan = PlanUninstall(FindUninstallLog(WindowsPathOfArgument(o.target)));
+  const UninstallPlan plan = PlanUninstall(FindUninstallLog(WindowsPathArgument(o.target)));
   Json report;
   if (o.json) report["plan"] = PlanJson(plan);
   else for (const std::string& line : DescribePlan(plan)) std::cout << line << "\n";

@@ -1,7 +1,11 @@
 // freedesktop menu entries for the shortcuts of the Start Menu, written
 // where Wine's menu builder writes them:
 //   <Start Menu>\Programs\F\N.lnk -> $XDG_DATA_HOME/applications/wine/Programs/F/N.desktop
-// with the icon as $XDG_DATA_HOME/icons/hicolor/SxS/apps/<icon name>.png.
+// with the icon as $XDG_DATA_HOME/icons/hicolor/SxS/apps/<icon name>.png, and
+// the menu file $XDG_CONFIG_HOME/menus/applications-merged/wine-Programs-F-N.menu
+// that files the entry under Wine > Programs > F (the folders' names in
+// $XDG_DATA_HOME/desktop-directories/wine-*.directory, shared with Wine and
+// left in place).
 
 #include <algorithm>
 
@@ -35,6 +39,14 @@ std::string DataHome() {
   return std::string(home && *home ? home : "/tmp") + "/.local/share";
 }
 
+std::string ConfigHome() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : "/tmp") + "/.config";
+}
+
+std::string MergedMenus() { return ConfigHome() + "/menus/applications-merged"; }
+
 // The shortcut's path below the Start Menu, in host form without ".lnk"
 // ("Programs/WUX Demo/WUX Demo"); nothing for a shortcut elsewhere or with
 // a name that is no plain file name on the host.
@@ -64,6 +76,58 @@ std::optional<std::string> MenuPathOf(const std::string& linkFile) {
 }
 
 std::string DesktopFileOf(const std::string& menuPath) { return DataHome() + "/applications/wine/" + menuPath + ".desktop"; }
+
+std::vector<std::string> PartsOf(const std::string& menuPath) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t slash; (slash = menuPath.find('/', start)) != std::string::npos; start = slash + 1)
+    parts.push_back(menuPath.substr(start, slash - start));
+  parts.push_back(menuPath.substr(start));
+  return parts;
+}
+
+// The menu name of the first `count` parts: "wine-Programs-F"; the
+// desktop-file id of the entry is that of all parts plus ".desktop".
+std::string MenuId(const std::vector<std::string>& parts, size_t count) {
+  std::string id = "wine";
+  for (size_t i = 0; i < count; ++i) id += "-" + parts[i];
+  return id;
+}
+
+std::string MenuFileOf(const std::string& menuPath) {
+  const std::vector<std::string> parts = PartsOf(menuPath);
+  return MergedMenus() + "/" + MenuId(parts, parts.size()) + ".menu";
+}
+
+std::string XmlText(const std::string& utf8) {
+  std::string out;
+  for (char c : utf8) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// Applications > Wine > each folder of the path, holding the entry.
+std::string MenuXml(const std::vector<std::string>& parts) {
+  std::string xml =
+      "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+      "\"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
+      "<Menu>\n  <Name>Applications</Name>\n";
+  std::vector<std::string> levels = {"wine-wine"};
+  for (size_t i = 1; i < parts.size(); ++i) levels.push_back(MenuId(parts, i));
+  for (const std::string& level : levels)
+    xml += "  <Menu>\n    <Name>" + XmlText(level) + "</Name>\n    <Directory>" + XmlText(level) + ".directory</Directory>\n";
+  xml += "    <Include>\n      <Filename>" + XmlText(MenuId(parts, parts.size())) + ".desktop</Filename>\n    </Include>\n";
+  for (size_t i = 0; i < levels.size(); ++i) xml += "  </Menu>\n";
+  return xml + "</Menu>\n";
+}
 
 // One icon name per shortcut of a prefix, so that removing the shortcut
 // finds its icons again.
@@ -136,6 +200,37 @@ std::vector<std::string> WriteIcons(const MenuEntry& entry, const std::string& i
   return written;
 }
 
+// Writes a whole file through a temporary one, so that no half-written
+// file is left; creates the folder.
+bool WriteWhole(const std::string& path, const std::string& text) {
+  const std::string temp = path + ".wux-new";
+  std::error_code ec;
+  sfs::create_directories(sfs::path(path).parent_path(), ec);
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) ec = std::make_error_code(std::errc::io_error);
+  }
+  if (!ec) sfs::rename(temp, path, ec);
+  if (ec) sfs::remove(temp, ec);
+  return !ec;
+}
+
+// The names the menu shows for Wine's folder and the shortcut's folders,
+// unless they are there already.
+void WriteFolderNames(const std::vector<std::string>& parts) {
+  const std::string folder = DataHome() + "/desktop-directories/";
+  const auto write = [&folder](const std::string& id, const std::string& name, const char* icon) {
+    std::error_code ec;
+    const std::string path = folder + id + ".directory";
+    if (!sfs::exists(path, ec))
+      WriteWhole(path, "[Desktop Entry]\nType=Directory\nName=" + EscapeValue(name) + "\nIcon=" + icon + "\n");
+  };
+  write("wine-wine", "Wine", "wine");
+  for (size_t i = 1; i < parts.size(); ++i) write(MenuId(parts, i), parts[i - 1], "folder");
+}
+
 }  // namespace
 
 void SetIconConverter(std::unique_ptr<IconConverter> converter) { Converter() = std::move(converter); }
@@ -162,22 +257,16 @@ std::vector<std::string> WriteMenuEntry(const MenuEntry& entry) {
   text += "StartupNotify=true\n";
 
   const std::string file = DesktopFileOf(*menuPath);
-  const std::string temp = file + ".wux-new";
-  std::error_code ec;
-  sfs::create_directories(sfs::path(file).parent_path(), ec);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) ec = std::make_error_code(std::errc::io_error);
-  }
-  if (!ec) sfs::rename(temp, file, ec);
-  if (ec) {
-    sfs::remove(temp, ec);
-    for (const std::string& icon : written) sfs::remove(icon, ec);
+  const std::string menuFile = MenuFileOf(*menuPath);
+  if (!WriteWhole(file, text) || !WriteWhole(menuFile, MenuXml(PartsOf(*menuPath)))) {
+    std::error_code ec;
+    for (const std::string& f : written) sfs::remove(f, ec);
+    sfs::remove(file, ec);
     return {};
   }
+  WriteFolderNames(PartsOf(*menuPath));
   written.push_back(file);
+  written.push_back(menuFile);
   return written;
 }
 
@@ -193,20 +282,28 @@ std::vector<std::string> MenuFilesOf(const std::string& linkFile) {
   }
   std::sort(files.begin(), files.end());
   if (const std::string desktop = DesktopFileOf(*menuPath); sfs::is_regular_file(desktop, ec)) files.push_back(desktop);
+  if (const std::string menu = MenuFileOf(*menuPath); sfs::is_regular_file(menu, ec)) files.push_back(menu);
   return files;
 }
 
 bool RemoveMenuFile(const std::string& hostPath) {
+  const sfs::path file = sfs::path(hostPath).lexically_normal();
+  const sfs::path menu = sfs::path(DataHome()) / "applications" / "wine";
+  const auto inside = [&file](const sfs::path& folder) {
+    const sfs::path rel = file.lexically_relative(folder);
+    return !rel.empty() && *rel.begin() != ".." && *rel.begin() != ".";
+  };
+  // Only what this module writes is removed.
+  const bool menuFile = inside(MergedMenus()) && file.filename().string().rfind("wine-", 0) == 0 &&
+                        file.extension() == ".menu";
+  if (!inside(menu) && !inside(IconsRoot()) && !menuFile) return false;
   std::error_code ec;
-  if (!sfs::remove(hostPath, ec) || ec) return false;
+  if (!sfs::remove(file, ec) || ec) return false;
   // Folders of the menu that the removal left empty go too, up to the
   // "wine" folder of the applications menu.
-  const sfs::path stop = sfs::path(DataHome()) / "applications" / "wine";
-  for (sfs::path folder = sfs::path(hostPath).parent_path(); folder.string().size() > stop.string().size() &&
-                                                          folder.string().compare(0, stop.string().size(), stop.string()) == 0;
-       folder = folder.parent_path()) {
-    if (!sfs::is_empty(folder, ec) || ec || !sfs::remove(folder, ec)) break;
-  }
+  if (inside(menu))
+    for (sfs::path folder = file.parent_path(); folder != menu; folder = folder.parent_path())
+      if (!sfs::is_empty(folder, ec) || ec || !sfs::remove(folder, ec)) break;
   return true;
 }
 

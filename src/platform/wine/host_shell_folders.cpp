@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "platform/code_page.h"
 #include "platform/file_system.h"

@@ -53,6 +53,8 @@ public:
     if (!window_) BuildWindow("Uninstall");
     heading_->setText(Utf8(summary));
     buttons_->addButton(QDialogButtonBox::Close);
+    // The progress window was shown without modality; it waits for Close as a modal one.
+    window_->hide();
     window_->exec();
   }
 
