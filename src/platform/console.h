@@ -14,6 +14,10 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv);
 // Whether the standard stream fd (0, 1 or 2) is a terminal or console.
 bool IsTerminal(int fd);
 
+// Standard input and output pass bytes unchanged (Windows would otherwise
+// turn LF into CRLF and stop reading at Ctrl-Z); a no-op on Linux.
+void UseBinaryStandardStreams();
+
 // Makes the console exchange UTF-8 text with the program, as a Linux
 // terminal does (a no-op on Linux).
 void UseUtf8Console();

@@ -10,6 +10,8 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
 
 bool IsTerminal(int fd) { return ::isatty(fd) != 0; }
 
+void UseBinaryStandardStreams() {}
+
 void UseUtf8Console() {}
 
 }  // namespace wux

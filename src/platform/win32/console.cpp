@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include <fcntl.h>
 #include <io.h>
 
 #include "platform/win32/wide.h"
@@ -19,6 +20,11 @@ std::vector<std::string> Utf8Arguments(int, char**) {
 }
 
 bool IsTerminal(int fd) { return ::_isatty(fd) != 0; }
+
+void UseBinaryStandardStreams() {
+  ::_setmode(0, _O_BINARY);
+  ::_setmode(1, _O_BINARY);
+}
 
 void UseUtf8Console() {
   ::SetConsoleOutputCP(CP_UTF8);
