@@ -49,6 +49,8 @@ bool CreateDir(const std::string& path);
 bool RemoveDir(const std::string& path);
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
+// Moves `from` over `to` in one step, replacing a `to` that exists.
+bool MoveOver(const std::string& from, const std::string& to);
 // Creates the folder and its missing parents; false when it cannot. An
 // empty path raises EInOutError "Unable to create directory".
 bool ForceDirectories(const std::string& path);
@@ -68,6 +70,8 @@ bool MatchesMask(const std::string& name, const std::string& mask);
 
 std::string GetCurrentDir();                     // no trailing backslash except at a root
 bool SetCurrentDir(const std::string& path);
+// The letters of the drives there are, upper-case, in order.
+std::vector<char> DriveLetters();
 // Free bytes on drive 0 (current), 1 (A:), 2 (B:) ...; -1 when unknown.
 int64_t DiskFree(int drive);
 

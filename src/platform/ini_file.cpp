@@ -245,9 +245,7 @@ void IniFile::Store(const std::string& text) {
       FileStream file(temp, fmCreate);
       file.WriteBuffer(text.data(), static_cast<int32_t>(text.size()));
     }
-    const auto from = fs::HostPath(temp);
-    const auto to = fs::HostPath(fileName_);
-    if (std::rename(from.c_str(), to.c_str()) != 0) throw Exception("rename");
+    if (!fs::MoveOver(temp, fileName_)) throw Exception("rename");
   } catch (const Exception&) {
     fs::DeleteFile(temp);
     throw EIniFileException("Unable to write to " + fileName_);

@@ -181,6 +181,12 @@ bool RenameFile(const std::string& from, const std::string& to) {
   return ::rename(a->c_str(), b->c_str()) == 0;
 }
 
+bool MoveOver(const std::string& from, const std::string& to) {
+  const auto a = TryHostPath(from);
+  const auto b = TryHostPath(to);
+  return a && b && ::rename(a->c_str(), b->c_str()) == 0;
+}
+
 int32_t FileGetAttr(const std::string& path) {
   const auto host = TryHostPath(path);
   struct stat st;
@@ -246,6 +252,12 @@ std::vector<SearchRec> FindFiles(const std::string& pattern, int32_t attrMask) {
     return Upper(a.name) < Upper(b.name);
   });
   return found;
+}
+
+std::vector<char> DriveLetters() {
+  std::vector<char> letters;
+  for (const auto& drive : Host().drives) letters.push_back(drive.first);
+  return letters;
 }
 
 int64_t DiskFree(int drive) {
