@@ -10,6 +10,12 @@
 #include <string>
 #include <vector>
 
+// <windows.h> makes DeleteFile a macro for DeleteFileW; fs::DeleteFile is
+// ours.
+#ifdef DeleteFile
+#undef DeleteFile
+#endif
+
 namespace wux {
 
 // Attribute bits of files and folders.
