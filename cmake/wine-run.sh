@@ -13,7 +13,7 @@ prefix=$1
 shift
 export WINEPREFIX="$prefix" WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 mkdir -p "$prefix"
-flock "$prefix.lock" sh -c '
+flock -o "$prefix.lock" sh -c '
   if wineserver -p60 </dev/null >/dev/null 2>&1; then
     wine cmd /c exit </dev/null >/dev/null 2>&1 || true
   fi' </dev/null >/dev/null 2>&1

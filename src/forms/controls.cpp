@@ -6,7 +6,6 @@
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/file_utils.h"
-#include "platform/host.h"
 
 namespace wux {
 namespace {
@@ -193,7 +192,7 @@ void TDirectoryListBox::SetDrive(char letter) {
 
 void TDriveComboBox::Fill() {
   Drives.clear();
-  for (const auto& [letter, folder] : Host().drives) Drives.push_back(letter);
+  for (char letter : fs::DriveLetters()) Drives.push_back(letter);
 }
 
 void TDriveComboBox::SetDrive(char letter) {

@@ -175,7 +175,7 @@ void WriteAnswersFile(const std::string& hostPath, const UnattendedOptions& opti
 UnattendedUi::UnattendedUi(const UnattendedOptions& options, std::ostream& diagnostics)
     : options_(options), diagnostics_(diagnostics) {
   if (options_.LogFile) {
-    logFile_.open(*options_.LogFile, std::ios::out | std::ios::trunc);
+    logFile_.open(*options_.LogFile, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!logFile_) throw EFCreateError("Cannot create file " + *options_.LogFile);
   }
 }

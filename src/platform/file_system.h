@@ -11,6 +11,12 @@
 #include <string_view>
 #include <vector>
 
+// <windows.h> makes DeleteFile a macro for DeleteFileW; fs::DeleteFile is
+// ours.
+#ifdef DeleteFile
+#undef DeleteFile
+#endif
+
 namespace wux {
 
 // Attribute bits of files and folders.
@@ -97,6 +103,8 @@ bool MatchesMask(const std::string& name, const std::string& mask);
 
 std::string GetCurrentDir();                     // no trailing backslash except at a root
 bool SetCurrentDir(const std::string& path);
+// The letters of the drives there are, upper-case, in order.
+std::vector<char> DriveLetters();
 // Free bytes on drive 0 (current), 1 (A:), 2 (B:) ...; -1 when unknown.
 int64_t DiskFree(int drive);
 

@@ -1,5 +1,7 @@
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -349,12 +351,14 @@ TEST(SegCompress, SegmentAndScratchFailuresRaiseTheirMessages) {
   fs::ForceDirectories("C:\\TMP\\wuxsetup.$A$");
   EXPECT_EQ(g.ExpandError(), "(TSegCompress) Stream open failed");
 
+#ifndef _WIN32  // Windows refuses to cut a file that a reader keeps from writers
   // A segment that shrinks while it is read.
   SetFixture h;
   h.WriteSet(3000);
   const std::string seg1 = h.host.Host("C:\\SET\\wuxsetup.001");
   h.ui.onProcessMessages = [&] { ASSERT_EQ(::truncate(seg1.c_str(), 100), 0); };
   EXPECT_EQ(h.ExpandError(), "(TSegCompress) Stream read failed");
+#endif
 }
 
 // A scratch folder that cannot be made fails before any segment is asked for.

@@ -40,6 +40,22 @@ void Spit(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The first bytes of a Windows program: the DOS header pointing at a PE
+// header with the given machine and optional-header magic.
+std::string WindowsProgram(uint16_t machine, uint16_t magic) {
+  std::string bytes(0x200, '\0');
+  bytes[0] = 'M';
+  bytes[1] = 'Z';
+  bytes[0x3C] = static_cast<char>(0x80);
+  bytes.replace(0x80, 4, std::string("PE\0\0", 4));
+  bytes[0x84] = static_cast<char>(machine & 0xFF);
+  bytes[0x85] = static_cast<char>(machine >> 8);
+  bytes[0x98] = static_cast<char>(magic & 0xFF);
+  bytes[0x99] = static_cast<char>(magic >> 8);
+  return bytes;
+}
+const std::string kSetupProgram = WindowsProgram(0x014C, 0x010B);  // PE32, i386
+
 class WuxCli : public ::testing::Test {
 protected:
   TempFolder dir{"wux-cli"};
@@ -80,6 +96,7 @@ protected:
 
   // Two source folders: text, noise, an empty file, a sub-folder, install.cfg.
   void MakeSources() {
+    Spit(Path("setup/install.exe"), kSetupProgram);
     Spit(Path("app/readme.txt"), test::TextData(40000));
     Spit(Path("app/bin/tool.bin"), test::NoiseData(30000));
     Spit(Path("app/empty.dat"), "");
@@ -88,20 +105,53 @@ protected:
   }
 };
 
+TEST_F(WuxCli, PackTakesOnlyA32BitWindowsSetupProgram) {
+  MakeSources();
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* refusal;  // nullptr: packed as install.exe
+  };
+  const Case cases[] = {
+      {"pe32.exe", kSetupProgram, nullptr},
+      {"pe32plus.exe", WindowsProgram(0x8664, 0x020B), "a 64-bit Windows program"},
+      {"arm.exe", WindowsProgram(0x01C4, 0x010B), "not a 32-bit x86 Windows program"},
+      {"wux-setup", "\x7f" "ELF\x02\x01\x01" + std::string(100, '\0'), "not a Windows program"},
+      {"dos.exe", "MZ" + std::string(100, '\0'), "not a Windows program (an MZ file without a PE header)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Spit(Path(std::string("programs/") + c.name), c.bytes);
+    const std::string set = Path(std::string("set-") + c.name);
+    const Result r = Run({"-q", "pack", "-o", set, "--setup", Path(std::string("programs/") + c.name), Path("app")});
+    if (!c.refusal) {
+      EXPECT_EQ(r.code, 0) << r.err;
+      EXPECT_EQ(Slurp(set + "/install.exe"), c.bytes);
+      continue;
+    }
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(c.refusal), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("32-bit Windows install.exe"), std::string::npos) << r.err;
+    EXPECT_FALSE(stdfs::exists(set)) << "nothing is written when the setup program is refused";
+  }
+  const Result none = Run({"-q", "pack", "-o", Path("set-none"), "--no-setup", Path("app")});
+  EXPECT_EQ(none.code, 0) << none.err;
+  EXPECT_TRUE(stdfs::exists(Path("set-none/wuxsetup.001")));
+  EXPECT_FALSE(stdfs::exists(Path("set-none/install.exe")));
+  EXPECT_EQ(Run({"pack", "-o", Path("x"), "--no-setup", "--setup", Path("setup/install.exe"), Path("app")}).code, 2);
+}
+
 TEST_F(WuxCli, PackListTestExtractRoundTripWithEveryMethod) {
   MakeSources();
   for (const std::string method : {"lh5", "lh1", "rle", "none"}) {
     SCOPED_TRACE(method);
     const std::string set = Path("set-" + method);
-    Result r = Run({"-q", "pack", "-o", set, "--method", method, "--segment-size", "16384", Path("app"), Path("extra")});
+    Result r = Run({"-q", "pack", "-o", set, "--method", method, "--segment-size", "16384", "--setup",
+                    Path("setup/install.exe"), Path("app"), Path("extra")});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(stdfs::exists(set + "/wuxsetup.001"));
     EXPECT_EQ(Slurp(set + "/install.cfg"), Slurp(Path("app/install.cfg")));
-    // The wux-setup built beside wux becomes install.exe; without one, pack says so.
-    const char* bin = std::getenv("WUX_BINARY_DIR");
-    const std::string setup = std::string(bin ? bin : WUX_BUILD_DIR) + "/src/app/wux-setup";
-    if (stdfs::exists(setup)) EXPECT_EQ(Slurp(set + "/install.exe"), Slurp(setup));
-    else EXPECT_NE(r.err.find("install.exe not written"), std::string::npos);
+    EXPECT_EQ(Slurp(set + "/install.exe"), kSetupProgram);
 
     r = Run({"list", set, "--json"});
     ASSERT_EQ(r.code, 0) << r.err;
@@ -139,7 +189,7 @@ TEST_F(WuxCli, PackListTestExtractRoundTripWithEveryMethod) {
 
 TEST_F(WuxCli, KeyedSetsNeedTheKey) {
   MakeSources();
-  ASSERT_EQ(Run({"-q", "pack", "-o", Path("set"), "--key", "4711", Path("extra")}).code, 0);
+  ASSERT_EQ(Run({"-q", "pack", "-o", Path("set"), "--no-setup", "--key", "4711", Path("extra")}).code, 0);
   Result r = Run({"-q", "extract", Path("set"), "-d", Path("out")});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("license.txt: File locked -- valid key required"), std::string::npos) << r.err;
@@ -225,7 +275,7 @@ TEST_F(WuxCli, SingleArchivesAreListedTestedAndNeverExtractedOutsideTheFolder) {
 TEST_F(WuxCli, FullDiskWhileExtractingNamesTheFileAndLeavesNoPart) {
   Spit(Path("app/small.txt"), "small");
   Spit(Path("app/big.txt"), test::TextData(400000));
-  ASSERT_EQ(Run({"-q", "pack", "-o", Path("set"), Path("app")}).code, 0);
+  ASSERT_EQ(Run({"-q", "pack", "-o", Path("set"), "--no-setup", Path("app")}).code, 0);
   const Result r = Run({"-q", "extract", Path("set"), "-d", Path("out")}, 100000);
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("big.txt: Cannot write file"), std::string::npos) << r.err;
@@ -235,7 +285,7 @@ TEST_F(WuxCli, FullDiskWhileExtractingNamesTheFileAndLeavesNoPart) {
 
 TEST_F(WuxCli, MissingSegmentsAndUsageErrorsGiveTheirExitCodes) {
   MakeSources();
-  ASSERT_EQ(Run({"-q", "pack", "-o", Path("set"), "--segment-size", "16384", Path("app")}).code, 0);
+  ASSERT_EQ(Run({"-q", "pack", "-o", Path("set"), "--no-setup", "--segment-size", "16384", Path("app")}).code, 0);
   stdfs::remove(Path("set/wuxsetup.002"));
   Result r = Run({"-q", "extract", Path("set"), "-d", Path("out"), "--no-prompt"});
   EXPECT_EQ(r.code, 1);

@@ -77,4 +77,11 @@ while read -r file; do
   fi
 done < "$work/prefix-unattended.list"
 echo "$(wc -l < "$work/prefix-unattended.list") files compared; screenshots in $shots"
+# The prefixes take some 700 MB each: they stay only for a look at a failure.
+if [ $status = 0 ]; then
+  trap - EXIT
+  WINEPREFIX=$work/prefix-gui stop_server
+  WINEPREFIX=$work/prefix-unattended stop_server
+  rm -rf "$work/prefix-gui" "$work/prefix-unattended"
+fi
 exit $status

@@ -1,10 +1,12 @@
 #include "app/common/host_options.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include <cctype>
 
 #include "platform/code_page.h"
+#include "platform/console.h"
 #include "platform/exceptions.h"
 #include "platform/file_system.h"
 
@@ -36,7 +38,10 @@ int RunGuarded(const char* tool, const std::function<int()>& body) {
 
 int ParseCommandLine(CLI::App& app, int argc, char** argv) {
   try {
-    app.parse(argc, argv);
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> args = Utf8Arguments(argc, argv);
+    std::reverse(args.begin(), args.end());
+    app.parse(args);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {

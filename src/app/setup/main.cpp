@@ -8,6 +8,8 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -30,6 +32,11 @@
 namespace {
 
 constexpr int kUsageError = 2;
+#ifdef _WIN32
+constexpr bool kHostIsWindows = true;
+#else
+constexpr bool kHostIsWindows = false;
+#endif
 
 #ifdef WUX_HAVE_QT
 constexpr bool kHaveQt = true;
@@ -45,19 +52,30 @@ namespace {
 constexpr bool kHaveQt = false;
 #endif
 
-#ifdef WUX_HAVE_WIN32_UI
-// Windows: the native window is the default front end.
-constexpr bool kHaveWin32 = true;
+#ifdef WUX_HAVE_WIN32_GUI
 }  // namespace
 namespace wux {
-// The Win32 front end (src/ui/win32/win32_front_end.h, whose other
-// declarations need the Windows headers).
+// The native Windows front end (src/ui/win32).
 std::unique_ptr<InteractiveFrontEnd> MakeWin32FrontEnd();
 }  // namespace wux
 namespace {
-#else
-constexpr bool kHaveWin32 = false;
 #endif
+
+// The front ends --ui accepts in this build.
+std::vector<std::string> FrontEndNames() {
+  std::vector<std::string> names;
+  if (kHaveQt) names.push_back("qt");
+#ifdef WUX_HAVE_WIN32_GUI
+  names.push_back("win32");
+#endif
+  names.push_back("console");
+  return names;
+}
+
+// The front end of a run without --ui or --unattended: a window where one
+// can be shown, else the console when standard input is a terminal; empty
+// when neither is possible (the caller names the options to use).
+std::string DefaultFrontEnd();
 
 struct SetupOptions {
   wux::HostOptions host;
@@ -80,6 +98,15 @@ bool HasDisplay() {
   return false;
 }
 
+std::string DefaultFrontEnd() {
+#ifdef WUX_HAVE_WIN32_GUI
+  return "win32";
+#endif
+  if (HasDisplay() && kHaveQt) return "qt";
+  if (wux::IsTerminal(0)) return "console";
+  return {};
+}
+
 wux::UnattendedOptions CommandLineChoices(const SetupOptions& o, CLI::App& app) {
   wux::UnattendedOptions u;
   if (!o.dest.empty()) u.Dest = o.dest;
@@ -99,12 +126,8 @@ wux::UnattendedOptions CommandLineChoices(const SetupOptions& o, CLI::App& app) 
 void AddOptions(CLI::App& app, SetupOptions& o) {
   wux::app::AddHostOptions(app, o.host);
   app.add_option("--set", o.setDir, "Folder of the install set: install.cfg and the segment files (default: the current folder)");
-  if (kHaveWin32)
-    app.add_option("--ui", o.ui, "Front end: win32 (a window; the default) or console")
-        ->check(CLI::IsMember({"win32", "console"}));
-  else
-    app.add_option("--ui", o.ui, "Front end: qt (a window; the default when a display is available) or console")
-        ->check(CLI::IsMember({"qt", "console"}));
+  app.add_option("--ui", o.ui, "Front end: qt (a window; the default when a display is available), win32 (the window on Windows, its default) or console")
+      ->check(CLI::IsMember(FrontEndNames()));
   auto* unattended = app.add_flag("--unattended", o.unattended, "Install without questions, the choices taken from the options below");
   app.get_option("--ui")->excludes(unattended);
   app.add_flag("--allow-restart", o.allowRestart, "Carry out a restart the run asks for (otherwise it is only logged)");
@@ -200,12 +223,11 @@ int main(int argc, char** argv) {
 
   std::string ui = o.ui;
   if (!o.unattended && ui.empty()) {
-    if (kHaveWin32) ui = "win32";
-    else if (HasDisplay() && kHaveQt) ui = "qt";
-    else if (wux::IsTerminal(0)) ui = "console";
-    else {
-      std::cerr << "wux-setup: no display ($DISPLAY and $WAYLAND_DISPLAY are unset) and standard input is not a terminal.\n"
-                   "Use --ui console to answer the setup's questions on standard input (one answer per line),\n"
+    ui = DefaultFrontEnd();
+    if (ui.empty()) {
+      std::cerr << (kHostIsWindows ? "wux-setup: this build has no window of its own and standard input is not a console.\n"
+                                   : "wux-setup: no display ($DISPLAY and $WAYLAND_DISPLAY are unset) and standard input is not a terminal.\n")
+                << "Use --ui console to answer the setup's questions on standard input (one answer per line),\n"
                    "or --unattended [--accept-license] [--dest PATH] [--folder NAME] ... to install without questions.\n";
       return kUsageError;
     }
@@ -258,12 +280,13 @@ int main(int argc, char** argv) {
       return RunSetup(*front, *front, o.saveAnswers);
     }
 #endif
-#ifdef WUX_HAVE_WIN32_UI
+#ifdef WUX_HAVE_WIN32_GUI
     if (ui == "win32") {
       std::unique_ptr<wux::InteractiveFrontEnd> front = wux::MakeWin32FrontEnd();
       return RunSetup(*front, *front, o.saveAnswers);
     }
 #endif
+    wux::UseUtf8Console();
     wux::console::CatchInterrupts();
     wux::console::FdLineSource input(0);
     wux::console::ConsoleFrontEnd front(input, std::cout, {wux::IsTerminal(0)});

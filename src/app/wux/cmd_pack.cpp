@@ -9,6 +9,7 @@
 #include "app/common/progress_bar.h"
 #include "app/wux/archive_input.h"
 #include "app/wux/command.h"
+#include "app/wux/setup_program.h"
 #include "archive/folder_members.h"
 #include "archive/seg_format.h"
 #include "archive/set_writer.h"
@@ -17,7 +18,6 @@
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
 #include "platform/file_utils.h"
-#include "platform/process.h"
 
 namespace wux::app {
 namespace {
@@ -28,6 +28,7 @@ struct PackOptions {
   int64_t segmentSize = 1440000;
   std::string baseName = "wuxsetup";
   std::string setup;
+  bool noSetup = false;
   std::vector<std::string> sources;
   KeyOptions key;
   int jobs = DefaultJobs();
@@ -38,11 +39,25 @@ const std::map<std::string, TCompressionMethod> kMethods = {{"lh5", TCompression
                                                             {"rle", TCompressionMethod::coRLE},
                                                             {"none", TCompressionMethod::coNone}};
 
-// The setup program built beside this tool, when there is one.
-std::string DefaultSetupProgram() {
-  const std::string self = fs::WindowsPathOf(CurrentProgramPath());
-  const std::string candidate = ExtractFilePath(self) + "wux-setup";
-  return fs::FileExists(candidate) ? fs::HostPath(candidate) : std::string();
+// The Windows path of the install.exe to put into the set: --setup, else the
+// first PE32 program of the usual places; raises an error naming the fix
+// when there is none.
+std::string FindSetupProgram(const PackOptions& options) {
+  if (!options.setup.empty()) {
+    const std::string given = fs::WindowsPathOf(options.setup);
+    if (const auto fault = SetupProgramFault(given))
+      throw Exception("--setup " + options.setup + ": " + *fault + "; a set needs the 32-bit Windows install.exe");
+    return given;
+  }
+  std::string rejected;
+  for (const std::string& candidate : SetupProgramCandidates()) {
+    const auto fault = SetupProgramFault(candidate);
+    if (!fault) return candidate;
+    if (fs::FileExists(candidate)) rejected += "; " + AnsiToUtf8(candidate) + " is " + *fault;
+  }
+  throw Exception("no 32-bit Windows setup program to put into the set as install.exe" + rejected +
+                  ". Give one with --setup FILE (./run windows builds build-windows/i686/install.exe), "
+                  "or pack without one with --no-setup");
 }
 
 bool IsSegment(const std::string& path) {
@@ -103,11 +118,9 @@ int Pack(const PackOptions& options, int32_t key, bool quiet) {
     fileCount += archive.Members.size();
     archives.push_back(std::move(archive));
   }
+  // Refused before anything is written.
+  const std::string setup = options.noSetup ? std::string() : FindSetupProgram(options);
   if (!fs::ForceDirectories(out)) throw Exception(options.out + ": cannot create the folder");
-
-  std::string setup = options.setup.empty() ? DefaultSetupProgram() : options.setup;
-  if (!options.setup.empty() && !fs::FileExists(fs::WindowsPathOf(options.setup)))
-    throw Exception(options.setup + ": no such setup program");
 
   ProgressBar bar(!quiet);
   SetWriteOptions write;
@@ -129,7 +142,7 @@ int Pack(const PackOptions& options, int32_t key, bool quiet) {
 
   if (!config.empty()) CopyAs(config, IncludeTrailingBackslash(out) + "install.cfg");
   const bool hasSetup = !setup.empty();
-  if (hasSetup) CopyAs(fs::WindowsPathOf(setup), IncludeTrailingBackslash(out) + "install.exe");
+  if (hasSetup) CopyAs(setup, IncludeTrailingBackslash(out) + "install.exe");
 
   if (!quiet) {
     int64_t packed = 0;
@@ -139,7 +152,7 @@ int Pack(const PackOptions& options, int32_t key, bool quiet) {
     if (stale) std::cerr << "removed " << stale << " segments of an earlier set\n";
     if (config.empty()) std::cerr << "note: no install.cfg in " << options.sources.front() << "; none written\n";
   }
-  if (!hasSetup) std::cerr << "wux pack: no setup program (wux-setup is not built beside wux); install.exe not written\n";
+  if (!hasSetup && !quiet) std::cerr << "note: --no-setup: install.exe not written; the set installs only once one is added\n";
   return 0;
 }
 
@@ -154,7 +167,12 @@ void RegisterPackCommand(CLI::App& app, ToolContext& context) {
   command->add_option("--segment-size", options->segmentSize, "Bytes of each segment file (default: 1440000)")
       ->check(CLI::Range(int64_t{16384}, int64_t{2147483647}));
   command->add_option("--base-name", options->baseName, "Base name of the segment files (default: wuxsetup)");
-  command->add_option("--setup", options->setup, "Setup program to copy as install.exe (default: the wux-setup built beside wux)");
+  auto* setup = command->add_option(
+      "--setup", options->setup,
+      "The 32-bit Windows setup program (PE32) to copy as install.exe (default: install.exe beside wux, in "
+      "../share/wux, or the one the build was given)");
+  command->add_flag("--no-setup", options->noSetup, "Write no install.exe (the set cannot be installed without one)")
+      ->excludes(setup);
   command->add_option("-j,--jobs", options->jobs, "Files compressed at once (default: the number of cores)")
       ->check(CLI::Range(1, 64));
   command->add_option("source", options->sources, "Folders to pack, one archive each")->required();

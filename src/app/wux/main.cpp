@@ -4,9 +4,12 @@
 
 #include "app/common/host_options.h"
 #include "app/wux/command.h"
+#include "platform/console.h"
 
 int main(int argc, char** argv) {
   using namespace wux::app;
+  // Codec streams and listings are the same bytes on every system.
+  wux::UseBinaryStandardStreams();
   CLI::App app{"wux - inspect, test, extract and build WUX install sets, and remove installs"};
   app.name("wux");
   app.fallthrough();

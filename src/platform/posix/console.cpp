@@ -4,7 +4,13 @@
 
 namespace wux {
 
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}
+
 bool IsTerminal(int fd) { return ::isatty(fd) != 0; }
+
+void UseBinaryStandardStreams() {}
 
 void UseUtf8Console() {}
 

@@ -386,6 +386,12 @@ std::vector<SearchRec> FindFiles(const std::string& pattern, int32_t attrMask) {
   return found;
 }
 
+std::vector<char> DriveLetters() {
+  std::vector<char> letters;
+  for (const auto& drive : Host().drives) letters.push_back(drive.first);
+  return letters;
+}
+
 int64_t DiskFree(int drive) {
   const char letter = drive == 0 ? DriveLetterOf(GetCurrentDir()) : static_cast<char>('A' + drive - 1);
   const auto& drives = Host().drives;

@@ -60,7 +60,7 @@ std::string WindowsPathOf(const std::string& hostPath) {
   size_t bestLength = 0;
   for (const auto& [letter, root] : Host().drives) {
     const bool covers = utf8.size() >= root.size() && AnsiSameText(utf8.substr(0, root.size()), root) &&
-                        (utf8.size() == root.size() || utf8[root.size()] == '\\');
+                        (utf8.size() == root.size() || root.back() == '\\' || utf8[root.size()] == '\\');
     if (covers && root.size() > bestLength) {
       bestLetter = letter;
       bestLength = root.size();
@@ -218,6 +218,18 @@ std::vector<SearchRec> FindFiles(const std::string& pattern, int32_t attrMask) {
   return found;
 }
 
+std::vector<char> DriveLetters() {
+  std::vector<char> letters;
+  if (!Host().drives.empty()) {
+    for (const auto& drive : Host().drives) letters.push_back(drive.first);
+    return letters;
+  }
+  const DWORD present = ::GetLogicalDrives();
+  for (int bit = 0; bit < 26; ++bit)
+    if (present & (1u << bit)) letters.push_back(static_cast<char>('A' + bit));
+  return letters;
+}
+
 int64_t DiskFree(int drive) {
   const char letter = drive == 0 ? DriveLetterOf(GetCurrentDir()) : static_cast<char>('A' + drive - 1);
   const auto root = win32::WidePath(std::string(1, letter) + ":\\");
@@ -256,7 +268,9 @@ std::optional<std::wstring> WidePath(const std::string& windowsPath) {
   const auto it = drives.find(fs::detail::DriveLetterOf(win));
   if (it == drives.end()) return std::nullopt;
   std::wstring host = Utf8ToWide(it->second);
+  if (!host.empty() && host.back() == L'\\') host.pop_back();
   for (const std::string& part : fs::detail::SplitComponents(win.substr(2))) host += L"\\" + AnsiToWide(part);
+  if (host.size() == 2) host += L'\\';  // a drive root
   if (win.size() > 3 && win.back() == '\\') host += L'\\';
   return host;
 }

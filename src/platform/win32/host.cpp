@@ -10,7 +10,8 @@
 // On Windows the Windows paths are the real ones: no drive is mapped, the
 // Windows folder is the system's, the current folder the process's. A host
 // with mapped drives (MakeHostEnvironment) serves tests that want a drive C:
-// of their own in a scratch folder.
+// of their own in a scratch folder; its drive Z: is the root of the real
+// drive that holds that folder.
 
 namespace wux {
 namespace {
@@ -52,6 +53,9 @@ HostEnvironment MakeHostEnvironment(const std::string& prefix) {
   ::CreateDirectoryW(root.c_str(), nullptr);
   ::CreateDirectoryW((root + L"\\drive_c").c_str(), nullptr);
   env.drives['C'] = env.prefix + "\\drive_c";
+  // Z: is the root of the prefix's own drive, as Z: is the root of a Linux
+  // host: every other file of the machine has a Windows name there.
+  env.drives['Z'] = env.prefix.substr(0, 3);
   env.currentDir = "C:\\";
   return env;
 }

@@ -192,17 +192,19 @@ void Binder::PressDialogKey(int id) {
   }
 }
 
+void Binder::SyncTick(HWND window, const TControl& control, const std::string& caption, bool checked) {
+  SyncControl(window, control);
+  SetText(window, Wide(caption));
+  if ((::SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED) != checked)
+    ::SendMessageW(window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
 HWND Binder::CheckBox(HWND parent, TCheckBox& box, const char* name) {
   const HWND window = System(L"BUTTON", parent, box, name, WS_TABSTOP | BS_AUTOCHECKBOX);
   Hooks(window).command = [this, window, &box](WORD code) {
     if (code == BN_CLICKED && !syncing_) box.Checked = ::SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
   };
-  Add([this, window, &box] {
-    SyncControl(window, box);
-    SetText(window, Wide(box.Caption));
-    if ((::SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED) != box.Checked)
-      ::SendMessageW(window, BM_SETCHECK, box.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
-  });
+  Add([this, window, &box] { SyncTick(window, box, box.Caption, box.Checked); });
   return window;
 }
 
@@ -214,12 +216,7 @@ HWND Binder::Radio(HWND parent, TRadioButton& radio, const char* name) {
     radio.Check();
     app_.RefreshViews();
   };
-  Add([this, window, &radio] {
-    SyncControl(window, radio);
-    SetText(window, Wide(radio.Caption));
-    if ((::SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED) != radio.Checked)
-      ::SendMessageW(window, BM_SETCHECK, radio.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
-  });
+  Add([this, window, &radio] { SyncTick(window, radio, radio.Caption, radio.Checked); });
   return window;
 }
 

@@ -97,6 +97,8 @@ private:
   }
   void SetFont(HWND window, const TFont& font);
   void SetText(HWND window, const std::wstring& text);
+  // A check box or radio button: bounds, caption and tick.
+  void SyncTick(HWND window, const TControl& control, const std::string& caption, bool checked);
 
   SetupApplication& app_;
   FontCache& fonts_;

@@ -133,9 +133,11 @@ public:
     picture_->get_Width(&w);
     picture_->get_Height(&h);
     himetric_ = {w, h};
-    const HDC screen = ::GetDC(nullptr);
+    // A memory DC has the screen's resolution (and, unlike the screen's own
+    // DC, needs no desktop window).
+    const HDC screen = ::CreateCompatibleDC(nullptr);
     pixels_ = {::MulDiv(w, ::GetDeviceCaps(screen, LOGPIXELSX), 2540), ::MulDiv(h, ::GetDeviceCaps(screen, LOGPIXELSY), 2540)};
-    ::ReleaseDC(nullptr, screen);
+    ::DeleteDC(screen);
   }
   SIZE Size() const override { return pixels_; }
   void Draw(HDC dc, int x, int y) const override {

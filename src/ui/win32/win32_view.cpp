@@ -46,7 +46,7 @@ Win32FormView::Win32FormView(Win32FrontEnd& front, TForm& form)
   window_->onDialogKey = [this](int id) { binder_.PressDialogKey(id); };
 }
 
-Win32FormView::~Win32FormView() { window_.reset(); }
+Win32FormView::~Win32FormView() = default;
 
 void Win32FormView::Dispatch(const std::function<void()>& handler) { front_.App().Dispatch(handler); }
 

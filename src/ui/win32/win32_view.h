@@ -39,7 +39,8 @@ protected:
 
   Win32FrontEnd& front_;
   TForm& form_;
-  // Declared before the binder: the windows go before the objects behind them.
+  // The binder owns the objects behind the control windows; the form's
+  // window, and with it every control window, goes first.
   Binder binder_;
   std::unique_ptr<FormWindow> window_;
 

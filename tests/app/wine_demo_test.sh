@@ -1,0 +1,69 @@
+#!/bin/sh
+# wine_demo_test.sh LINUX_BUILD WINDOWS_BUILD WINE_RUN
+#
+# The demo set installed unattended by the Linux wux-setup and by the
+# Windows install.exe under Wine must leave the same files with the same
+# bytes, the same uninstall.cfg (the shell folders aside, which differ by
+# system) and the same INI file; `wux.exe list --json` must print exactly
+# what the Linux wux prints.
+set -eu
+linux=$1
+windows=$2
+wine_run=$3
+set_dir=$linux/demo/set
+work=$linux/wine-demo
+rm -rf "$work"
+mkdir -p "$work"
+prefix=$work/wineprefix
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# The Windows name of a folder of this machine: Wine's drive Z: is /.
+winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
+
+options="--unattended --accept-license --type full --finish return --desktop yes --startmenu yes --folder-startmenu"
+
+# shellcheck disable=SC2086
+"$linux/src/app/wux-setup" --prefix "$work/linux" --set "$set_dir" $options --log "$work/linux.log" \
+  || fail "the Linux wux-setup failed (log: $work/linux.log)"
+# shellcheck disable=SC2086
+"$wine_run" "$prefix" "$windows/install.exe" --set "$(winpath "$set_dir")" $options \
+  --log "$(winpath "$work/windows.log")" </dev/null || fail "install.exe under Wine failed (log: $work/windows.log)"
+
+linux_c=$work/linux/drive_c
+wine_c=$prefix/drive_c
+dest="Program Files/WUX Demo"
+[ -d "$wine_c/$dest" ] || fail "install.exe installed nothing into C:\\$dest"
+
+# Every installed file, byte for byte; uninstall.cfg after the shell folders
+# are named alike.
+diff -r -x uninstall.cfg "$linux_c/$dest" "$wine_c/$dest" || fail "the installed files differ"
+shell_folders() {
+  sed -e 's/\r$//' \
+      -e 's/C:\\WINDOWS\\Start Menu/<Start Menu>/g; s/C:\\WINDOWS\\Desktop/<Desktop>/g' \
+      -e 's/C:\\users\\[^\\]*\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu/<Start Menu>/g' \
+      -e 's/C:\\users\\[^\\]*\\Desktop/<Desktop>/g' "$1"
+}
+shell_folders "$linux_c/$dest/uninstall.cfg" >"$work/linux-uninstall.cfg"
+shell_folders "$wine_c/$dest/uninstall.cfg" >"$work/windows-uninstall.cfg"
+diff "$work/linux-uninstall.cfg" "$work/windows-uninstall.cfg" || fail "uninstall.cfg differs"
+
+# What went into the Windows folder: the shared file and the INI values.
+for name in wuxwin.txt wuxdemo.ini; do
+  linux_file=$(find "$linux_c" -maxdepth 2 -ipath "*/windows/$name" | head -n1)
+  wine_file=$(find "$wine_c" -maxdepth 2 -ipath "*/windows/$name" | head -n1)
+  [ -n "$linux_file" ] && [ -n "$wine_file" ] || fail "$name is missing from a Windows folder"
+  cmp "$linux_file" "$wine_file" || fail "$name differs"
+done
+
+# The same listing, byte for byte.
+"$linux/src/app/wux" -q list "$set_dir" --json >"$work/linux-list.json" || fail "wux list failed"
+"$wine_run" "$prefix" "$windows/wux.exe" -q list "$(winpath "$set_dir")" --json >"$work/windows-list.json" </dev/null \
+  || fail "wux.exe list failed"
+cmp "$work/linux-list.json" "$work/windows-list.json" || fail "wux.exe list --json prints other bytes than wux"
+
+WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+echo "the demo set installs alike on Linux and under Wine; wux.exe lists it alike"
