@@ -43,7 +43,7 @@ dest="Program Files/WUX Demo"
 diff -r -x uninstall.cfg "$linux_c/$dest" "$wine_c/$dest" || fail "the installed files differ"
 shell_folders() {
   sed -e 's/\r$//' \
-      -e 's/C:\\WINDOWS\\Start Menu/<Start Menu>/g; s/C:\\WINDOWS\\Desktop/<Desktop>/g' \
+      -e 's/C:\\WINDOWS\\Start Menu/<Start Menu>/gI; s/C:\\WINDOWS\\Desktop/<Desktop>/gI' \
       -e 's/C:\\users\\[^\\]*\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu/<Start Menu>/g' \
       -e 's/C:\\users\\[^\\]*\\Desktop/<Desktop>/g' "$1"
 }

@@ -287,15 +287,13 @@ int wmain(int argc, wchar_t** argv) {
   ::WaitForInputIdle(run.hProcess, 10000);
   Driver d(shots, run);
 
-  // The preparation window as soon as it expands a file (it is gone
-  // quickly), and the install page while the files are copied.
+  // The preparation window as soon as it says what it does (it is gone in
+  // a second or two), and the install page while the files are copied.
   d.watch = [&d, &run] {
     if (!d.Shot(L"preparation"))
       if (const HWND unzip = FindForm(run.dwProcessId, L"Unzip"))
-        if (const HWND label = FindChild(unzip, L"Label2")) {
-          const std::wstring file = TextOf(label);
-          if (!file.empty() && file != L"Copying Install Files...") d.Shoot(unzip, L"preparation", 0);
-        }
+        if (const HWND label = FindChild(unzip, L"Label2"); label && !TextOf(label).empty())
+          d.Shoot(unzip, L"preparation", 0);
     if (!d.Shot(L"wizard_6_install"))
       if (const HWND wizard = FindForm(run.dwProcessId, L"WUX"))
         if (const HWND page = FindChild(wizard, L"install", L"WuxPanel"); page && ::IsWindowVisible(page))

@@ -9,6 +9,7 @@ setup_exe=$1 driver_exe=$2 set_dir=$3 work=$4 shots=$5
 WINE=${WUX_WINE:-wine}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 
+trap 'echo "run_gui_test.sh: line $LINENO: \"$BASH_COMMAND\" failed" >&2' ERR
 winpath() { local p; p=$(realpath "$1"); printf 'Z:%s' "${p//\//\\}"; }
 
 if [ -z "${WUX_GUI_TEST_INNER:-}" ]; then
@@ -28,6 +29,7 @@ stop_server() { wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 
 trap 'WINEPREFIX=$work/prefix-gui stop_server; WINEPREFIX=$work/prefix-unattended stop_server' EXIT
 
 # One prefix with a virtual desktop and the set on C:, copied for the second run.
+echo "== a Wine prefix with a virtual desktop on $DISPLAY"
 export WINEPREFIX=$work/prefix-gui
 mkdir -p "$WINEPREFIX"
 start_server

@@ -72,15 +72,15 @@ HBRUSH BrushCache::Get(COLORREF color) {
 HFONT FontCache::Get(const TFont& font) {
   auto& made = fonts_[{font.Name, font.Height, font.Bold}];
   if (!made) {
-    LOGFONTW spec{};
-    spec.lfHeight = -std::max(1, font.Height);  // character height, without the internal leading
-    spec.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
-    spec.lfCharSet = DEFAULT_CHARSET;
-    spec.lfQuality = DEFAULT_QUALITY;
-    spec.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    LOGFONTW wanted{};
+    wanted.lfHeight = -std::max(1, font.Height);  // character height, without the internal leading
+    wanted.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    wanted.lfQuality = DEFAULT_QUALITY;
+    wanted.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
     const std::wstring face = Wide(font.Name);
-    face.copy(spec.lfFaceName, LF_FACESIZE - 1);
-    made.reset(::CreateFontIndirectW(&spec));
+    face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+    made.reset(::CreateFontIndirectW(&wanted));
   }
   return made.get();
 }
