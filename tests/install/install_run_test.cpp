@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "install/install_run.h"
 #include "install_fixture.h"
@@ -254,6 +256,7 @@ TEST_F(InstallRunTest, UnwritableIniFileEndsTheRunAfterTheCopies) {
   EXPECT_TRUE(launcher.Requests().empty());
 }
 
+#ifndef _WIN32
 // uninstall.cfg and the INI file are changed where they are: a read-only one
 // ends the run untouched, a link is followed to the file it names.
 TEST_F(InstallRunTest, LogAndIniFileAreWrittenInPlace) {
@@ -308,6 +311,7 @@ TEST_F(InstallRunTest, LogAndIniFileAreWrittenInPlace) {
     EXPECT_TRUE(S_ISLNK(link.st_mode));
   }
 }
+#endif
 
 TEST_F(InstallRunTest, MissingInstallerCopyEndsTheRunBeforeTheFiles) {
   config.DirectoriesList = {"<INSTALLDIR>~"};

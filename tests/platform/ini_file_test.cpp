@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "platform/exceptions.h"
 #include "platform/file_system.h"
@@ -115,6 +117,7 @@ TEST_F(IniFileTest, AFailedWriteNamesTheFile) {
   EXPECT_FALSE(fs::FileExists("C:\\missing\\folder\\x.ini.wux-tmp"));
 }
 
+#ifndef _WIN32
 // A write changes the file it names in place: the mode and the links stay,
 // a link is written through, and a read-only file is refused untouched.
 TEST_F(IniFileTest, WritesInPlaceKeepingModeAndLinks) {
@@ -175,6 +178,7 @@ TEST_F(IniFileTest, WritesInPlaceKeepingModeAndLinks) {
   }
   EXPECT_FALSE(fs::FileExists("C:\\target.ini.wux-tmp"));
 }
+#endif
 
 TEST_F(IniFileTest, ABareNameIsAFileInTheWindowsFolder) {
   IniFile bare("settings.ini");
