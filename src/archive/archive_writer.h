@@ -32,6 +32,9 @@ struct ArchiveWriteOptions {
   int32_t Key = 0;
   // Called after every piece of input with the bytes of all members read so far.
   std::function<void(int64_t bytesDone)> OnProgress;
+  // Threads that compress members at once (1: one after the other, in this
+  // thread). The archive's bytes are the same for every value.
+  int Jobs = 1;
 };
 
 // What an entry ended up as.

@@ -24,6 +24,10 @@ struct OutputOverrun {};
 // Only damaged data, decoded from the zero bits that follow the end of the
 // input, produces more.
 constexpr int64_t kTailAllowance = int64_t{65536} * 256 + 256;
+// The codec driver hands its output over in pieces of this size, so up to
+// this many bytes decoded before that read can still reach the target after
+// it; they are not part of the tail.
+constexpr int64_t kDriverOutputBuffer = 8192;
 
 // The entry's data as the codec driver sees it. The driver is told of one
 // byte more than there is, so that the read it makes when a decoder wants
@@ -65,7 +69,7 @@ public:
     if (count > left_) throw OutputOverrun{};
     if (window_.PastEnd()) {
       tail_ += count;
-      if (tail_ > kTailAllowance) throw OutputOverrun{};
+      if (tail_ > kTailAllowance + kDriverOutputBuffer) throw OutputOverrun{};
     }
     target_.WriteBuffer(buffer, count);
     left_ -= count;
@@ -79,6 +83,15 @@ private:
   const DataWindow& window_;
   int64_t tail_ = 0;
 };
+
+// "Can't recognize compressed file header: entry "A.TXT" at offset 46 of
+// C:\X.KP has a negative expanded size".
+std::string NegativeField(const Stream& stream, int64_t at, const std::string& name, const char* field) {
+  const auto* file = dynamic_cast<const FileStream*>(&stream);
+  const std::string entry = name.empty() ? "the entry" : "entry \"" + name + "\"";
+  return std::string(kMsgInvalidHeader) + ": " + entry + " at offset " + std::to_string(at) + " of " +
+         (file ? file->FileName() : std::string("the archive")) + " has a negative " + field;
+}
 
 // The percentage of a done of b bytes, as the driver reports it.
 int32_t Percentage(int32_t a, int32_t b) { return b < 100001 ? a * 100 / b : a / (b / 100); }
@@ -209,12 +222,18 @@ void TCompress::MakeArchiveHeader(TArchiveHeader& Header, const std::string& Met
 }
 
 bool TCompress::ReadEntryHeader(Stream& stream, TEntryHeader& Header, std::string& Name) {
+  const int64_t at = stream.Position();
   uint8_t raw[TEntryHeader::kSize];
   if (stream.Read(raw, TEntryHeader::kSize) != TEntryHeader::kSize) return false;
   Header = TEntryHeader::Decode(raw);
-  if (Header.NameLength < 0 || Header.CompressedSize < 0 || Header.ExpandedSize < 0) return false;
+  // A whole header with a negative size cannot be followed: the archive
+  // cannot be read past it, and the caller must learn so.
+  if (Header.NameLength < 0) throw EInvalidHeader(NegativeField(stream, at, "", "name length"));
   Name.assign(static_cast<size_t>(Header.NameLength), '\0');
-  return stream.Read(Name.data(), Header.NameLength) == Header.NameLength;
+  if (stream.Read(Name.data(), Header.NameLength) != Header.NameLength) return false;
+  if (Header.ExpandedSize < 0) throw EInvalidHeader(NegativeField(stream, at, Name, "expanded size"));
+  if (Header.CompressedSize < 0) throw EInvalidHeader(NegativeField(stream, at, Name, "compressed size"));
+  return true;
 }
 
 TCompressionMethod TCompress::RecognizeMethod(const std::string& MethodID) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/code_page.h"
 #include "platform/exceptions.h"
 #include "platform/file_system.h"
 #include "platform/file_utils.h"
@@ -77,7 +78,9 @@ void TSegCompress::SegExpand(TSegArcList& SegArcList) {
   segMode_ = TSegMode::smExpand;
   segBuffer_.assign(kSegBufferSize, 0);
   OnExit freeBuffer([this] { std::vector<uint8_t>().swap(segBuffer_); });
-  fs::ForceDirectories(segTmpDir_);
+  // Before the first segment is asked for: a scratch folder that cannot be
+  // made would fail only after the user had inserted the disk.
+  if (!fs::ForceDirectories(segTmpDir_)) throw ESegError("(TSegCompress) Unable to create directory " + segTmpDir_);
   SegArcList.Clear();
   ExpandSet(SegArcList);
 }
@@ -276,6 +279,7 @@ void TSegCompress::ReadScan(SegmentStream& stream, TSegArc& Arc) {
       written.push_back(entry.Name);
     }
     if (bytes > kMaxListingBytes) throw ESegError("(TSegCompress) Listing file too large");
+    listingTargets_.clear();
     ExpandArchive(tmpArchivePath_, &written);
   } catch (...) {
     SetTargetPath(savedTarget);
@@ -368,8 +372,13 @@ void TSegCompress::MuteEvents() {
   OnShowProgress = nullptr;
   // Files of a listing archive land in the scratch folder under their bare
   // names, whatever folders the stored names give.
+  // Of two entries with one bare name the first, the one the listing is read
+  // from, is kept; the later one is skipped.
   OnCheckFile = [this](std::string& filepath, TCProcessMode) {
     filepath = ExcludeTrailingBackslash(segTmpDir_) + "\\" + ExtractFileName(filepath);
+    const auto same = [&](const std::string& written) { return AnsiSameText(written, filepath); };
+    if (std::any_of(listingTargets_.begin(), listingTargets_.end(), same)) filepath.clear();
+    else listingTargets_.push_back(filepath);
   };
 }
 

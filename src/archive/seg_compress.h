@@ -118,6 +118,8 @@ private:
   std::string tmpArchivePath_;
   bool creatingScratch_ = false;
   std::string listingPath_;
+  // The scratch files written so far for the listing archive being expanded.
+  std::vector<std::string> listingTargets_;
 
   struct SavedEvents {
     TCompressEvent onCompress;

@@ -140,6 +140,7 @@ SetWriteResult WriteSegmentedSet(const std::vector<SetArchiveSource>& archives, 
     ArchiveWriteOptions archiveOptions;
     archiveOptions.Method = options.Method;
     archiveOptions.Key = options.Key;
+    archiveOptions.Jobs = options.Jobs;
     if (options.OnProgress)
       archiveOptions.OnProgress = [&](int64_t done) { options.OnProgress(doneBefore + done); };
     int64_t archiveSize = 0;

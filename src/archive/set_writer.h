@@ -61,6 +61,8 @@ struct SetWriteOptions {
   int32_t Key = 0;
   uint8_t Flags = 0;
   std::function<void(int64_t bytesDone)> OnProgress;
+  // Threads that compress files at once; the set is the same for every value.
+  int Jobs = 1;
 };
 
 struct SetWriteResult {

@@ -1,15 +1,24 @@
 #pragma once
-// A most-significant-bit-first reader that keeps up to 64 bits in a register.
+// A most-significant-bit-first reader that keeps up to 63 bits in a register.
 // Bytes already in the driver's input buffer are loaded ahead of need; a byte
 // that needs a refill of that buffer is asked for only where the stream's
 // own rules ask for it, so progress calls, cancels and the end of the input
 // fall on the same bytes as with a byte-at-a-time reader.
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "codecs/codec_io.h"
 
 namespace wux::codecs {
+
+inline uint64_t LoadBigEndian64(const uint8_t* bytes) {
+  uint64_t v;
+  std::memcpy(&v, bytes, sizeof v);
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+  return v;
+}
 
 class BitReader {
 public:
@@ -21,6 +30,14 @@ public:
   void Drop(int n) {
     bits_ <<= n;
     avail_ -= n;
+  }
+
+  // Inner decode loops keep the register in locals and hand it back; bits
+  // below the count are either 0 or those of the next buffered bytes.
+  uint64_t Register() const { return bits_; }
+  void Restore(uint64_t bits, int available) {
+    bits_ = bits;
+    avail_ = available;
   }
 
   // LZH5 rule: keep at least 16 bits. A byte that has to be fetched is 0 once
@@ -51,9 +68,22 @@ private:
     avail_ += 8;
   }
   void LoadBuffered() {
-    if (io_.Buffered() == 0 || avail_ > 56) return;
+    // The register is topped up to 56 to 63 bits, never 64: a shift by the
+    // count stays below the register's width.
+    if (avail_ >= 56) return;
+    if (io_.Buffered() >= 8 && !io_.EndOfInput()) {
+      // Eight bytes in one load; as many whole bytes as fit are taken. The
+      // bits of the next byte that land below the taken ones are that byte's
+      // own, so loading it again later only sets them once more.
+      bits_ |= LoadBigEndian64(io_.BufferedBytes()) >> avail_;
+      const int take = (63 - avail_) >> 3;
+      io_.SkipBuffered(take);
+      avail_ += 8 * take;
+      return;
+    }
+    if (io_.Buffered() == 0) return;
     const bool zero = io_.EndOfInput();
-    while (avail_ <= 56 && io_.Buffered() > 0) {
+    while (avail_ < 56 && io_.Buffered() > 0) {
       const uint8_t b = io_.TakeBufferedByte();
       Push(zero ? 0 : b);
     }

@@ -1,11 +1,30 @@
 #include "codecs/codec_io.h"
 
 #include <cstring>
-#include <thread>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "codecs/codec_errors.h"
 
 namespace wux::codecs {
+
+uint32_t ByteSum(const uint8_t* bytes, int32_t count) {
+  uint32_t sum = 0;
+  int32_t i = 0;
+#ifdef __SSE2__
+  // Sixteen bytes at a time: the sum of absolute differences from zero.
+  __m128i wide = _mm_setzero_si128();
+  for (; i + 16 <= count; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    wide = _mm_add_epi64(wide, _mm_sad_epu8(v, _mm_setzero_si128()));
+  }
+  sum = static_cast<uint32_t>(_mm_cvtsi128_si32(wide)) + static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(wide, 8)));
+#endif
+  for (; i < count; ++i) sum += bytes[i];
+  return sum;
+}
 
 int32_t ProgressPercentage(int32_t done, int32_t total) {
   return total < 100001 ? done * 100 / total : done / (total / 100);
@@ -28,7 +47,19 @@ CodecIo::CodecIo(const CodecSettings& settings, Stream& dest, Stream& source, in
   for (int i = 0; i < 4; ++i) keyBytes_[i] = static_cast<uint8_t>(key >> (8 * i));
 }
 
+uint32_t CodecIo::TakenSum() const {
+  if (!unlockInput_) return ByteSum(in_.get(), inPos_);
+  uint32_t sum = 0;
+  for (int32_t i = 0; i < inPos_; ++i) sum += static_cast<uint8_t>(in_[i] ^ keyBytes_[(inKeyIndex_ + i) & 3]);
+  return sum;
+}
+
 bool CodecIo::Refill() {
+  // Every buffered byte has been taken: its sum is kept before the buffer
+  // is reused.
+  inSum_ += TakenSum();
+  inKeyIndex_ = (inKeyIndex_ + inEnd_) & 3;
+  inPos_ = inEnd_ = 0;
   endOfInput_ = true;
   if (remaining_ <= 0) return false;
   if (chunkSize_ > remaining_) chunkSize_ = remaining_;
@@ -40,15 +71,21 @@ bool CodecIo::Refill() {
     return false;
   }
   remaining_ -= n;
-  inPos_ = 0;
   inEnd_ = n;
+  // The whole piece is unlocked at once; each byte gets the key byte of its
+  // place in the stream.
+  if (unlockInput_)
+    for (int32_t i = 0; i < n; ++i) in_[i] ^= keyBytes_[(inKeyIndex_ + i) & 3];
   if (onProgress_) {
     done_ += n;
     int32_t percentage = ProgressPercentage(done_, done_ + remaining_);
     onProgress_(percentage);
     if (percentage == -1) return false;
   }
-  std::this_thread::yield();
+  // No yield of the time slice here or at a full output buffer: the
+  // scheduler shares the processor anyway, and on a busy machine every yield
+  // handed it to other programs for a whole slice, once for every 8 KiB read
+  // and every 8 KiB written.
   endOfInput_ = false;
   return true;
 }
@@ -58,15 +95,7 @@ int32_t CodecIo::ReadCodecBytes(uint8_t* bytes, int32_t count) {
   while (stored < count) {
     if (inPos_ == inEnd_ && !Refill()) break;
     const int32_t n = std::min(count - stored, inEnd_ - inPos_);
-    const uint8_t* in = in_.get() + inPos_;
-    uint32_t sum = 0;
-    for (int32_t i = 0; i < n; ++i) sum += in[i];
-    inSum_ += sum;
-    if (unlockInput_) {
-      for (int32_t i = 0; i < n; ++i) bytes[stored + i] = LockByte(in[i]);
-    } else {
-      std::memcpy(bytes + stored, in, static_cast<size_t>(n));
-    }
+    std::memcpy(bytes + stored, in_.get() + inPos_, static_cast<size_t>(n));
     inPos_ += n;
     stored += n;
   }
@@ -76,7 +105,6 @@ int32_t CodecIo::ReadCodecBytes(uint8_t* bytes, int32_t count) {
 void CodecIo::ThrowOverBudget() { throw EUnableToCompress(kUnableToCompressMessage); }
 
 void CodecIo::FlushFullBuffer() {
-  std::this_thread::yield();
   dest_.WriteBuffer(out_.get(), kBufferSize);
   outPos_ = 0;
 }
@@ -92,9 +120,7 @@ void CodecIo::WriteCodecBytes(const uint8_t* bytes, int32_t count) {
     } else {
       std::memcpy(out, bytes, static_cast<size_t>(n));
     }
-    uint32_t sum = 0;
-    for (int32_t i = 0; i < n; ++i) sum += out[i];
-    outSum_ += sum;
+    outSum_ += ByteSum(out, n);
     budget_ -= n;
     written_ += n;
     outPos_ += n;

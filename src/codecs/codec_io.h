@@ -27,7 +27,7 @@ public:
   // be had (end of the input, or a refill cancelled through the progress hook).
   uint8_t ReadCodecByte() {
     if (inPos_ == inEnd_ && !Refill()) return 0;
-    return TakeBufferedByte();
+    return in_[inPos_++];
   }
   bool EndOfInput() const { return endOfInput_; }
   // Reads up to count bytes exactly as that many ReadCodecByte calls would,
@@ -35,15 +35,14 @@ public:
   // nothing is stored for it). Returns the bytes stored.
   int32_t ReadCodecBytes(uint8_t* bytes, int32_t count);
 
-  // Bytes already in the input buffer: taking them never refills, so bit
-  // readers may load them ahead of need without changing what the run does.
+  // Bytes already in the input buffer (unlocked): taking them never refills,
+  // so bit readers may load them ahead of need without changing what the run
+  // does.
   int32_t Buffered() const { return inEnd_ - inPos_; }
-  uint8_t TakeBufferedByte() {
-    uint8_t b = in_[inPos_++];
-    inSum_ += b;
-    if (unlockInput_) b = LockByte(b);
-    return b;
-  }
+  uint8_t TakeBufferedByte() { return in_[inPos_++]; }
+  const uint8_t* BufferedBytes() const { return in_.get() + inPos_; }
+  // Takes n of the buffered bytes at once (n <= Buffered()).
+  void SkipBuffered(int32_t n) { inPos_ += n; }
 
   void WriteCodecByte(uint8_t b) {
     if (budget_ <= 0) ThrowOverBudget();
@@ -63,7 +62,8 @@ public:
     return b;
   }
 
-  uint32_t InSum() const { return inSum_; }
+  // The byte sum of the source bytes taken so far, as they were before unlocking.
+  uint32_t InSum() const { return inSum_ + TakenSum(); }
   uint32_t OutSum() const { return outSum_; }
   int32_t Written() const { return written_; }
 
@@ -72,6 +72,9 @@ public:
 
 private:
   bool Refill();
+  // The sum of the buffered bytes taken since the last refill, locked again
+  // where the buffer was unlocked.
+  uint32_t TakenSum() const;
   [[noreturn]] static void ThrowOverBudget();
   void FlushFullBuffer();
 
@@ -91,11 +94,16 @@ private:
   uint32_t outSum_ = 0;
   uint8_t keyBytes_[4];
   int keyIndex_ = 0;
+  // The key byte of the first byte in the input buffer.
+  int inKeyIndex_ = 0;
   bool endOfInput_ = false;
   bool unlockInput_;
   bool lockOutput_;
   TShowProgressEvent onProgress_;
 };
+
+// The wrapping sum of count bytes.
+uint32_t ByteSum(const uint8_t* bytes, int32_t count);
 
 // Percentage of done out of total bytes, as the progress hook receives it.
 int32_t ProgressPercentage(int32_t done, int32_t total);

@@ -20,17 +20,31 @@ public:
   // Copies length bytes starting distance bytes back (1 to WindowSize);
   // an overlapping copy repeats its bytes, as a byte-by-byte copy would.
   void Copy(int distance, int length) {
-    uint8_t* out = data_ + pos_;
+    CopyMatch(data_ + pos_, distance, length);
+    pos_ += length;
+  }
+  // The same on a cursor of an inner loop; may write up to 15 bytes past
+  // the copy's end.
+  static void CopyMatch(uint8_t* out, int distance, int length) {
     const uint8_t* from = out - distance;
-    if (distance >= 8) {
+    if (distance >= 16) {
+      for (int k = 0; k < length; k += 16) std::memcpy(out + k, from + k, 16);
+    } else if (distance >= 8) {
       for (int k = 0; k < length; k += 8) std::memcpy(out + k, from + k, 8);
     } else if (distance == 1) {
       std::memset(out, *from, static_cast<size_t>(length));
     } else {
       for (int k = 0; k < length; ++k) out[k] = from[k];
     }
-    pos_ += length;
   }
+
+  // The cursor of an inner loop: the next byte goes to Cursor(); symbols may
+  // be decoded while it is below Limit() (a match past it stays in the
+  // buffer); SetCursor hands it back before Advance.
+  uint8_t* Cursor() { return data_ + pos_; }
+  const uint8_t* Limit() const { return data_ + kFlushAt; }
+  void SetCursor(const uint8_t* cursor) { pos_ = static_cast<int>(cursor - data_); }
+
   // After each symbol: hands a full block to the driver and keeps the window.
   void Advance() {
     if (pos_ < kFlushAt) return;
@@ -46,8 +60,8 @@ public:
 
 private:
   static constexpr int kFlushAt = WindowSize + 65536;
-  // A copy may write up to 7 bytes past its end.
-  static constexpr int kSize = kFlushAt + MaxMatch + 8;
+  // A copy may write up to 15 bytes past its end.
+  static constexpr int kSize = kFlushAt + MaxMatch + 16;
 
   CodecIo& io_;
   int pos_ = WindowSize;

@@ -28,13 +28,19 @@ public:
   // Decodes one symbol from the top 16 bits of peek16 and returns it; the
   // code's length goes to length.
   uint32_t Decode(uint32_t peek16, int& length) const {
-    uint32_t e = root_[peek16 >> kSubBits];
-    if (e & kSubtableFlag) [[unlikely]] {
-      if (e == kEmpty) throw ELZHBadDecodeTable(kBadDecodeTableMessage);
-      e = sub_[(e & 0xFFFF) + (peek16 & kSubMask)];
-    }
+    const uint32_t e = Lookup(uint64_t{peek16} << 48);
     length = static_cast<int>(e >> 16);
     return e & 0xFFFF;
+  }
+  // The entry of the code at the top of a 64-bit register: the symbol in the
+  // low 16 bits, the code's length above them.
+  uint32_t Lookup(uint64_t bits) const {
+    uint32_t e = root_[bits >> (64 - RootBits)];
+    if (e & kSubtableFlag) [[unlikely]] {
+      if (e == kEmpty) throw ELZHBadDecodeTable(kBadDecodeTableMessage);
+      e = sub_[(e & 0xFFFF) + ((bits >> 48) & kSubMask)];
+    }
+    return e;
   }
 
 private:

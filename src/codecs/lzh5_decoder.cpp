@@ -17,7 +17,7 @@ using namespace lzh5;
 
 class Lzh5Decoder {
 public:
-  explicit Lzh5Decoder(CodecIo& io) : bits_(io), history_(io, kWindowFill) {}
+  explicit Lzh5Decoder(CodecIo& io) : io_(io), bits_(io), history_(io, kWindowFill) {}
   void Run(int64_t destSize);
 
 private:
@@ -41,10 +41,13 @@ private:
   }
 
   void ReadBlockHeader();
+  void DecodeOne(int64_t& count);
+  int64_t DecodeBuffered(int64_t wanted);
   template <class Table>
   void ReadAuxLengths(Table& table, int symbolCount, int countBits, int specialIndex);
   void ReadCharLengths();
 
+  CodecIo& io_;
   BitReader bits_;
   uint32_t blockLeft_ = 0;
   uint8_t charLength_[kCharCount];
@@ -125,23 +128,87 @@ void Lzh5Decoder::ReadBlockHeader() {
   ReadAuxLengths(positionTable_, kPositionCount, kPositionCountBits, -1);
 }
 
+// One symbol, reading through the bit reader's rules.
+void Lzh5Decoder::DecodeOne(int64_t& count) {
+  --blockLeft_;
+  const uint32_t c = DecodeSymbol(charTable_);
+  if (c < 256) {
+    history_.Literal(static_cast<uint8_t>(c));
+    ++count;
+  } else {
+    const int length = static_cast<int>(c) - kLengthSymbolBase;
+    const uint32_t j = DecodeSymbol(positionTable_);
+    const uint32_t distance = j <= 1 ? j : (1u << (j - 1)) + ReadBits(static_cast<int>(j) - 1);
+    history_.Copy(static_cast<int>(distance) + 1, length);
+    count += length;
+  }
+}
+
+// Symbols of the current block for as long as the input buffer holds eight
+// bytes ahead, the output buffer has room and fewer than wanted bytes are
+// out; the register lives in locals. A symbol takes at most 44 bits (16 + 16
+// + 12), so one load of 56 bits or more per symbol is enough, and no byte
+// beyond the buffered ones is needed. Returns the bytes produced.
+int64_t Lzh5Decoder::DecodeBuffered(int64_t wanted) {
+  uint64_t bits = bits_.Register();
+  int avail = bits_.Available();
+  const uint8_t* const inStart = io_.BufferedBytes();
+  const uint8_t* in = inStart;
+  const uint8_t* const inLimit = inStart + io_.Buffered() - 8;
+  uint8_t* const outStart = history_.Cursor();
+  uint8_t* out = outStart;
+  const uint8_t* const outLimit = history_.Limit();
+  uint32_t left = blockLeft_;
+  const uint8_t* const outEnd = wanted < outLimit - outStart ? outStart + wanted : outLimit;
+  while (left > 0 && out < outEnd && in <= inLimit) {
+    bits |= LoadBigEndian64(in) >> avail;
+    in += (63 - avail) >> 3;
+    avail |= 56;
+    --left;
+    const uint32_t e = charTable_.Lookup(bits);
+    const int n = static_cast<int>(e >> 16);
+    bits <<= n;
+    avail -= n;
+    const uint32_t c = e & 0xFFFF;
+    if (c < 256) {
+      *out++ = static_cast<uint8_t>(c);
+      continue;
+    }
+    const uint32_t p = positionTable_.Lookup(bits);
+    const int pn = static_cast<int>(p >> 16);
+    bits <<= pn;
+    avail -= pn;
+    const uint32_t j = p & 0xFFFF;
+    uint32_t distance = j;
+    if (j > 1) {
+      const int extra = static_cast<int>(j) - 1;
+      distance = (1u << extra) + static_cast<uint32_t>(bits >> (64 - extra));
+      bits <<= extra;
+      avail -= extra;
+    }
+    const int length = static_cast<int>(c) - kLengthSymbolBase;
+    history_.CopyMatch(out, static_cast<int>(distance) + 1, length);
+    out += length;
+  }
+  io_.SkipBuffered(static_cast<int32_t>(in - inStart));
+  bits_.Restore(bits, avail);
+  if (avail < 16) bits_.FillSticky();  // from the bytes still buffered
+  blockLeft_ = left;
+  history_.SetCursor(out);
+  return out - outStart;
+}
+
 void Lzh5Decoder::Run(int64_t destSize) {
   bits_.FillSticky();
   int64_t count = 0;
   while (count < destSize) {
     if (blockLeft_ == 0) ReadBlockHeader();
-    --blockLeft_;
-    const uint32_t c = DecodeSymbol(charTable_);
-    if (c < 256) {
-      history_.Literal(static_cast<uint8_t>(c));
-      ++count;
-    } else {
-      const int length = static_cast<int>(c) - kLengthSymbolBase;
-      const uint32_t j = DecodeSymbol(positionTable_);
-      const uint32_t distance = j <= 1 ? j : (1u << (j - 1)) + ReadBits(static_cast<int>(j) - 1);
-      history_.Copy(static_cast<int>(distance) + 1, length);
-      count += length;
-    }
+    // Bytes left in the buffer after a cancelled refill read as 0: only the
+    // careful path knows that.
+    if (io_.Buffered() >= 8 && !io_.EndOfInput())
+      count += DecodeBuffered(destSize - count);
+    else
+      DecodeOne(count);
     history_.Advance();
   }
   history_.Flush();

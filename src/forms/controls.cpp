@@ -50,6 +50,32 @@ void IconSize(const std::string& d, int& width, int& height) {
   height = static_cast<uint8_t>(d[7]) == 0 ? 256 : static_cast<uint8_t>(d[7]);
 }
 
+// A placeable metafile gives its bounds in units of which its header says
+// how many make an inch.
+void MetafileSize(const std::string& d, int& width, int& height) {
+  if (d.size() < 22 || Le32(d, 0) != 0x9AC6CDD7u) throw EInvalidGraphic("Metafile is not valid");
+  const int left = static_cast<int16_t>(Le16(d, 6));
+  const int top = static_cast<int16_t>(Le16(d, 8));
+  const int right = static_cast<int16_t>(Le16(d, 10));
+  const int bottom = static_cast<int16_t>(Le16(d, 12));
+  const int inch = Le16(d, 14);
+  if (inch == 0) throw EInvalidGraphic("Metafile is not valid");
+  width = MulDiv(std::abs(right - left), kPixelsPerInch, inch);
+  height = MulDiv(std::abs(bottom - top), kPixelsPerInch, inch);
+  if (width <= 0 || height <= 0) throw EInvalidGraphic("Metafile is not valid");
+}
+
+// An enhanced metafile gives its frame in hundredths of a millimetre.
+void EnhancedMetafileSize(const std::string& d, int& width, int& height) {
+  if (d.size() < 88 || Le32(d, 0) != 1 || Le32(d, 40) != 0x464D4520u) throw EInvalidGraphic("Metafile is not valid");
+  const auto at = [&](size_t offset) { return static_cast<int64_t>(static_cast<int32_t>(Le32(d, offset))); };
+  const int64_t w = std::abs(at(32) - at(24)) * kPixelsPerInch / 2540;
+  const int64_t h = std::abs(at(36) - at(28)) * kPixelsPerInch / 2540;
+  if (w <= 0 || h <= 0 || w > 1 << 16 || h > 1 << 16) throw EInvalidGraphic("Metafile is not valid");
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+}
+
 }  // namespace
 
 int TFont::Size() const { return MulDiv(Height, 72, kPixelsPerInch); }
@@ -82,11 +108,14 @@ void TPicture::LoadFromFile(const std::string& fileName) {
   const std::string name = ExtractFileName(fileName);
   const size_t dot = name.rfind('.');
   const std::string ext = UpperCase(dot == std::string::npos ? std::string() : name.substr(dot));
-  if (ext != ".BMP" && ext != ".ICO") throw EInvalidGraphic("Unknown picture file extension (" + ext + ")");
+  if (ext != ".BMP" && ext != ".ICO" && ext != ".WMF" && ext != ".EMF")
+    throw EInvalidGraphic("Unknown picture file extension (" + ext + ")");
   std::string bytes = ReadFileBytes(fileName);
   int w = 0, h = 0;
   if (ext == ".BMP") BitmapSize(bytes, w, h);
-  else IconSize(bytes, w, h);
+  else if (ext == ".ICO") IconSize(bytes, w, h);
+  else if (ext == ".WMF") MetafileSize(bytes, w, h);
+  else EnhancedMetafileSize(bytes, w, h);
   FileName = fileName;
   Data = std::move(bytes);
   Width = w;

@@ -24,9 +24,14 @@ WUX_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
 
 struct TFont {
   std::string Name = "MS Sans Serif";
-  int Height = 11;  // character height in pixels
+  int Height = 11;  // character height in pixels; 0 asks for the default height
   TColor Color = clWindowText;
   bool Bold = false;
+
+  // The height a view draws with: a height of 0 stands for the default one,
+  // as a font made with the height 0 on Windows.
+  static constexpr int kDefaultHeight = 16;
+  int PixelHeight() const { return Height != 0 ? Height : kDefaultHeight; }
 
   // The size in points at 96 dots per inch, as the configuration gives it
   // (26 points is the 35-pixel font, 10 points the 13-pixel one).
@@ -134,7 +139,8 @@ struct TGroupBox : TControl {
 
 // A picture loaded from a file. The model keeps the file's bytes so views
 // can show it after the file has gone; it understands the dimensions of
-// Windows bitmaps (.bmp) and icons (.ico).
+// Windows bitmaps (.bmp), icons (.ico), placeable metafiles (.wmf) and
+// enhanced metafiles (.emf).
 struct TPicture {
   std::string FileName;  // Windows path it was loaded from
   std::string Data;      // the file's bytes

@@ -14,7 +14,8 @@ int64_t FrontEnd::TickCount() {
 TextExtent FrontEnd::MeasureText(const TFont& font, const std::string& text) {
   // Line height a little above the character height; average glyph about
   // half as wide as high.
-  return {static_cast<int>(text.size()) * font.Height / 2, font.Height + (font.Height + 4) / 5};
+  const int height = font.PixelHeight();
+  return {static_cast<int>(text.size()) * height / 2, height + (height + 4) / 5};
 }
 
 }  // namespace wux

@@ -78,6 +78,7 @@ class TForm3;
 class TWUX;
 class TUnzip;
 struct TFont;
+struct TPicture;
 
 class FormView {
 public:
@@ -127,6 +128,10 @@ public:
   // The extent of a line of ANSI text in a font; labels that size themselves
   // to their text take it. The default estimates from the font height.
   virtual TextExtent MeasureText(const TFont& font, const std::string& text);
+
+  // Whether the views can draw this picture; a picture they cannot draw is
+  // left out rather than shown as an empty frame.
+  virtual bool CanShowPicture(const TPicture& /*picture*/) { return true; }
 };
 
 // A front end that also answers the message and question boxes: the Qt and

@@ -162,6 +162,11 @@ void TMainSetup::Image1DblClick() {
   Close();
 }
 
+void TMainSetup::CloseRequest() {
+  if (!App().WUX().InstallStarted) App().WUX().reboot.Checked = false;
+  Close();
+}
+
 void TMainSetup::FormClose(TCloseAction& /*Action*/) {
   Config.DirectoriesList.clear();
   Config.FilesList.clear();
@@ -169,7 +174,9 @@ void TMainSetup::FormClose(TCloseAction& /*Action*/) {
   Config.IniSetupList.clear();
   Config.WorkStationList.clear();
   CleanTempFolder();
-  if (App().WUX().reboot.Checked) WinReboot1.Reboot(kEwxReboot);
+  // A run that installed nothing never restarts Windows, however it ended.
+  const TWUX& wizard = App().WUX();
+  if (wizard.reboot.Checked && wizard.InstallStarted) WinReboot1.Reboot(kEwxReboot);
 }
 
 void TMainSetup::CleanTempFolder() {

@@ -54,6 +54,9 @@ public:
   void Timer1Timer();
   void Image1DblClick();
   void FormClose(TCloseAction& Action);
+  // Alt+F4, the window manager's close, Ctrl-C on the console: the run ends
+  // as by the icon.
+  void CloseRequest() override;
   void ReadSetupConfig();
   void CleanTempFolder();
 

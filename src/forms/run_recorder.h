@@ -28,6 +28,7 @@ public:
     errorShown_ = true;
     inner_.ShowException(message);
   }
+  void Warn(const std::string& text) override { inner_.Warn(text); }
   void ProcessMessages() override { inner_.ProcessMessages(); }
   void Terminate() override { inner_.Terminate(); }
   bool Terminated() const override { return inner_.Terminated(); }

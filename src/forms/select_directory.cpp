@@ -48,12 +48,16 @@ TForm3::TForm3(SetupApplication& app) : TForm(app, "Form3") {
 }
 
 void TForm3::FormShow() {
+  // The list opens at the folder, but the text stays as it was written:
+  // OK without a change must not read as a new folder.
+  const std::string written = Edit1.Text;
   try {
     DirectoryListBox1.SetDirectory(Edit1.Text);
   } catch (const std::exception&) {
     // A folder that does not exist (yet), an empty drive, a malformed path:
-    // the list stays where it was and Edit1 keeps the text.
+    // the list stays where it was.
   }
+  Edit1.Text = written;
 }
 
 void TForm3::DirectoryListBox1Change() {

@@ -74,6 +74,9 @@ void TUnzip::ExpandInstallSet() {
   fs::ForceDirectories(SegCompEZ1.SegTmpDir());
   expanding_.clear();
   try {
+    // Only this run writes into the temporary folder: it is read once, not
+    // once for every file that arrives.
+    const fs::FolderListingScope listings(main.TempDir);
     SegCompEZ1.SegExpandAll();
   } catch (const std::exception& e) {
     // What went wrong, and where; not when the user chose to stop.
@@ -142,7 +145,18 @@ void TUnzip::SegCompEZ1CheckFile(std::string& filepath, TCProcessMode /*mode*/) 
 void TUnzip::ShowPicture() {
   TMainSetup& main = App().MainSetup();
   BitmapShown = true;
-  main.Image2.LoadPicture(main.TempDir + "\\" + main.Config.BitmapFile);
+  // The picture is decoration: one that cannot be read or drawn is left out.
+  const std::string file = main.TempDir + "\\" + main.Config.BitmapFile;
+  const auto leaveOut = [&](const std::string& why) {
+    main.Image2.Picture = TPicture();
+    App().Ui().Warn("The picture " + main.Config.BitmapFile + " is not shown: " + why);
+  };
+  try {
+    main.Image2.LoadPicture(file);
+  } catch (const Exception& e) {
+    return leaveOut(e.what());
+  }
+  if (!App().Front().CanShowPicture(main.Image2.Picture)) return leaveOut("this display cannot draw its format");
   main.Image2.Left = 5;
   main.Image2.Top = 5;
   App().ProcessMessages();

@@ -69,6 +69,13 @@ IniSetupEntry CutIniSetupEntry(const std::string& entry) {
 bool SameMacro(const std::string& a, const std::string& b) { return AnsiUpperCase(a) == AnsiUpperCase(b); }
 
 bool IsInstallDirMacro(const std::string& macro) { return AnsiUpperCase(macro) == kInstallDirMacro; }
+
+bool HasInstallDirEntry(const std::vector<std::string>& directoriesList) {
+  for (const std::string& entry : directoriesList)
+    if (IsInstallDirMacro(CutDirectoryEntry(entry).Macro)) return true;
+  return false;
+}
+
 bool IsSubMacro(const std::string& macro) { return Contains(AnsiUpperCase(macro), "<SUB"); }
 bool IsAltMacro(const std::string& macro) { return Contains(AnsiUpperCase(macro), "<ALT"); }
 

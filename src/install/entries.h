@@ -7,6 +7,7 @@
 // whole remaining text.
 
 #include <string>
+#include <vector>
 
 namespace wux {
 
@@ -58,6 +59,10 @@ MacroPath SplitMacroPath(const std::string& field);
 // whole strings.
 bool SameMacro(const std::string& a, const std::string& b);
 bool IsInstallDirMacro(const std::string& macro);
+// Whether an entry of "Directories" names the install folder. Without one
+// the install run has nowhere to put install.exe, install.cfg and
+// uninstall.cfg, and leaves them out.
+bool HasInstallDirEntry(const std::vector<std::string>& directoriesList);
 // "<SUB" and "<ALT" macros: sub-folders of the destination.
 bool IsSubMacro(const std::string& macro);
 bool IsAltMacro(const std::string& macro);

@@ -5,9 +5,12 @@
 #include "install/entries.h"
 #include "install/uninstall_log.h"
 #include "platform/code_page.h"
+#include "platform/desktop_menu.h"
 #include "platform/file_system.h"
 #include "platform/file_utils.h"
+#include "platform/host.h"
 #include "platform/ini_file.h"
+#include "platform/shell_folders.h"
 #include "platform/shell_launch.h"
 
 namespace wux {
@@ -28,15 +31,17 @@ public:
       : host_(host), config_(config), folders_(folders), ui_(ui) {}
 
   void Run() {
-    RequireInstallDir();
+    WarnWithoutInstallDir();
     host_.BeginProgressLayout();
     host_.LetMessagesThrough();
     host_.SetProgressRange(static_cast<int32_t>(config_.FilesList.size() + config_.DesktopList.size() +
                                                 config_.IniSetupList.size() + config_.WorkStationList.size()));
     BuildFolderTable();
     const std::vector<std::string>& active = host_.NetworkInstall() ? config_.WorkStationList : config_.FilesList;
-    CopyFileToFolder(folders_.TempDir + "\\install.exe", installFolder_);
-    CopyFileToFolder(folders_.TempDir + "\\install.cfg", installFolder_);
+    if (log_) {
+      CopyFileToFolder(folders_.TempDir + "\\install.exe", installFolder_);
+      CopyFileToFolder(folders_.TempDir + "\\install.cfg", installFolder_);
+    }
     CopyFiles(active);
     CreateShortcuts();
     WriteIniValues();
@@ -45,13 +50,12 @@ public:
   }
 
 private:
-  // A configuration without the install folder has nowhere to put the
-  // installer's own files or the uninstall log: it is refused up front.
-  void RequireInstallDir() const {
-    for (const std::string& entry : config_.DirectoriesList)
-      if (IsInstallDirMacro(CutDirectoryEntry(entry).Macro)) return;
-    throw EMissingInstallDir(std::string("The configuration has no \"") + kInstallDirMacro +
-                             "\" entry in section \"Directories\"; nothing was installed.");
+  // A configuration without the install folder (a package of fonts or
+  // drivers for the Windows folders) has nowhere to put the installer's own
+  // files or the uninstall log: those are left out, the rest is installed.
+  void WarnWithoutInstallDir() const {
+    if (HasInstallDirEntry(config_.DirectoriesList)) return;
+    ui_.Warn(kNoInstallDirWarning);
   }
 
   void BuildFolderTable() {
@@ -87,7 +91,7 @@ private:
         if (!ask || ui_.Confirm("File Already Exists (" + file.FileName + "). Overwrite?"))
           CopyOne(active, file.FileName, p, r);
         host_.LetMessagesThrough();
-        log_->LogFile(row.Macro, row.Folder, file.FileName);
+        if (log_) log_->LogFile(row.Macro, row.Folder, file.FileName);
       }
     }
   }
@@ -119,7 +123,7 @@ private:
 
   void CreateShortcuts() {
     TShortcuts& shortcuts = host_.Shortcuts();
-    const std::string windowsFolder = WindowsFolder();
+    const ShellFolders& places = HostShellFolders();
     for (const FolderRow& row : table_) {
       for (size_t p = 0; p < config_.DesktopList.size(); ++p) {
         const DesktopEntry entry = CutDesktopEntry(config_.DesktopList[p]);
@@ -138,14 +142,36 @@ private:
         const bool startMenu = entry.StartMenuMark == "X" && ui_.Confirm("Add " + entry.Name + " to Start Menu?");
         shortcuts.Desktop = desktop;
         shortcuts.StartMenu = startMenu;
-        log_->LogShortcut(windowsFolder, programFolder, entry.Name, shortcuts);
+        if (log_) log_->LogShortcut(places, programFolder, entry.Name, shortcuts);
         try {
           shortcuts.CreateShortcuts();
         } catch (const std::exception&) {
           // Shortcuts are a convenience: their failure does not stop the run.
         }
+        AddMenuEntries(shortcuts);
       }
     }
+    if (menuEntries_ && !installFolder_.empty()) AddUninstallMenuEntry(places);
+  }
+
+  // Each shortcut saved in the Start Menu gets an entry in the host's menu.
+  void AddMenuEntries(const TShortcuts& shortcuts) {
+    if (!MenuEntriesWanted()) return;
+    for (const std::string& link : shortcuts.SavedFiles) {
+      const MenuEntry entry{link, shortcuts.ProgramName, shortcuts.RunProgram, ExtractFilePath(shortcuts.RunProgram),
+                            shortcuts.IconFile, {}};
+      if (!WriteMenuEntry(entry).empty()) ++menuEntries_;
+    }
+  }
+
+  // Beside the program's entries, one that removes the package again.
+  void AddUninstallMenuEntry(const ShellFolders& places) {
+    if (SetupProgram().empty()) return;
+    const std::string folder = host_.ProgramFolderName();
+    const std::string name = "Uninstall " + (folder.empty() ? ExtractFileName(installFolder_) : folder);
+    const MenuEntry entry{places.programs + "\\" + folder + "\\" + name + ".lnk", name, "", "", "",
+                          {SetupProgram(), "--prefix", Host().prefix, "--uninstall", installFolder_}};
+    WriteMenuEntry(entry);
   }
 
   void WriteIniValues() {
@@ -177,6 +203,7 @@ private:
   std::vector<FolderRow> table_;
   std::string installFolder_;
   std::unique_ptr<UninstallLog> log_;
+  int menuEntries_ = 0;
 };
 
 }  // namespace

@@ -33,8 +33,10 @@ public:
   virtual void CloseWizard() = 0;
 };
 
-// A configuration that names no install folder.
-WUX_DECLARE_EXCEPTION(EMissingInstallDir, Exception);
+// The warning of a run whose configuration names no install folder.
+inline constexpr char kNoInstallDirWarning[] =
+    "The configuration has no \"<INSTALLDIR>\" entry in section \"Directories\": install.exe, install.cfg and "
+    "the uninstall log uninstall.cfg are left out; the other files are installed.";
 
 struct RunFolders { std::string TempDir; std::string SysDrive; };  // from the main screen
 
@@ -48,9 +50,10 @@ constexpr int32_t kLaunchShowCommand = 5;
 // failures of shortcut creation are swallowed. Everything else ends the run
 // by an exception that the caller shows (UiPort::ShowException): writing
 // uninstall.cfg or the INI file (EIniFileException), copying install.exe or
-// install.cfg (EFOpenError, EFCreateError), an empty destination
-// (EInOutError), and a configuration without an "<INSTALLDIR>" entry in
-// "Directories" (EMissingInstallDir, raised before anything is created).
+// install.cfg (EFOpenError, EFCreateError) and an empty destination
+// (EInOutError). A configuration without an "<INSTALLDIR>" entry in
+// "Directories" installs everything but install.exe, install.cfg and the
+// uninstall log, and says so through UiPort::Warn.
 void RunInstallation(InstallRunHost& host, SetupConfig& config, const RunFolders& folders, UiPort& ui);
 
 // True when an entry of activeFileList after Position contains FileName,

@@ -4,6 +4,7 @@
 #include "platform/exceptions.h"
 #include "platform/file_system.h"
 #include "platform/file_utils.h"
+#include "platform/shell_folders.h"
 #include "platform/shell_link.h"
 
 namespace wux {
@@ -23,8 +24,7 @@ TShortcuts::TShortcuts() { FillFolderList(); }
 
 void TShortcuts::FillFolderList() {
   FolderList.clear();
-  const std::string w = WindowsFolder();
-  for (const SearchRec& rec : fs::FindFiles(w + "\\Start Menu\\Programs\\*.*", faDirectory)) {
+  for (const SearchRec& rec : fs::FindFiles(HostShellFolders().programs + "\\*.*", faDirectory)) {
     if (!rec.name.empty() && rec.name.front() == '.') continue;
     if (Contains(AnsiUpperCase(rec.name), ".LNK")) continue;
     FolderList.push_back(rec.name);
@@ -39,11 +39,13 @@ void TShortcuts::CreateShortcuts() {
   link.IconIndex = 0;
   DescribeLinkTarget(link);
 
-  const std::string w = WindowsFolder();
+  const ShellFolders& places = HostShellFolders();
   const std::string name = ProgramName + ".lnk";
-  const auto save = [&link](const std::string& fileName) {
+  SavedFiles.clear();
+  const auto save = [&link, this](const std::string& fileName) {
     try {
       SaveShellLink(link, fileName);
+      SavedFiles.push_back(fileName);
     } catch (const Exception&) {
       // A save that fails (bad characters in the name, a read-only folder)
       // is not reported; the other places still get their shortcut.
@@ -56,15 +58,15 @@ void TShortcuts::CreateShortcuts() {
 
   if (FolderDesktop || FolderStartMenu) {
     if (FolderDesktop) {
-      saveInFolder(w + "\\Desktop\\" + Folder + "\\");
-      saveInFolder(w + "\\Start Menu\\Programs\\" + Folder + "\\");
+      saveInFolder(places.desktop + "\\" + Folder + "\\");
+      saveInFolder(places.programs + "\\" + Folder + "\\");
     }
-    if (FolderStartMenu) saveInFolder(w + "\\Start Menu\\" + Folder + "\\");
+    if (FolderStartMenu) saveInFolder(places.startMenu + "\\" + Folder + "\\");
   } else {
-    saveInFolder(w + "\\Start Menu\\Programs\\" + Folder + "\\");
+    saveInFolder(places.programs + "\\" + Folder + "\\");
   }
-  if (Desktop) save(w + "\\Desktop\\" + name);
-  if (StartMenu) save(w + "\\Start Menu\\" + name);
+  if (Desktop) save(places.desktop + "\\" + name);
+  if (StartMenu) save(places.startMenu + "\\" + name);
 }
 
 }  // namespace wux

@@ -214,6 +214,7 @@ void UnattendedUi::Record(const Prompt& prompt) {
              (prompt.answer == kCancelInput ? std::string("Cancel") : "\"" + LogText(prompt.answer) + "\"");
       break;
     case Kind::Exception: line = "error: " + LogText(prompt.text); break;
+    case Kind::Warning: line = "warning: " + LogText(prompt.text); break;
   }
   Log(line);
 }

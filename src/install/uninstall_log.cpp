@@ -2,6 +2,7 @@
 
 #include "install/entries.h"
 #include "install/shortcuts.h"
+#include "platform/shell_folders.h"
 
 namespace wux {
 namespace {
@@ -25,24 +26,23 @@ void UninstallLog::LogFile(const std::string& rowMacro, const std::string& folde
   if (IsAltMacro(rowMacro)) Add(kFilesSection, path);
 }
 
-void UninstallLog::LogShortcut(const std::string& windowsFolder, const std::string& programFolder,
+void UninstallLog::LogShortcut(const ShellFolders& places, const std::string& programFolder,
                                const std::string& shortcutName, const TShortcuts& shortcuts) {
-  const std::string& w = windowsFolder;
   const std::string& f = programFolder;
   const std::string& n = shortcutName;
   ini_.WriteString(kNameSection, "Name", f);
   if (shortcuts.FolderDesktop) {
-    Add(kFoldersSection, w + "\\Desktop\\" + f);
-    Add(kFilesSection, w + "\\Desktop\\" + f + "\\" + n + ".*");
+    Add(kFoldersSection, places.desktop + "\\" + f);
+    Add(kFilesSection, places.desktop + "\\" + f + "\\" + n + ".*");
   }
-  if (shortcuts.Desktop) Add(kFilesSection, w + "\\Desktop\\" + n + ".*");
-  if (shortcuts.StartMenu) Add(kFilesSection, w + "\\Start Menu\\" + n + ".*");
+  if (shortcuts.Desktop) Add(kFilesSection, places.desktop + "\\" + n + ".*");
+  if (shortcuts.StartMenu) Add(kFilesSection, places.startMenu + "\\" + n + ".*");
   if (shortcuts.FolderStartMenu) {
-    Add(kFoldersSection, w + "\\Start Menu\\" + f);
-    Add(kFilesSection, w + "\\Start Menu\\" + f + "\\" + n + ".*");
+    Add(kFoldersSection, places.startMenu + "\\" + f);
+    Add(kFilesSection, places.startMenu + "\\" + f + "\\" + n + ".*");
   }
-  Add(kFoldersSection, w + "\\Start Menu\\Programs\\" + f);
-  Add(kFilesSection, w + "\\Start Menu\\Programs\\" + f + "\\" + n + ".*");
+  Add(kFoldersSection, places.programs + "\\" + f);
+  Add(kFilesSection, places.programs + "\\" + f + "\\" + n + ".*");
 }
 
 }  // namespace wux

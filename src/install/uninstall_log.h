@@ -12,6 +12,7 @@
 namespace wux {
 
 class TShortcuts;
+struct ShellFolders;
 
 inline constexpr char kUninstallFileName[] = "uninstall.cfg";
 
@@ -26,9 +27,10 @@ public:
   // "<SUB" macro and once more for an "<ALT" macro.
   void LogFile(const std::string& rowMacro, const std::string& folder, const std::string& fileName);
 
-  // The entries of one shortcut, from the component's choices (W the Windows
-  // folder, F the program folder name, N the shortcut name).
-  void LogShortcut(const std::string& windowsFolder, const std::string& programFolder,
+  // The entries of one shortcut, from the component's choices (the shell
+  // folders the shortcuts go into, F the program folder name, N the
+  // shortcut name).
+  void LogShortcut(const ShellFolders& places, const std::string& programFolder,
                    const std::string& shortcutName, const TShortcuts& shortcuts);
 
 private:

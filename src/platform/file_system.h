@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // <windows.h> makes DeleteFile a macro for DeleteFileW; fs::DeleteFile is
@@ -48,6 +49,27 @@ std::string HostPath(const std::string& path);
 // The Windows path of a host path (the drive whose folder holds it).
 std::string WindowsPathOf(const std::string& hostPath);
 
+// While an object of this class lives, a folder at or under its folder that
+// is searched without regard to case is read once: its names are kept, with
+// the files and folders this process creates in it, and any other change
+// this process makes drops what was kept. For runs that fill a folder no
+// other program changes meanwhile (extracting a set), where every new file
+// would otherwise read its whole folder again.
+class FolderListingScope {
+public:
+  explicit FolderListingScope(const std::string& folder);
+  ~FolderListingScope();
+  FolderListingScope(const FolderListingScope&) = delete;
+  FolderListingScope& operator=(const FolderListingScope&) = delete;
+
+private:
+  std::string root_;
+};
+// For the platform's own changes to folders: hostPath now exists; or a name
+// was removed or renamed.
+void NoteCreated(const std::string& hostPath);
+void NoteChanged();
+
 bool FileExists(const std::string& path);       // an existing file (not a folder)
 bool DirectoryExists(const std::string& path);
 int64_t FileSize(const std::string& path);      // -1 when missing
@@ -55,8 +77,13 @@ bool CreateDir(const std::string& path);
 bool RemoveDir(const std::string& path);
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
-// Moves `from` over `to` in one step, replacing a `to` that exists.
-bool MoveOver(const std::string& from, const std::string& to);
+// Replaces the contents of a file in place with bytes, creating it when it
+// is not there. The file stays the same file: its mode, owner and hard links
+// are kept, and a symbolic link is written through to its target. Room for
+// the new length is reserved before anything is written, so a full disk
+// leaves the old contents whole. False, with nothing changed, for a
+// read-only file, a folder, a file another stream holds, or no room.
+bool RewriteFile(const std::string& path, std::string_view bytes);
 // Creates the folder and its missing parents; false when it cannot. An
 // empty path raises EInOutError "Unable to create directory".
 bool ForceDirectories(const std::string& path);

@@ -237,19 +237,9 @@ std::optional<std::string> IniFile::Load() const {
 }
 
 void IniFile::Store(const std::string& text) {
-  // Written beside the file and then moved over it, so that a failed write
-  // leaves the old file whole.
-  const std::string temp = fileName_ + ".wux-tmp";
-  try {
-    {
-      FileStream file(temp, fmCreate);
-      file.WriteBuffer(text.data(), static_cast<int32_t>(text.size()));
-    }
-    if (!fs::MoveOver(temp, fileName_)) throw Exception("rename");
-  } catch (const Exception&) {
-    fs::DeleteFile(temp);
-    throw EIniFileException("Unable to write to " + fileName_);
-  }
+  // Written over the file in place, so that it keeps its mode, owner and
+  // links; a read-only file is refused as WritePrivateProfileString refuses it.
+  if (!fs::RewriteFile(fileName_, text)) throw EIniFileException("Unable to write to " + fileName_);
 }
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const {

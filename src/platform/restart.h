@@ -3,8 +3,9 @@
 // end but the Wine session of the prefix; the host machine itself is never
 // restarted. Unless restarts were allowed for the process (wux-setup's
 // --allow-restart), a request is only logged and answered with a message
-// for the user. When allowed, `wineboot` restarts the Wine session of the
-// prefix (WINEPREFIX = the prefix); without wineboot no restart is possible.
+// for the user. When allowed, `wineboot` ends the programs of the prefix's
+// Wine session and restarts it (WINEPREFIX = the prefix); without wineboot
+// no restart is possible.
 //
 // The service is one process-wide object that a test replaces with a
 // recording fake, so that nothing is ever restarted.

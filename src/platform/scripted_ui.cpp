@@ -45,6 +45,8 @@ bool ScriptedUi::InputQuery(const std::string& caption, const std::string& promp
 
 void ScriptedUi::ShowException(const std::string& message) { Record({Kind::Exception, "", message, "ok"}); }
 
+void ScriptedUi::Warn(const std::string& text) { Record({Kind::Warning, "", text, ""}); }
+
 void ScriptedUi::ProcessMessages() {
   ++processMessagesCalls;
   if (onProcessMessages) onProcessMessages();

@@ -13,7 +13,7 @@ namespace wux {
 
 class ScriptedUi : public UiPort {
 public:
-  enum class Kind { Message, Confirm, ErrorOkCancel, WarningNoAbort, Input, Exception };
+  enum class Kind { Message, Confirm, ErrorOkCancel, WarningNoAbort, Input, Exception, Warning };
 
   struct Prompt {
     Kind kind;
@@ -41,6 +41,8 @@ public:
   bool WarningNoAbort(const std::string& text) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
   void ShowException(const std::string& message) override;
+  // Recorded as a Warning prompt, which takes no answer.
+  void Warn(const std::string& text) override;
   void ProcessMessages() override;
   void Terminate() override { terminated_ = true; }
   bool Terminated() const override { return terminated_; }

@@ -1,8 +1,10 @@
 #pragma once
 // The three shell folders that shortcuts go into: the desktop, the Start
 // Menu and its Programs folder, as Windows paths without a trailing
-// backslash. They are looked up once per run; a host without a shell of its
-// own uses the Windows folder's "Desktop", "Start Menu" and
+// backslash. They are looked up once per run. A Wine prefix names them in
+// its registry (user.reg, key "Shell Folders" under
+// Software\Microsoft\Windows\CurrentVersion\Explorer); a host without a
+// shell of its own uses the Windows folder's "Desktop", "Start Menu" and
 // "Start Menu\Programs".
 
 #include <string>
@@ -13,9 +15,12 @@ struct ShellFolders {
   std::string desktop;
   std::string startMenu;
   std::string programs;
+  bool fromWinePrefix = false;  // read from a Wine prefix's registry
 };
 
-// The shell folders of the current host, resolved on first use.
+// The shell folders of the current host, resolved on first use (and again
+// when the host's prefix or Windows folder changes). Folders a Wine prefix
+// names but lacks are created.
 const ShellFolders& HostShellFolders();
 
 // The shell folders of a Windows folder without user profiles.

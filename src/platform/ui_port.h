@@ -32,6 +32,10 @@ public:
   // The application's default handler for an exception that left an event
   // handler: an error box with the exception's message.
   virtual void ShowException(const std::string& message) = 0;
+  // A notice that needs no answer and does not stop the run (something left
+  // out, something the user may want to know). The default writes it to
+  // standard error; an unattended run also logs it.
+  virtual void Warn(const std::string& text);
   // Let pending window messages through once (repaint, clicks).
   virtual void ProcessMessages() = 0;
   // Ask the application to end once the current handler returns.

@@ -174,6 +174,50 @@ TEST(SetWriter, CutsTheSetIntoNumberedSegmentsAndLeavesNothingOnFailure) {
   EXPECT_THROW(WriteSegmentedSet({source}, options), Exception);
 }
 
+// Files compressed on several threads are written in order: the segments
+// are byte for byte those of a one-thread run, with stored, empty, large and
+// locked entries among them; a file that cannot be read fails the same way.
+TEST(SetWriter, SeveralJobsWriteTheSetOfOneJob) {
+  TempHost host;
+  for (int k = 0; k < 40; ++k) {
+    const auto size = static_cast<size_t>(k * 997 % 20000);
+    host.WriteFile("C:\\SRC\\f" + std::to_string(k) + (k % 5 == 0 ? ".bin" : ".txt"),
+                   k % 5 == 0 ? NoiseData(size, static_cast<uint32_t>(k)) : TextData(size));
+  }
+  host.WriteFile("C:\\SRC\\big\\large.txt", TextData((1 << 20) + 4321));
+  SetArchiveSource source;
+  source.Template = "C:\\APP\\*.*";
+  source.Members = CollectFolder("C:\\SRC", {});
+  const auto segmentsOf = [&](const std::string& dir, const SetWriteOptions& options) {
+    fs::ForceDirectories(dir);
+    SetWriteOptions o = options;
+    o.OutDir = dir;
+    std::string all;
+    for (const auto& path : WriteSegmentedSet({source, source}, o).Segments) all += host.ReadFile(path) + "|";
+    return all;
+  };
+  for (auto method : {coLZH5, coLZH}) {
+    for (int32_t key : {0, 1234567}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(method)) + " key " + std::to_string(key));
+      SetWriteOptions options;
+      options.Method = method;
+      options.Key = key;
+      options.SegmentSize = 100000;
+      const std::string one = segmentsOf("C:\\ONE", options);
+      options.Jobs = 3;
+      EXPECT_EQ(segmentsOf("C:\\THREE", options), one);
+    }
+  }
+  ArchiveMember missing;
+  missing.StoredName = "GONE";
+  missing.SourcePath = "C:\\nowhere\\gone.txt";
+  source.Members.insert(source.Members.begin() + 20, missing);
+  SetWriteOptions options;
+  options.Jobs = 3;
+  EXPECT_THROW(segmentsOf("C:\\FAIL", options), EFOpenError);
+  EXPECT_EQ(fs::FindFiles("C:\\FAIL\\*.*", faAnyFile).size(), 2u);  // "." and ".."
+}
+
 }  // namespace
 }  // namespace wux
 

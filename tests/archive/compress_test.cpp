@@ -284,16 +284,39 @@ TEST(Compress, ProgressReachesTheEndAndMinusOneStopsTheDecoder) {
   EXPECT_THROW(f.Expand(archive), EBadChecksum);
 }
 
+// A negative size in an entry header ends the archive with an error that
+// names the archive and the entry; the entries before it are listed and
+// expanded.
+TEST(Compress, NegativeEntryFieldsAreErrorsNamingTheEntry) {
+  const struct {
+    size_t offset;  // of the field within the second entry's header
+    const char* message;
+  } cases[] = {
+      {0, "Can't recognize compressed file header: the entry at offset 48 of C:\\n.kp has a negative name length"},
+      {8, "Can't recognize compressed file header: entry \"B\" at offset 48 of C:\\n.kp has a negative expanded size"},
+      {12, "Can't recognize compressed file header: entry \"B\" at offset 48 of C:\\n.kp has a negative compressed size"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    std::string archive = RawArchive({{"A", "a"}, {"B", "b"}, {"C", "c"}});
+    const size_t field = 21 + 25 + 1 + 1 + c.offset;
+    archive[field + 1] = '\xFF';
+    if (c.offset != 0) archive[field + 3] = '\xFF';
+    Fixture f;
+    f.host.WriteFile("C:\\n.kp", archive);
+    std::vector<ListedEntry> list;
+    ExpectThrowWith<EInvalidHeader>([&] { f.c.ListArchive("C:\\n.kp", list); }, c.message);
+    EXPECT_EQ(list.size(), 1u);
+    std::vector<std::string> files = {"A", "B", "C"};
+    ExpectThrowWith<EInvalidHeader>([&] { f.c.ExpandArchive("C:\\n.kp", &files); }, c.message);
+    EXPECT_TRUE(fs::FileExists("C:\\OUT\\A"));
+    EXPECT_FALSE(fs::FileExists("C:\\OUT\\C"));
+    EXPECT_EQ(files, (std::vector<std::string>{"A", "B", "C"}));
+  }
+}
+
 TEST(Compress, HostileHeadersEndTheArchiveOrFailWithoutFillingTheDisk) {
-  // A negative name length ends the archive.
-  std::string archive = RawArchive({{"A", "a"}, {"B", "b"}});
-  archive[21 + 25 + 1 + 1] = '\xFF';
-  archive[21 + 25 + 1 + 1 + 1] = '\xFF';
   Fixture f;
-  f.host.WriteFile("C:\\n.kp", archive);
-  std::vector<ListedEntry> list;
-  f.c.ListArchive("C:\\n.kp", list);
-  EXPECT_EQ(list.size(), 1u);
 
   // Data cut short: refused before a target is created.
   const std::string cut = RawArchive({{"CUT", std::string(100, 'c')}});
@@ -313,6 +336,22 @@ TEST(Compress, HostileHeadersEndTheArchiveOrFailWithoutFillingTheDisk) {
   over.expandedSize = 10;
   EXPECT_THROW(f.Expand(RawArchive({over})), EBadChecksum);
   EXPECT_LE(fs::FileSize("C:\\OUT\\OVER"), 10);
+}
+
+// Two LZH5 blocks whose codes are single symbols, so that their symbols take
+// no bits: 2 matches of 256 bytes, then 65536 of them. The decoder reads past
+// the 13 bytes of data while it takes the second block's header, when the
+// first block's output still waits in the driver.
+TEST(Compress, LongLastLzh5BlockDecodesWhole) {
+  const std::string data("\x00\x02\x00\x00\x1F\xD0\x00\x00\x00\x00\x01\xFD\x00", 13);
+  const int32_t size = 2 * 256 + 65536 * 256;  // spaces, copied from the window's initial fill
+  RawEntry entry{"LONG.BIN", data};
+  entry.method = 4;
+  entry.expandedSize = size;
+  entry.checksum = size * ' ';
+  Fixture f;
+  f.Expand(RawArchive({entry}));
+  EXPECT_EQ(fs::FileSize("C:\\OUT\\LONG.BIN"), size);
 }
 
 TEST(Compress, EveryTruncationEndsCleanly) {

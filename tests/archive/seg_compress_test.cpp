@@ -233,6 +233,21 @@ TEST(SegCompress, ListingRecordsLoseTrailingSpacesAndTheLastMayBeShort) {
   EXPECT_EQ(f.TmpFiles(), std::vector<std::string>{"EXTRA.TXT"});
 }
 
+// A later entry of the listing archive with the listing's bare name does
+// not replace it: the listing is the first entry.
+TEST(SegCompress, ListingIsTheFirstOfTwoEntriesWithOneBareName) {
+  for (const char* later : {"SUB\\LIST", "list", "..\\LIST"}) {
+    SCOPED_TRACE(later);
+    SetFixture f;
+    const std::string listingArchive =
+        BuiltArchive({{"LIST", std::string("A\0\0\0", 4)}, {later, "NOT THE LISTING"}}, coLZH5);
+    f.WriteLogical(SetHeader(1) + ScanBlock("C:\\D\\t", listingArchive, 4) + ArcBlock(0, BuiltArchive({{"A", "a"}})));
+    f.seg.SegExpandAll();
+    EXPECT_EQ(f.seg.SegArcList[0].Files, std::vector<std::string>{"C:\\D\\A"});
+    EXPECT_TRUE(f.TmpFiles().empty());
+  }
+}
+
 TEST(SegCompress, MissingOrWrongSegmentsAreAskedForAgain) {
   SetFixture f;
   f.WriteSet(400);
@@ -344,6 +359,28 @@ TEST(SegCompress, SegmentAndScratchFailuresRaiseTheirMessages) {
   h.ui.onProcessMessages = [&] { ASSERT_EQ(::truncate(seg1.c_str(), 100), 0); };
   EXPECT_EQ(h.ExpandError(), "(TSegCompress) Stream read failed");
 #endif
+}
+
+// A scratch folder that cannot be made fails before any segment is asked for.
+TEST(SegCompress, ScratchFolderThatCannotBeMadeFailsFirst) {
+  const struct {
+    const char* folder;
+    const char* message;
+  } cases[] = {
+      {"C:\\FILE", "(TSegCompress) Unable to create directory c:\\file"},
+      {"C:\\FILE\\TMP", "(TSegCompress) Unable to create directory c:\\file\\tmp"},
+      {"Q:\\TMP", "(TSegCompress) Unable to create directory q:\\tmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    SetFixture f;
+    f.WriteSet(100000);
+    f.host.WriteFile("C:\\FILE", "a file where the folder should be");
+    f.seg.SetSegTmpDir(c.folder);
+    EXPECT_EQ(f.ExpandError(), c.message);
+    EXPECT_TRUE(f.events.empty());
+    EXPECT_TRUE(f.ui.Prompts().empty());
+  }
 }
 
 TEST(SegCompress, LockedSetsNeedTheKeyAndContainerErrorsPassThrough) {

@@ -200,6 +200,43 @@ TEST_F(WuxCli, KeyedSetsNeedTheKey) {
   EXPECT_EQ(Slurp(Path("out/license.txt")), Slurp(Path("extra/license.txt")));
 }
 
+// wux config prints the configuration and warns of a "Directories" section
+// without the install folder, which the setup program then installs without
+// its own files and uninstall log.
+TEST_F(WuxCli, ConfigWarnsOfAMissingInstallFolder) {
+  const struct {
+    const char* directories;
+    bool warned;
+  } cases[] = {{"D0=<INSTALLDIR>~\r\n", false}, {"D0=<installdir>~\r\nD1=<WINDOWS>~\r\n", false},
+               {"D0=<WINDOWS>~\r\nD1=<WINDOWS_SYSTEM>~\r\n", true}, {"", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.directories);
+    Spit(Path("install.cfg"), std::string("[Setup - Main]\r\nInstall Dir=Fonts\r\n[Directories]\r\n") + c.directories);
+    const Result r = Run({"config", Path("install.cfg")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["InstallDir"], "Fonts");
+    EXPECT_EQ(r.err, c.warned ? "wux: warning: " + Path("install.cfg") +
+                                    ": section \"Directories\" has no \"<INSTALLDIR>\" entry; the setup program leaves "
+                                    "out install.exe, install.cfg and the uninstall log\n"
+                              : "");
+  }
+}
+
+// A file that is neither an archive nor a segment: the container's own
+// message, and what was expected.
+TEST_F(WuxCli, AFileOfAnotherKindIsNamedAsSuch) {
+  Spit(Path("notes.txt"), "just some text\n");
+  for (const char* command : {"test", "list", "extract"}) {
+    SCOPED_TRACE(command);
+    const Result r = Run({command, Path("notes.txt")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(Path("notes.txt") + ": Can't recognize compressed file header (neither a KPAK archive nor "
+                                             "a segment of a set)"),
+              std::string::npos)
+        << r.err;
+  }
+}
+
 TEST_F(WuxCli, SingleArchivesAreListedTestedAndNeverExtractedOutsideTheFolder) {
   using test::RawEntry;
   RawEntry bad{"BAD.BIN", "xyz"};

@@ -76,6 +76,24 @@ TEST_F(ConsoleTest, EndOfInputClosesTheWizardAsItsCloseBox) {
   EXPECT_FALSE(fs::DirectoryExists("C:\\Program Files\\Demo"));
 }
 
+// The Ready page's hint names only the finish choices shown and offered.
+TEST_F(ConsoleTest, ReadyPageHintListsTheOfferedChoices) {
+  const struct {
+    const char* main;
+    const char* hint;
+  } cases[] = {{"", "2 / 3"}, {"Launch=demo.exe\r\n", "1 / 2 / 3"}, {"Show Re-Boot=0\r\n", "2"},
+               {"Launch=demo.exe\r\nShow Re-Boot=0\r\n", "1 / 2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.main);
+    StandardSet(kLicence, c.main);
+    const std::string out = RunConsole("n\na\nn\nn\n");
+    const size_t end = out.find(" = when installed");
+    ASSERT_NE(end, std::string::npos) << out;
+    const size_t start = out.rfind('\n', end) + 1;
+    EXPECT_EQ(out.substr(start, end - start), c.hint);
+  }
+}
+
 TEST_F(ConsoleTest, UnknownAnswersAndUnavailableButtonsAreRefused) {
   StandardSet(kLicence);
   const std::string out = RunConsole("n\nn\nhello\nb\nc\n");  // Next is disabled on the licence page

@@ -113,6 +113,24 @@ TEST_F(MainSetupTest, LayoutFollowsTheScreenAndTheConfiguredHeader) {
   EXPECT_EQ(main.Setup_Header2.Top, 1 + headerHeight + 2);
 }
 
+// A header font size of 0 asks for the default height, as a font of height
+// 0 does on Windows: the header is drawn and laid out in that height.
+TEST_F(MainSetupTest, HeaderFontSizeZeroIsTheDefaultHeight) {
+  const struct {
+    const char* size;
+    int drawn;  // pixels
+  } cases[] = {{"0", TFont::kDefaultHeight}, {"26", 35}, {"-26", 35}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    WriteConfig(std::string("[Setup - Main]\r\nHeader Font Size=") + c.size + "\r\n");
+    TMainSetup& main = App().MainSetup();
+    main.FormShow();
+    EXPECT_EQ(main.Setup_Header.Font.PixelHeight(), c.drawn);
+    const TFont drawn{"Impact", c.drawn, clBlackColor};
+    EXPECT_EQ(main.Setup_Header.Height, front.MeasureText(drawn, main.Setup_Header.Caption).height + 2);
+  }
+}
+
 TEST_F(MainSetupTest, CleanTempFolderDeletesFilesAndKeepsSubFolders) {
   TMainSetup& main = App().MainSetup();
   host.WriteFile(main.TempDir + "\\old.txt", "x");
@@ -182,6 +200,82 @@ TEST_F(MainSetupTest, FinishedWithRebootEmptiesTheTemporaryFolderThenRestarts) {
   EXPECT_TRUE(fs::FileExists("C:\\Program Files\\Demo\\uninstall.cfg"));
   EXPECT_TRUE(launcher.Requests().empty());
 }
+
+// Every way a run can end before the install run: nothing is installed, so
+// Windows is never restarted, although the restart option is preset.
+struct EarlyEnd {
+  const char* name;
+  std::function<void(TestUi&, ScriptedFrontEnd&, std::function<TUnzip*()>)> script;
+};
+
+void PrintTo(const EarlyEnd& end, std::ostream* out) { *out << end.name; }
+
+class EarlyEndTest : public FormsTest, public ::testing::WithParamInterface<EarlyEnd> {};
+
+TEST_P(EarlyEndTest, NeverRestarts) {
+  StandardSet(kLicence);
+  GetParam().script(ui, front, [this] { return App().Unzip(); });
+  Run();
+  EXPECT_FALSE(App().WUX().InstallStarted);
+  EXPECT_FALSE(fs::DirectoryExists("C:\\Program Files\\Demo"));
+  EXPECT_TRUE(restarts->empty());
+}
+
+void CloseWizardOn(ScriptedFrontEnd& front, int page) {
+  front.Then<TWUX>([page](TWUX& w) {
+    w.ShowPage(page);
+    w.CloseRequest();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EarlyEndTest,
+    ::testing::Values(
+        EarlyEnd{"IconDoubleClick",
+                 [](TestUi&, ScriptedFrontEnd& f, auto) {
+                   f.Then<TMainSetup>([](TMainSetup& m) { m.Image1DblClick(); });
+                 }},
+        EarlyEnd{"MainScreenClosed",
+                 [](TestUi&, ScriptedFrontEnd& f, auto) {
+                   f.Then<TMainSetup>([](TMainSetup& m) { m.CloseRequest(); });
+                 }},
+        EarlyEnd{"AbortBeforeTheExpansion",
+                 [](TestUi& ui, ScriptedFrontEnd& f, auto) {
+                   ui.Queue("abort");
+                   f.Then<TUnzip>([](TUnzip& u) { u.FormClick(); });
+                 }},
+        EarlyEnd{"AbortDuringTheExpansion",
+                 [](TestUi& ui, ScriptedFrontEnd&, std::function<TUnzip*()> unzip) {
+                   ui.onProcessMessages = [&ui, unzip, asked = false]() mutable {
+                     TUnzip* form = unzip();
+                     if (asked || !form || form->Label2.Caption != "README.TXT") return;
+                     asked = true;
+                     ui.Queue("abort");
+                     form->FormClick();
+                   };
+                 }},
+        EarlyEnd{"FailedExpansion",
+                 [](TestUi& ui, ScriptedFrontEnd&, auto) {
+                   fs::DeleteFile(std::string(kSetDir) + "\\wuxsetup.001");
+                   ui.Queue("cancel");
+                 }},
+        EarlyEnd{"WizardCancel",
+                 [](TestUi&, ScriptedFrontEnd& f, auto) {
+                   f.Then<TWUX>([](TWUX& w) { w.cancelClick(); });
+                 }},
+        EarlyEnd{"WizardDecline",
+                 [](TestUi&, ScriptedFrontEnd& f, auto) {
+                   f.Then<TWUX>([](TWUX& w) { w.nextClick(); });
+                   f.Then<TWUX>([](TWUX& w) { w.declineClick(); });
+                 }},
+        EarlyEnd{"CloseBoxOnPage0", [](TestUi&, ScriptedFrontEnd& f, auto) { CloseWizardOn(f, 0); }},
+        EarlyEnd{"CloseBoxOnPage1", [](TestUi&, ScriptedFrontEnd& f, auto) { CloseWizardOn(f, 1); }},
+        EarlyEnd{"CloseBoxOnPage2", [](TestUi&, ScriptedFrontEnd& f, auto) { CloseWizardOn(f, 2); }},
+        EarlyEnd{"CloseBoxOnPage3", [](TestUi&, ScriptedFrontEnd& f, auto) { CloseWizardOn(f, 3); }},
+        EarlyEnd{"CloseBoxOnPage4", [](TestUi&, ScriptedFrontEnd& f, auto) { CloseWizardOn(f, 4); }},
+        EarlyEnd{"CloseBoxOnPage5", [](TestUi&, ScriptedFrontEnd& f, auto) { CloseWizardOn(f, 5); }},
+        EarlyEnd{"WizardClosedByTheScriptsEnd", [](TestUi&, ScriptedFrontEnd&, auto) {}}),
+    [](const ::testing::TestParamInfo<EarlyEnd>& param) { return std::string(param.param.name); });
 
 TEST_F(MainSetupTest, ExceptionInAHandlerGoesToTheDefaultHandler) {
   App().Dispatch([] { throw Exception("Something failed"); });

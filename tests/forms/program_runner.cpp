@@ -14,11 +14,13 @@ extern char** environ;
 
 namespace wux::test {
 
-ProgramResult RunWuxSetup(const std::vector<std::string>& args, const std::string& input,
-                          const std::vector<std::string>& unsetEnvironment, int64_t fileSizeLimit) {
+namespace {
+
+ProgramResult RunBuiltProgram(const std::string& programName, const std::vector<std::string>& args, const std::string& input,
+                              const std::vector<std::string>& unsetEnvironment, int64_t fileSizeLimit) {
   const char* binaryDir = std::getenv("WUX_BINARY_DIR");
   if (!binaryDir) throw std::runtime_error("WUX_BINARY_DIR is not set");
-  const std::string program = std::string(binaryDir) + "/src/app/wux-setup";
+  const std::string program = std::string(binaryDir) + "/src/app/" + programName;
 
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
@@ -74,6 +76,17 @@ ProgramResult RunWuxSetup(const std::vector<std::string>& args, const std::strin
   waitpid(pid, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+}  // namespace
+
+ProgramResult RunWuxSetup(const std::vector<std::string>& args, const std::string& input,
+                          const std::vector<std::string>& unsetEnvironment, int64_t fileSizeLimit) {
+  return RunBuiltProgram("wux-setup", args, input, unsetEnvironment, fileSizeLimit);
+}
+
+ProgramResult RunWux(const std::vector<std::string>& args, const std::string& input) {
+  return RunBuiltProgram("wux", args, input, {}, 0);
 }
 
 }  // namespace wux::test

@@ -1,5 +1,5 @@
 #pragma once
-// Runs the wux-setup of this build with arguments and standard input, and
+// Runs the wux-setup (or wux) of this build with arguments and standard input, and
 // collects what it prints (standard output and error together).
 
 #include <cstdint>
@@ -18,5 +18,6 @@ struct ProgramResult {
 // disk).
 ProgramResult RunWuxSetup(const std::vector<std::string>& args, const std::string& input,
                           const std::vector<std::string>& unsetEnvironment = {}, int64_t fileSizeLimit = 0);
+ProgramResult RunWux(const std::vector<std::string>& args, const std::string& input = "");
 
 }  // namespace wux::test

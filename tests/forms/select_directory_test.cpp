@@ -64,6 +64,22 @@ TEST_F(SelectDirectoryTest, OkWithoutChangesAsksNothing) {
   EXPECT_EQ(front.Pending(), 0u);
 }
 
+// The list opens at the destination in the file system's spelling; the
+// text keeps the destination's, so OK asks nothing.
+TEST_F(SelectDirectoryTest, OkWithoutChangesAsksNothingWhateverTheFolder) {
+  fs::ForceDirectories("C:\\Program Files\\Demo");
+  for (const char* destination : {"C:\\Program Files\\Missing", "C:\\Program Files\\Demo",
+                                  "c:\\PROGRAM FILES\\demo", "C:\\", "d:\\games", "D:\\GAMES\\"}) {
+    SCOPED_TRACE(destination);
+    TWUX& w = Wizard(destination);
+    front.Then<TForm3>([](TForm3& f) { f.BitBtn1Click(); });
+    w.browseClick();
+    EXPECT_TRUE(ui.Prompts().empty());
+    EXPECT_EQ(w.Label1.Caption, destination);
+    EXPECT_EQ(front.Pending(), 0u);
+  }
+}
+
 TEST_F(SelectDirectoryTest, PickedFolderConfirmedWithYes) {
   TWUX& w = Wizard("C:\\Program Files\\Demo");
   PickGamesOnD();

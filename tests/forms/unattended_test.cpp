@@ -11,6 +11,7 @@
 #endif
 #include "forms/run_recorder.h"
 #include "forms/unattended_front_end.h"
+#include "install/install_run.h"
 #include "install/unattended.h"
 #include "platform/file_system.h"
 
@@ -51,6 +52,19 @@ TEST_F(UnattendedTest, ChoicesFromTheOptions) {
   EXPECT_TRUE(restarts->empty());
   EXPECT_TRUE(Logged("unattended: licence accepted"));
   EXPECT_TRUE(Logged("unattended: destination C:\\Apps\\Demo"));
+}
+
+// A package for the Windows folder alone installs, and the log and standard
+// error say what was left out.
+TEST_F(UnattendedTest, SetWithoutInstallFolderInstallsWithAWarning) {
+  BuildSet({{"DEMO.TTF", "font"}});
+  WriteConfig("[Setup - Main]\r\nInstall Dir=Demo\r\n[Directories]\r\nD0=<WINDOWS>~\r\n[Files]\r\nF0=DEMO.TTF~<WINDOWS>\r\n");
+  UnattendedOptions o;
+  o.Finish = FinishAction::Return;
+  EXPECT_EQ(RunUnattended(o), kExitSuccess) << log.str();
+  EXPECT_EQ(host.ReadFile("C:\\WINDOWS\\DEMO.TTF"), "font");
+  EXPECT_FALSE(fs::FileExists("C:\\WINDOWS\\uninstall.cfg"));
+  EXPECT_TRUE(Logged(std::string("warning: ") + kNoInstallDirWarning)) << log.str();
 }
 
 TEST_F(UnattendedTest, PresetsWhenNoOptionIsGiven) {

@@ -264,6 +264,70 @@ INSTANTIATE_TEST_SUITE_P(Alignments, PicturePlacement,
                                            PictureCase{"RightWhateverAlignRightSays", "Align Center=0\r\nAlign Right=0\r\n", 730}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// Little-endian words and double words, for hand-made picture headers.
+std::string Words(std::initializer_list<int32_t> values, int bytes) {
+  std::string out;
+  for (int32_t v : values)
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+  return out;
+}
+
+// A placeable metafile of 1440 x 720 units at 1440 units an inch.
+std::string PlaceableMetafile() {
+  return Words({static_cast<int32_t>(0x9AC6CDD7)}, 4) + Words({0, 0, 0, 1440, 720, 1440}, 2) + Words({0}, 4) +
+         Words({0}, 2) + Words({1, 9, 0x300, 12, 0, 3, 0, 0, 0}, 2);
+}
+
+// An enhanced metafile whose frame is 25.4 x 12.7 mm.
+std::string EnhancedMetafile() {
+  return Words({1, 88, 0, 0, 95, 47, 0, 0, 2540, 1270, 0x464D4520, 0x10000, 88, 1, 1, 0, 0, 0, 1024, 768, 320, 240},
+               4);
+}
+
+struct PictureFile {
+  const char* name;
+  const char* file;
+  std::string bytes;
+  int width;            // 0: not shown
+  const char* warning;  // nullptr: none
+};
+
+void PrintTo(const PictureFile& file, std::ostream* out) { *out << file.name; }
+
+class PictureFiles : public UnzipTest, public ::testing::WithParamInterface<PictureFile> {};
+
+// A picture is decoration: metafiles are measured and shown, a picture that
+// cannot be read is left out with a warning, and the preparation goes on.
+TEST_P(PictureFiles, ShownOrLeftOutWithAWarning) {
+  const PictureFile& c = GetParam();
+  BuildSet({{c.file, c.bytes}, {"A.TXT", "a"}, {"B.TXT", "b"}});
+  WriteConfig(std::string("[Setup - Main]\r\nBitmap File=") + c.file + "\r\n");
+  ExpectWizard();
+  Run();
+  const TMainSetup& main = App().MainSetup();
+  EXPECT_TRUE(wizardShown);
+  EXPECT_EQ(CountText(ui, "Error Expanding Files!!"), 0u);
+  EXPECT_EQ(main.bitmapscreen.Visible, c.width != 0);
+  if (c.width != 0) {
+    EXPECT_EQ(main.Image2.Width, c.width);
+    EXPECT_EQ(main.Image2.Height, c.width / 2);
+  }
+  EXPECT_EQ(TextsOf(ui, ScriptedUi::Kind::Warning),
+            c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PictureFiles,
+    ::testing::Values(PictureFile{"PlaceableMetafile", "LOGO.WMF", PlaceableMetafile(), 96, nullptr},
+                      PictureFile{"EnhancedMetafile", "LOGO.EMF", EnhancedMetafile(), 96, nullptr},
+                      PictureFile{"UnknownFormat", "LOGO.GIF", "GIF89a", 0,
+                                  "The picture LOGO.GIF is not shown: Unknown picture file extension (.GIF)"},
+                      PictureFile{"DamagedBitmap", "LOGO.BMP", "BM not really", 0,
+                                  "The picture LOGO.BMP is not shown: Bitmap image is not valid"},
+                      PictureFile{"MetafileWithoutPlacement", "LOGO.WMF", Words({1, 9, 0x300}, 2), 0,
+                                  "The picture LOGO.WMF is not shown: Metafile is not valid"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(UnzipTest, PictureThatIsTheLastFileIsNotShown) {
   BuildSet({{"A.TXT", "a"}, {"LOGO.BMP", Bitmap(8, 8)}});
   WriteConfig("[Setup - Main]\r\nBitmap File=LOGO.BMP\r\n");

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "install/install_run.h"
 #include "install_fixture.h"
@@ -252,6 +256,63 @@ TEST_F(InstallRunTest, UnwritableIniFileEndsTheRunAfterTheCopies) {
   EXPECT_TRUE(launcher.Requests().empty());
 }
 
+#ifndef _WIN32  // symbolic links and file modes
+// uninstall.cfg and the INI file are changed where they are: a read-only one
+// ends the run untouched, a link is followed to the file it names.
+TEST_F(InstallRunTest, LogAndIniFileAreWrittenInPlace) {
+  const std::string logPath = "C:\\Program Files\\Demo\\uninstall.cfg";
+  const std::string iniPath = "C:\\WINDOWS\\demo.ini";
+  const std::string realIni = "C:\\Shared\\demo.ini";
+  const std::string old = "[Keep]\r\nk=v\r\n";
+  const struct {
+    const char* name;
+    std::string readOnly;  // the file made read-only, if any
+    const char* error;     // nullptr: the run ends normally
+  } cases[] = {
+      {"read-only log", logPath, "Unable to write to C:\\Program Files\\Demo\\uninstall.cfg"},
+      {"read-only INI file", realIni, "Unable to write to C:\\WINDOWS\\demo.ini"},
+      {"INI file behind a link", "", nullptr},
+  };
+  config.DirectoriesList = {"<INSTALLDIR>~"};
+  config.IniSetupList = {"S~K~<INSTALLDIR>a.txt"};
+  config.IniFileName = iniPath;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& path : {logPath, realIni}) {
+      ::chmod(prefix.Host(path).c_str(), 0644);
+      prefix.WriteFile(path, old);
+    }
+    ::unlink(prefix.Host(iniPath).c_str());
+    ASSERT_EQ(::symlink(prefix.Host(realIni).c_str(), prefix.Host(iniPath).c_str()), 0);
+    if (!c.readOnly.empty()) {
+      ASSERT_EQ(::chmod(prefix.Host(c.readOnly).c_str(), 0444), 0);
+    }
+    wizard.closed = false;
+
+    if (c.error) {
+      try {
+        Run();
+        ADD_FAILURE() << "the run went on";
+      } catch (const EIniFileException& e) {
+        EXPECT_STREQ(e.what(), c.error);
+      }
+      EXPECT_EQ(Read(c.readOnly), old);
+      struct stat st;
+      ASSERT_EQ(::stat(prefix.Host(c.readOnly).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0444u);
+    } else {
+      Run();
+      EXPECT_EQ(IniFile(realIni).ReadString("S", "K", ""), "C:\\Program Files\\Demo\\a.txt");
+      EXPECT_EQ(IniFile(realIni).ReadString("Keep", "k", ""), "v");
+    }
+    EXPECT_EQ(wizard.closed, c.error == nullptr);
+    struct stat link;
+    ASSERT_EQ(::lstat(prefix.Host(iniPath).c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+  }
+}
+#endif
+
 TEST_F(InstallRunTest, MissingInstallerCopyEndsTheRunBeforeTheFiles) {
   config.DirectoriesList = {"<INSTALLDIR>~"};
   config.FilesList = {"D:\\Work\\a.txt~<INSTALLDIR>~"};
@@ -280,21 +341,28 @@ TEST_F(InstallRunTest, EmptyDestinationEndsTheRun) {
   EXPECT_FALSE(wizard.closed);
 }
 
-TEST_F(InstallRunTest, MissingInstallDirStopsBeforeAnythingIsDone) {
-  config.DirectoriesList = {"<SUB1>~Data", "<installdirx>~"};
-  config.FilesList = {"D:\\Work\\a.txt~<SUB1>~"};
-  PutTemp("a.txt", "a");
+// A package that installs only into the Windows folders (fonts, drivers):
+// everything is installed but the installer's own files and the uninstall
+// log, for which there is no folder, and a warning says so.
+TEST_F(InstallRunTest, WithoutInstallDirTheRestIsInstalledWithAWarning) {
+  config.DirectoriesList = {"<WINDOWS>~", "<installdirx>~"};
+  config.FilesList = {"D:\\Work\\demo.ttf~<WINDOWS>~"};
+  config.DesktopList = {"Fonts~<WINDOWS>fontview.exe"};
+  config.IniSetupList = {"Fonts~Demo~<WINDOWS>demo.ttf"};
+  config.IniFileName = "C:\\WINDOWS\\demo.ini";
+  PutTemp("demo.ttf", "font");
 
-  try {
-    Run();
-    FAIL() << "the run went on";
-  } catch (const EMissingInstallDir& e) {
-    EXPECT_STREQ(e.what(),
-                 "The configuration has no \"<INSTALLDIR>\" entry in section \"Directories\"; nothing was installed.");
-  }
-  EXPECT_TRUE(wizard.events.empty());
+  Run();
+
+  EXPECT_EQ(Read("C:\\WINDOWS\\demo.ttf"), "font");
+  EXPECT_EQ(IniFile(config.IniFileName).ReadString("Fonts", "Demo", ""), "C:\\WINDOWS\\demo.ttf");
+  EXPECT_TRUE(Exists("C:\\WINDOWS\\Start Menu\\Programs\\Demo Folder\\Fonts.lnk"));
+  EXPECT_FALSE(Exists("C:\\WINDOWS\\install.exe"));
+  EXPECT_FALSE(Exists("C:\\WINDOWS\\uninstall.cfg"));
   EXPECT_FALSE(fs::DirectoryExists(kDemo));
-  EXPECT_TRUE(Exists(Temp("a.txt")));
+  EXPECT_EQ(ui.Texts(), Strings{kNoInstallDirWarning});
+  EXPECT_EQ(ui.Prompts()[0].kind, ScriptedUi::Kind::Warning);
+  EXPECT_TRUE(wizard.closed);
 }
 
 TEST_F(InstallRunTest, InstallDirMacroInSmallLettersCounts) {

@@ -96,14 +96,26 @@ TEST_F(LaunchTest, ShellOpenFileGoesThroughTheCurrentLauncher) {
 
 TEST_F(LaunchTest, WinebootCommandFollowsTheFlags) {
   const std::string prefixPath = prefix.Prefix();
-  const auto reboot = PlanWineRestart(kEwxReboot, prefixPath, Bin());
-  ASSERT_TRUE(reboot);
-  EXPECT_EQ(reboot->argv, (Strings{Bin() + "/wineboot", "--restart"}));
-  EXPECT_EQ(reboot->environment, (Environment{{"WINEPREFIX", prefixPath}}));
-  EXPECT_EQ(PlanWineRestart(kEwxReboot | kEwxForce, prefixPath, Bin())->argv,
-            (Strings{Bin() + "/wineboot", "--restart", "--force"}));
-  EXPECT_EQ(PlanWineRestart(kEwxShutdown, prefixPath, Bin())->argv[1], "--shutdown");
-  EXPECT_EQ(PlanWineRestart(kEwxLogoff, prefixPath, Bin())->argv[1], "--end-session");
+  // Every request first ends the programs running in the prefix.
+  const struct {
+    uint32_t flags;
+    Strings arguments;
+  } cases[] = {
+      {kEwxReboot, {"--end-session", "--restart"}},
+      {kEwxReboot | kEwxForce, {"--end-session", "--restart", "--force"}},
+      {kEwxShutdown, {"--end-session", "--shutdown"}},
+      {kEwxPowerOff | kEwxForce, {"--end-session", "--shutdown", "--force"}},
+      {kEwxLogoff, {"--end-session"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    const auto command = PlanWineRestart(c.flags, prefixPath, Bin());
+    ASSERT_TRUE(command);
+    Strings expected{Bin() + "/wineboot"};
+    expected.insert(expected.end(), c.arguments.begin(), c.arguments.end());
+    EXPECT_EQ(command->argv, expected);
+    EXPECT_EQ(command->environment, (Environment{{"WINEPREFIX", prefixPath}}));
+  }
   EXPECT_FALSE(PlanWineRestart(kEwxReboot, prefixPath, Empty()));
 }
 

@@ -48,6 +48,35 @@ TEST(HostPath, MatchesExistingComponentsWithoutRegardToCase) {
 #endif
 
 #ifndef _WIN32
+// Inside a listing scope its folder is read once: names this process creates
+// there are found without regard to case, a removed one is gone, and names
+// that appeared from elsewhere are seen again once the scope ends; other
+// folders are not kept.
+TEST(HostPath, ListingScopeKeepsFoldersInStepWithThisProcess) {
+  TempHost host;
+  const std::string d = host.Prefix() + "/drive_c/D/";
+  ASSERT_TRUE(fs::ForceDirectories("C:\\D"));
+  {
+    const fs::FolderListingScope scope("C:\\d");
+    EXPECT_EQ(fs::HostPath("C:\\D\\ALPHA.TXT"), d + "ALPHA.TXT");  // reads D
+    { FileStream created("C:\\D\\Alpha.txt", fmCreate); }
+    EXPECT_EQ(fs::HostPath("C:\\d\\ALPHA.TXT"), d + "Alpha.txt");
+    ASSERT_TRUE(fs::ForceDirectories("C:\\D\\Sub"));
+    { FileStream created("C:\\D\\SUB\\x.bin", fmCreate); }
+    EXPECT_TRUE(fs::FileExists("C:\\D\\Sub\\X.BIN"));
+    ASSERT_TRUE(fs::DeleteFile("C:\\D\\ALPHA.TXT"));
+    EXPECT_FALSE(fs::FileExists("C:\\D\\alpha.txt"));
+    { FileStream created("C:\\D\\ALPHA.TXT", fmCreate); }
+    EXPECT_EQ(fs::HostPath("C:\\D\\alpha.txt"), d + "ALPHA.TXT");
+    host.WriteFile("C:\\D\\Beta.txt", "from elsewhere");
+    // Folders outside the scope's folder are read afresh every time.
+    EXPECT_FALSE(fs::DirectoryExists("C:\\OTHER"));
+    host.WriteFile("C:\\Other\\Gamma.txt", "outside the scope's folder");
+    EXPECT_EQ(fs::HostPath("C:\\OTHER\\gamma.TXT"), host.Prefix() + "/drive_c/Other/Gamma.txt");
+  }
+  EXPECT_EQ(fs::HostPath("C:\\D\\BETA.TXT"), d + "Beta.txt");
+}
+
 TEST(HostPath, ConvertsNamesThroughTheCodePage) {
   TempHost host;
   host.WriteFile("C:\\Caf\xE9\\r\xE9sum\xE9.txt", "x");  // Windows-1252 e-acute

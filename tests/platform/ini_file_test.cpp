@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "platform/exceptions.h"
 #include "platform/file_system.h"
@@ -112,6 +116,69 @@ TEST_F(IniFileTest, AFailedWriteNamesTheFile) {
   }
   EXPECT_FALSE(fs::FileExists("C:\\missing\\folder\\x.ini.wux-tmp"));
 }
+
+#ifndef _WIN32  // file modes and symbolic links
+// A write changes the file it names in place: the mode and the links stay,
+// a link is written through, and a read-only file is refused untouched.
+TEST_F(IniFileTest, WritesInPlaceKeepingModeAndLinks) {
+  const std::string before = "[A]\r\nk=1\r\n";
+  const std::string after = "[A]\r\nk=1\r\nj=2\r\n";
+  enum class Kind { Plain, Link, DanglingLink };
+  const struct {
+    const char* name;
+    Kind kind;
+    mode_t mode;
+    bool written;
+  } cases[] = {
+      {"read-only", Kind::Plain, 0444, false},
+      {"private", Kind::Plain, 0600, true},
+      {"shared", Kind::Plain, 0664, true},
+      {"link", Kind::Link, 0640, true},
+      {"link to a read-only file", Kind::Link, 0444, false},
+      {"dangling link", Kind::DanglingLink, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string link = host.Host("C:\\link.ini");
+    const std::string target = host.Host("C:\\target.ini");
+    ::unlink(link.c_str());
+    ::unlink(target.c_str());
+    if (c.kind != Kind::DanglingLink) {
+      host.WriteFile("C:\\target.ini", before);
+      ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+    }
+    const bool linked = c.kind != Kind::Plain;
+    if (linked) {
+      ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    }
+    IniFile file(linked ? "C:\\link.ini" : "C:\\target.ini");
+    if (c.written) {
+      file.WriteString("A", "j", "2");
+    } else {
+      try {
+        file.WriteString("A", "j", "2");
+        ADD_FAILURE() << "written";
+      } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.what(), "Unable to write to " + file.FileName());
+      }
+    }
+    struct stat st;
+    if (linked) {
+      ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode));
+    }
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(host.ReadFile("C:\\target.ini"), c.written && c.kind != Kind::DanglingLink ? after
+                                               : c.written                             ? "[A]\r\nj=2\r\n"
+                                                                                       : before);
+    if (c.kind != Kind::DanglingLink) {
+      EXPECT_EQ(st.st_mode & 07777, c.mode);
+    }
+    ::chmod(target.c_str(), 0644);
+  }
+  EXPECT_FALSE(fs::FileExists("C:\\target.ini.wux-tmp"));
+}
+#endif
 
 TEST_F(IniFileTest, ABareNameIsAFileInTheWindowsFolder) {
   IniFile bare("settings.ini");

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <iostream>
 
+#include <cctype>
+
+#include "platform/code_page.h"
 #include "platform/console.h"
 #include "platform/exceptions.h"
+#include "platform/file_system.h"
 
 namespace wux::app {
 
@@ -14,6 +18,11 @@ void AddHostOptions(CLI::App& app, HostOptions& options) {
   app.add_option("--drive", options.drives, "Map a further drive, e.g. --drive D=/media/cdrom (repeatable)");
   app.add_option("--codepage", options.codePage,
                  "Code page of the 8-bit names in sets and configuration files (default: $WUX_CODEPAGE, else 1252)");
+}
+
+std::string WindowsPathArgument(const std::string& arg) {
+  if (arg.size() >= 2 && std::isalpha(static_cast<unsigned char>(arg[0])) && arg[1] == ':') return Utf8ToAnsi(arg);
+  return fs::WindowsPathOf(arg);
 }
 
 int RunGuarded(const char* tool, const std::function<int()>& body) {

@@ -3,12 +3,11 @@
 // Qt window, on the console, or unattended from options.
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -16,25 +15,26 @@
 #include "forms/run_recorder.h"
 #include "forms/setup_application.h"
 #include "forms/unattended_front_end.h"
+#include "forms/uninstall_session.h"
 #include "forms/wizard.h"
 #include "install/unattended.h"
 #include "platform/console.h"
+#include "platform/desktop_menu.h"
+#include "platform/exceptions.h"
 #include "platform/file_system.h"
+#include "platform/process.h"
 #include "platform/restart.h"
 #include "ui/console/console_front_end.h"
+#include "ui/console/console_uninstall_view.h"
 
 namespace {
 
 constexpr int kUsageError = 2;
-#ifdef _WIN32
-constexpr bool kHostIsWindows = true;
-#else
-constexpr bool kHostIsWindows = false;
-#endif
 
 #ifdef WUX_HAVE_QT
 constexpr bool kHaveQt = true;
 }  // namespace
+#include "ui/qt/qt_services.h"
 namespace wux {
 // The Qt front end (src/ui/qt/qt_front_end.h, whose other declarations need
 // Qt's headers).
@@ -45,30 +45,19 @@ namespace {
 constexpr bool kHaveQt = false;
 #endif
 
-#ifdef WUX_HAVE_WIN32_GUI
+#ifdef WUX_HAVE_WIN32_UI
+// Windows: the native window is the default front end.
+constexpr bool kHaveWin32 = true;
 }  // namespace
 namespace wux {
-// The native Windows front end (src/ui/win32).
+// The Win32 front end (src/ui/win32/win32_front_end.h, whose other
+// declarations need the Windows headers).
 std::unique_ptr<InteractiveFrontEnd> MakeWin32FrontEnd();
 }  // namespace wux
 namespace {
+#else
+constexpr bool kHaveWin32 = false;
 #endif
-
-// The front ends --ui accepts in this build.
-std::vector<std::string> FrontEndNames() {
-  std::vector<std::string> names;
-  if (kHaveQt) names.push_back("qt");
-#ifdef WUX_HAVE_WIN32_GUI
-  names.push_back("win32");
-#endif
-  names.push_back("console");
-  return names;
-}
-
-// The front end of a run without --ui or --unattended: a window where one
-// can be shown, else the console when standard input is a terminal; empty
-// when neither is possible (the caller names the options to use).
-std::string DefaultFrontEnd();
 
 struct SetupOptions {
   wux::HostOptions host;
@@ -76,6 +65,8 @@ struct SetupOptions {
   std::string ui;
   bool unattended = false;
   bool allowRestart = false;
+  std::string uninstall;
+  bool menu = false, noMenu = false;
   std::string saveAnswers;
   std::string answers;
   // Unattended choices as given on the command line.
@@ -87,15 +78,6 @@ bool HasDisplay() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
     if (const char* value = std::getenv(name); value && *value) return true;
   return false;
-}
-
-std::string DefaultFrontEnd() {
-#ifdef WUX_HAVE_WIN32_GUI
-  return "win32";
-#endif
-  if (HasDisplay() && kHaveQt) return "qt";
-  if (wux::IsTerminal(0)) return "console";
-  return {};
 }
 
 wux::UnattendedOptions CommandLineChoices(const SetupOptions& o, CLI::App& app) {
@@ -117,11 +99,22 @@ wux::UnattendedOptions CommandLineChoices(const SetupOptions& o, CLI::App& app) 
 void AddOptions(CLI::App& app, SetupOptions& o) {
   wux::app::AddHostOptions(app, o.host);
   app.add_option("--set", o.setDir, "Folder of the install set: install.cfg and the segment files (default: the current folder)");
-  app.add_option("--ui", o.ui, "Front end: qt (a window; the default when a display is available) or console")
-      ->check(CLI::IsMember(FrontEndNames()));
+  if (kHaveWin32)
+    app.add_option("--ui", o.ui, "Front end: win32 (a window; the default) or console")
+        ->check(CLI::IsMember({"win32", "console"}));
+  else
+    app.add_option("--ui", o.ui, "Front end: qt (a window; the default when a display is available) or console")
+        ->check(CLI::IsMember({"qt", "console"}));
   auto* unattended = app.add_flag("--unattended", o.unattended, "Install without questions, the choices taken from the options below");
   app.get_option("--ui")->excludes(unattended);
   app.add_flag("--allow-restart", o.allowRestart, "Carry out a restart the run asks for (otherwise it is only logged)");
+  app.add_option("--uninstall", o.uninstall,
+                 "Remove the install in FOLDER (a Windows path such as C:\\Games\\Demo, or a host path) as its "
+                 "uninstall.cfg records it")
+      ->type_name("FOLDER");
+  auto* menu = app.add_flag("--menu", o.menu, "Add the Start Menu shortcuts to the desktop's application menu even outside a Wine prefix");
+  app.add_flag("--no-menu", o.noMenu, "Add no entries to the desktop's application menu (a Wine prefix gets them by default)")
+      ->excludes(menu);
   app.add_option("--save-answers", o.saveAnswers, "Write the choices of this run to an answers file (INI)");
   app.add_option("--answers", o.answers, "Read choices from an answers file; options on the command line win");
   auto group = app.add_option_group("unattended", "Choices of an unattended install (each defaults to the wizard's preset)");
@@ -161,6 +154,35 @@ int RunUnattended(const wux::UnattendedOptions& choices, const std::string& save
   return code;
 }
 
+int RunUninstall(const SetupOptions& o, const std::string& ui, int& argc, char** argv) {
+  const std::string folder = wux::app::WindowsPathArgument(o.uninstall);
+  if (o.unattended) {
+    std::vector<std::ostream*> outs = {&std::cerr};
+    std::ofstream log;
+    if (!o.log.empty()) {
+      log.open(o.log, std::ios::out | std::ios::trunc);
+      if (!log) throw wux::EFCreateError("Cannot create file " + o.log);
+      outs.push_back(&log);
+    }
+    wux::StreamUninstallView view(outs);
+    return wux::RunUninstallSession(folder, view);
+  }
+#ifdef WUX_HAVE_QT
+  if (ui == "qt") {
+    const std::unique_ptr<wux::UninstallView> view = wux::MakeQtUninstallView(argc, argv);
+    return wux::RunUninstallSession(folder, *view);
+  }
+#else
+  (void)ui;
+  (void)argc;
+  (void)argv;
+#endif
+  wux::console::CatchInterrupts();
+  wux::console::FdLineSource input(0);
+  wux::console::ConsoleUninstallView view(input, std::cout);
+  return wux::RunUninstallSession(folder, view);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,18 +192,20 @@ int main(int argc, char** argv) {
   AddOptions(app, o);
   app.footer(
       "Without options wux-setup installs the set in the current folder, in a window when a display is\n"
-      "available, else on the console when standard input is a terminal.\n"
+      "available, else on the console when standard input is a terminal. --uninstall FOLDER removes an\n"
+      "install with the same front ends (--unattended: without a question).\n"
       "Exit codes: 0 installed, 1 not installed (failed, cancelled or declined), 2 usage error,\n"
       "3 (unattended) the set has a licence and --accept-license was not given.");
   if (const int code = wux::app::ParseCommandLine(app, argc, argv); code >= 0) return code;
 
   std::string ui = o.ui;
   if (!o.unattended && ui.empty()) {
-    ui = DefaultFrontEnd();
-    if (ui.empty()) {
-      std::cerr << (kHostIsWindows ? "wux-setup: this build has no window of its own and standard input is not a console.\n"
-                                   : "wux-setup: no display ($DISPLAY and $WAYLAND_DISPLAY are unset) and standard input is not a terminal.\n")
-                << "Use --ui console to answer the setup's questions on standard input (one answer per line),\n"
+    if (kHaveWin32) ui = "win32";
+    else if (HasDisplay() && kHaveQt) ui = "qt";
+    else if (wux::IsTerminal(0)) ui = "console";
+    else {
+      std::cerr << "wux-setup: no display ($DISPLAY and $WAYLAND_DISPLAY are unset) and standard input is not a terminal.\n"
+                   "Use --ui console to answer the setup's questions on standard input (one answer per line),\n"
                    "or --unattended [--accept-license] [--dest PATH] [--folder NAME] ... to install without questions.\n";
       return kUsageError;
     }
@@ -210,7 +234,15 @@ int main(int argc, char** argv) {
       return kUsageError;
     }
 
+    if (!o.uninstall.empty()) return RunUninstall(o, ui, argc, argv);
+
     wux::SetRestartAllowed(o.allowRestart);
+    if (o.menu) wux::SetMenuMode(wux::MenuMode::Always);
+    if (o.noMenu) wux::SetMenuMode(wux::MenuMode::Never);
+    wux::SetSetupProgram(wux::CurrentProgramPath());
+#ifdef WUX_HAVE_QT
+    wux::SetIconConverter(wux::MakeQtIconConverter());
+#endif
     if (!o.setDir.empty()) {
       const std::string folder = wux::fs::WindowsPathOf(o.setDir);
       if (!wux::fs::SetCurrentDir(folder)) {
@@ -226,7 +258,7 @@ int main(int argc, char** argv) {
       return RunSetup(*front, *front, o.saveAnswers);
     }
 #endif
-#ifdef WUX_HAVE_WIN32_GUI
+#ifdef WUX_HAVE_WIN32_UI
     if (ui == "win32") {
       std::unique_ptr<wux::InteractiveFrontEnd> front = wux::MakeWin32FrontEnd();
       return RunSetup(*front, *front, o.saveAnswers);

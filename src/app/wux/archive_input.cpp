@@ -4,6 +4,7 @@
 #include <iostream>
 #include <limits>
 
+#include "archive/compress_errors.h"
 #include "platform/code_page.h"
 #include "platform/console.h"
 #include "platform/exceptions.h"
@@ -44,7 +45,8 @@ ArchiveInput ResolveInput(const std::string& hostPath, const std::string& baseNa
     in.baseName = !baseName.empty() ? baseName : name.substr(0, name.rfind('.'));
     return in;
   }
-  if (std::string(magic, 4) != "KPAK") throw Exception(hostPath + ": neither a KPAK archive nor a segment of a set");
+  if (std::string(magic, 4) != "KPAK")
+    throw Exception(hostPath + ": " + kMsgInvalidHeader + " (neither a KPAK archive nor a segment of a set)");
   in.file = path;
   return in;
 }

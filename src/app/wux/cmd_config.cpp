@@ -7,6 +7,7 @@
 
 #include "app/wux/command.h"
 #include "config/setup_config.h"
+#include "install/entries.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 
@@ -62,7 +63,11 @@ void RegisterConfigCommand(CLI::App& app, ToolContext& context) {
   command->add_option("file", *file, "Configuration file (default: install.cfg in the current folder)");
   context.Add(command, [file] {
     const std::string path = fs::WindowsPathOf(*file);
-    std::cout << ToJson(ReadSetupConfigFile(path)).dump(2) << "\n";
+    const SetupConfig config = ReadSetupConfigFile(path);
+    std::cout << ToJson(config).dump(2) << "\n";
+    if (!HasInstallDirEntry(config.DirectoriesList))
+      std::cerr << "wux: warning: " << *file << ": section \"Directories\" has no \"" << kInstallDirMacro
+                << "\" entry; the setup program leaves out install.exe, install.cfg and the uninstall log\n";
     return 0;
   });
 }

@@ -91,6 +91,9 @@ int Extract(const ExtractOptions& options, int32_t key, bool quiet) {
   if (!fs::ForceDirectories(out)) throw Exception(options.out + ": cannot create the folder");
   ProgressBar bar(!quiet);
   Placement place(options, out, bar);
+  // Nothing else is expected to write into OUT while the files arrive (the
+  // set's own folder, where a missing segment may appear, is not covered).
+  const fs::FolderListingScope listings(out);
   try {
     if (!input.isSet) {
       TCompress c;

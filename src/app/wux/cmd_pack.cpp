@@ -31,6 +31,7 @@ struct PackOptions {
   bool noSetup = false;
   std::vector<std::string> sources;
   KeyOptions key;
+  int jobs = DefaultJobs();
 };
 
 const std::map<std::string, TCompressionMethod> kMethods = {{"lh5", TCompressionMethod::coLZH5},
@@ -128,6 +129,7 @@ int Pack(const PackOptions& options, int32_t key, bool quiet) {
   write.SegmentSize = options.segmentSize;
   write.Method = kMethods.at(options.method);
   write.Key = key;
+  write.Jobs = options.jobs;
   write.OnProgress = [&](int64_t done) {
     bar.Update(totalBytes ? static_cast<double>(done) / static_cast<double>(totalBytes) : 1.0, "packing");
   };
@@ -171,6 +173,8 @@ void RegisterPackCommand(CLI::App& app, ToolContext& context) {
       "../share/wux, or the one the build was given)");
   command->add_flag("--no-setup", options->noSetup, "Write no install.exe (the set cannot be installed without one)")
       ->excludes(setup);
+  command->add_option("-j,--jobs", options->jobs, "Files compressed at once (default: the number of cores)")
+      ->check(CLI::Range(1, 64));
   command->add_option("source", options->sources, "Folders to pack, one archive each")->required();
   AddKeyOptions(command, options->key);
   context.Add(command, [options, &context] {

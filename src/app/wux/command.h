@@ -2,7 +2,9 @@
 // The subcommands of the wux tool. Each lives in its own file and registers
 // itself on the application with the function declared here.
 
+#include <algorithm>
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,11 +23,15 @@ struct ToolContext {
   void Add(CLI::App* command, std::function<int()> body) { commands.emplace_back(command, std::move(body)); }
 };
 
+// The default of --jobs: the number of cores (1 when it cannot be told).
+inline int DefaultJobs() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u)); }
+
 void RegisterConfigCommand(CLI::App& app, ToolContext& context);
 void RegisterCodecCommand(CLI::App& app, ToolContext& context);
 void RegisterListCommand(CLI::App& app, ToolContext& context);
 void RegisterTestCommand(CLI::App& app, ToolContext& context);
 void RegisterExtractCommand(CLI::App& app, ToolContext& context);
 void RegisterPackCommand(CLI::App& app, ToolContext& context);
+void RegisterUninstallCommand(CLI::App& app, ToolContext& context);
 
 }  // namespace wux::app

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   using namespace wux::app;
   // Codec streams and listings are the same bytes on every system.
   wux::UseBinaryStandardStreams();
-  CLI::App app{"wux - inspect, test, extract and build WUX install sets"};
+  CLI::App app{"wux - inspect, test, extract and build WUX install sets, and remove installs"};
   app.name("wux");
   app.fallthrough();
   app.require_subcommand(1, 1);
@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   RegisterTestCommand(app, context);
   RegisterExtractCommand(app, context);
   RegisterPackCommand(app, context);
+  RegisterUninstallCommand(app, context);
 
   if (const int code = ParseCommandLine(app, argc, argv); code >= 0) return code;
   for (auto& [command, body] : context.commands)

@@ -40,6 +40,7 @@ FileStream::FileStream(const std::string& fileName, uint16_t mode) : fileName_(f
   }
   fd_ = ::open(hostName_.c_str(), flags, 0666);
   if (fd_ < 0) fail();
+  if (create) fs::NoteCreated(hostName_);
   struct stat st;
   if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) fail();
 

@@ -1,7 +1,9 @@
 #include "platform/file_system.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
@@ -9,12 +11,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
 
 #include "platform/code_page.h"
 #include "platform/exceptions.h"
@@ -38,22 +44,23 @@ struct DirCloser {
   void operator()(DIR* d) const { if (d) closedir(d); }
 };
 
+bool IsAscii(const char* p) {
+  for (; *p; ++p)
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+  return true;
+}
+
 // The entry of hostDir whose name equals name without regard to case.
-std::optional<std::string> FindCaseInsensitive(const std::string& hostDir, const std::string& ansiName) {
+std::optional<std::string> ScanCaseInsensitive(const std::string& hostDir, const std::string& ansiName) {
   std::unique_ptr<DIR, DirCloser> dir(opendir(hostDir.c_str()));
   if (!dir) return std::nullopt;
   const std::string wanted = AnsiUpperCase(ansiName);
-  const auto ascii = [](const char* p) {
-    for (; *p; ++p)
-      if (static_cast<unsigned char>(*p) >= 0x80) return false;
-    return true;
-  };
-  const bool asciiWanted = ascii(ansiName.c_str());
+  const bool asciiWanted = IsAscii(ansiName.c_str());
   std::optional<std::string> best;
   while (dirent* e = readdir(dir.get())) {
     // ASCII names compare without conversion: folders with many entries are
     // searched for every new file created in them.
-    if (asciiWanted && ascii(e->d_name) &&
+    if (asciiWanted && IsAscii(e->d_name) &&
         (std::strlen(e->d_name) != ansiName.size() || strcasecmp(e->d_name, ansiName.c_str()) != 0))
       continue;
     const std::string name = e->d_name;
@@ -62,6 +69,60 @@ std::optional<std::string> FindCaseInsensitive(const std::string& hostDir, const
     if (!best || name < *best) best = name;
   }
   return best;
+}
+
+// The folders read while a FolderListingScope lives: host folder -> the
+// upper-case form of each name -> the first such name in byte order.
+struct FolderListings {
+  using Names = std::unordered_map<std::string, std::string>;
+  std::mutex mutex;
+  // The host folders of the live scopes, without a closing slash.
+  std::vector<std::string> roots;
+  std::unordered_map<std::string, Names> folders;
+
+  bool Covers(const std::string& hostDir) const {
+    for (const std::string& root : roots)
+      if (hostDir.compare(0, root.size(), root) == 0 &&
+          (hostDir.size() == root.size() || hostDir[root.size()] == '/'))
+        return true;
+    return false;
+  }
+
+  static void Add(Names& names, const std::string& name) {
+    const std::string key = AnsiUpperCase(Utf8ToAnsi(name));
+    auto [it, added] = names.emplace(key, name);
+    if (!added && name < it->second) it->second = name;
+  }
+  Names* Read(const std::string& hostDir) {
+    if (auto it = folders.find(hostDir); it != folders.end()) return &it->second;
+    std::unique_ptr<DIR, DirCloser> dir(opendir(hostDir.c_str()));
+    if (!dir) return nullptr;
+    Names names;
+    while (dirent* e = readdir(dir.get())) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") Add(names, name);
+    }
+    return &folders.emplace(hostDir, std::move(names)).first->second;
+  }
+};
+
+FolderListings& Listings() {
+  static FolderListings listings;
+  return listings;
+}
+
+std::optional<std::string> FindCaseInsensitive(const std::string& hostDir, const std::string& ansiName) {
+  FolderListings& listings = Listings();
+  std::unique_lock lock(listings.mutex);
+  if (!listings.Covers(hostDir)) {
+    lock.unlock();
+    return ScanCaseInsensitive(hostDir, ansiName);
+  }
+  const FolderListings::Names* names = listings.Read(hostDir);
+  if (!names) return std::nullopt;
+  const auto it = names->find(AnsiUpperCase(ansiName));
+  if (it == names->end()) return std::nullopt;
+  return it->second;
 }
 
 bool StatHost(const std::string& host, struct stat& st) { return ::stat(host.c_str(), &st) == 0; }
@@ -85,6 +146,41 @@ int32_t AttrFromHost(const std::string& host, const struct stat& st) {
 std::string Upper(const std::string& s) { return AnsiUpperCase(s); }
 
 }  // namespace
+
+FolderListingScope::FolderListingScope(const std::string& folder) {
+  if (const auto host = TryHostPath(folder)) root_ = *host;
+  while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+  if (root_.empty()) return;
+  std::lock_guard lock(Listings().mutex);
+  Listings().roots.push_back(root_);
+}
+
+FolderListingScope::~FolderListingScope() {
+  if (root_.empty()) return;
+  FolderListings& listings = Listings();
+  std::lock_guard lock(listings.mutex);
+  listings.roots.erase(std::find(listings.roots.begin(), listings.roots.end(), root_));
+  if (listings.roots.empty()) listings.folders.clear();
+}
+
+void NoteChanged() {
+  FolderListings& listings = Listings();
+  std::lock_guard lock(listings.mutex);
+  listings.folders.clear();
+}
+
+void NoteCreated(const std::string& hostPath) {
+  FolderListings& listings = Listings();
+  std::lock_guard lock(listings.mutex);
+  if (listings.folders.empty()) return;
+  const size_t slash = hostPath.rfind('/');
+  if (slash == std::string::npos) return;
+  // The folder may be kept with or without its closing slash.
+  for (const std::string& folder : {hostPath.substr(0, slash), hostPath.substr(0, slash + 1)}) {
+    const auto it = listings.folders.find(folder);
+    if (it != listings.folders.end()) FolderListings::Add(it->second, hostPath.substr(slash + 1));
+  }
+}
 
 std::optional<std::string> TryHostPath(const std::string& path) {
   const std::string win = ExpandFileName(path);
@@ -157,11 +253,14 @@ int64_t FileSize(const std::string& path) {
 
 bool CreateDir(const std::string& path) {
   const auto host = TryHostPath(path);
-  return host && ::mkdir(host->c_str(), 0777) == 0;
+  if (!host || ::mkdir(host->c_str(), 0777) != 0) return false;
+  NoteCreated(*host);
+  return true;
 }
 
 bool RemoveDir(const std::string& path) {
   const auto host = TryHostPath(path);
+  NoteChanged();
   return host && ::rmdir(host->c_str()) == 0;
 }
 
@@ -170,6 +269,7 @@ bool DeleteFile(const std::string& path) {
   struct stat st;
   if (!host || !StatHost(*host, st) || S_ISDIR(st.st_mode)) return false;
   if (AttrFromHost(*host, st) & faReadOnly) return false;  // as Windows refuses
+  NoteChanged();
   return ::unlink(host->c_str()) == 0;
 }
 
@@ -178,13 +278,45 @@ bool RenameFile(const std::string& from, const std::string& to) {
   const auto b = TryHostPath(to);
   struct stat st;
   if (!a || !b || StatHost(*b, st)) return false;
+  NoteChanged();
   return ::rename(a->c_str(), b->c_str()) == 0;
 }
 
-bool MoveOver(const std::string& from, const std::string& to) {
-  const auto a = TryHostPath(from);
-  const auto b = TryHostPath(to);
-  return a && b && ::rename(a->c_str(), b->c_str()) == 0;
+bool RewriteFile(const std::string& path, std::string_view bytes) {
+  const auto host = TryHostPath(path);
+  if (!host) return false;
+  bool created = false;
+  int fd = ::open(host->c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    // Without O_EXCL, so that a dangling link gets its target created.
+    fd = ::open(host->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    created = fd >= 0;
+    if (created) NoteCreated(*host);
+  }
+  if (fd < 0) return false;
+  const std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // Read-only is the missing write bit, whoever runs the program.
+  if (!created && (AttrFromHost(*host, st) & faReadOnly)) return false;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
+  const auto size = static_cast<off_t>(bytes.size());
+  const auto fail = [&] {
+    if (created) {
+      char real[PATH_MAX];
+      if (::realpath(host->c_str(), real)) ::unlink(real);
+      NoteChanged();
+    }
+    return false;
+  };
+  if (size > 0 && ::posix_fallocate(fd, 0, size) != 0) return fail();
+  for (off_t done = 0; done < size;) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, static_cast<size_t>(size - done), done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail();
+    done += n;
+  }
+  return ::ftruncate(fd, size) == 0 || fail();
 }
 
 int32_t FileGetAttr(const std::string& path) {

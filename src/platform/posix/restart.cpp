@@ -17,11 +17,13 @@ std::unique_ptr<RestartService> MakeSystemRestartService() { return std::make_un
 std::optional<ProcessCommand> PlanWineRestart(uint32_t flags, const std::string& prefix, const std::string& searchPath) {
   const auto wineboot = FindProgram("wineboot", searchPath);
   if (!wineboot) return std::nullopt;
+  // As Windows does, the session's programs are asked to end first
+  // (--end-session); then the prefix goes through its restart steps
+  // (--restart: pending renames, RunOnce) or stops there (--shutdown).
   ProcessCommand command;
-  const char* action = "--end-session";
-  if (flags & kEwxReboot) action = "--restart";
-  else if (flags & (kEwxShutdown | kEwxPowerOff)) action = "--shutdown";
-  command.argv = {*wineboot, action};
+  command.argv = {*wineboot, "--end-session"};
+  if (flags & kEwxReboot) command.argv.emplace_back("--restart");
+  else if (flags & (kEwxShutdown | kEwxPowerOff)) command.argv.emplace_back("--shutdown");
   if (flags & kEwxForce) command.argv.emplace_back("--force");
   command.environment.emplace_back("WINEPREFIX", prefix);
   return command;
@@ -46,8 +48,9 @@ RestartOutcome WineRestartService::Restart(uint32_t flags) {
                                "(wineboot was not found).") +
                        kRestartYourself};
   }
-  log_ << request << "; running " << command->argv[0] << " " << command->argv[1] << " for the prefix " << prefix
-       << "\n";
+  log_ << request << "; running";
+  for (const std::string& arg : command->argv) log_ << " " << arg;
+  log_ << " for the prefix " << prefix << "\n";
   int error = 0;
   const auto pid = SpawnProcess(*command, error);
   const int status = pid ? WaitForProcess(*pid) : -1;

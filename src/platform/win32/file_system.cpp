@@ -115,10 +115,50 @@ bool RenameFile(const std::string& from, const std::string& to) {
   return a && b && ::MoveFileW(a->c_str(), b->c_str());
 }
 
-bool MoveOver(const std::string& from, const std::string& to) {
-  const auto a = win32::WidePath(from);
-  const auto b = win32::WidePath(to);
-  return a && b && ::MoveFileExW(a->c_str(), b->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+// Windows finds names without regard to case by itself, so there is no
+// folder listing to keep.
+FolderListingScope::FolderListingScope(const std::string&) {}
+FolderListingScope::~FolderListingScope() = default;
+void NoteCreated(const std::string&) {}
+void NoteChanged() {}
+
+bool RewriteFile(const std::string& path, std::string_view bytes) {
+  const auto wide = win32::WidePath(path);
+  if (!wide) return false;
+  const DWORD attr = ::GetFileAttributesW(wide->c_str());
+  // Checked here too: Wine run as root would open a read-only file for writing.
+  if (attr != INVALID_FILE_ATTRIBUTES && (attr & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return false;
+  const bool created = attr == INVALID_FILE_ATTRIBUTES;
+  // OPEN_ALWAYS writes into the existing file (through a link to its
+  // target) instead of replacing it; no sharing while it is rewritten.
+  const HANDLE handle = ::CreateFileW(wide->c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  std::unique_ptr<void, decltype(&::CloseHandle)> closer(handle, &::CloseHandle);
+  const auto fail = [&] {
+    if (created) {
+      closer.reset();
+      ::DeleteFileW(wide->c_str());
+    }
+    return false;
+  };
+  // Room first: extending the file to the new length before the old bytes
+  // are overwritten leaves them whole when the disk is full.
+  LARGE_INTEGER size;
+  size.QuadPart = static_cast<LONGLONG>(bytes.size());
+  LARGE_INTEGER current;
+  if (!::GetFileSizeEx(handle, &current)) return fail();
+  if (size.QuadPart > current.QuadPart) {
+    if (!::SetFilePointerEx(handle, size, nullptr, FILE_BEGIN) || !::SetEndOfFile(handle)) return fail();
+  }
+  LARGE_INTEGER start{};
+  if (!::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN)) return fail();
+  for (size_t done = 0; done < bytes.size();) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
+    DWORD written = 0;
+    if (!::WriteFile(handle, bytes.data() + done, chunk, &written, nullptr) || written == 0) return fail();
+    done += written;
+  }
+  return ::SetEndOfFile(handle) || fail();
 }
 
 int32_t FileGetAttr(const std::string& path) {

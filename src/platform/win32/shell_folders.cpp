@@ -20,10 +20,6 @@ std::string ShellFolder(int csidl, const std::string& fallback) {
 
 }  // namespace
 
-ShellFolders ClassicShellFolders(const std::string& windowsFolder) {
-  return {windowsFolder + "\\Desktop", windowsFolder + "\\Start Menu", windowsFolder + "\\Start Menu\\Programs"};
-}
-
 const ShellFolders& HostShellFolders() {
   static std::string resolvedFor;
   static ShellFolders folders;

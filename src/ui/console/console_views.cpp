@@ -147,7 +147,17 @@ public:
       case 2: add("r = " + w.browse.Caption); break;
       case 3: add("f NAME = folder name, number = pick a folder, s / d = toggle Start Menu / Desktop"); break;
       case 4: add("1 / 2 = install type"); break;
-      case 5: add("1 / 2 / 3 = when installed"); break;
+      case 5: {
+        // Only the choices the page shows and offers.
+        std::string numbers;
+        int n = 1;
+        for (const TRadioButton* r : {&w.RadioButton1, &w.RadioButton2, &w.reboot}) {
+          const int number = n++;
+          if (r->Visible && r->Enabled) numbers += (numbers.empty() ? "" : " / ") + std::to_string(number);
+        }
+        if (!numbers.empty()) add(numbers + " = when installed");
+        break;
+      }
       default: break;
     }
     if (w.Panel1.Visible) {

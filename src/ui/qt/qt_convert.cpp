@@ -114,7 +114,7 @@ QFont ToQFont(const TFont& font) {
   }
   f.setFamilies(families);
   f.setStyleHint(hint);
-  f.setPixelSize(std::max(1, font.Height));
+  f.setPixelSize(std::max(1, font.PixelHeight()));
   f.setBold(bold);
   return f;
 }

@@ -31,6 +31,9 @@ QtFrontEnd::QtFrontEnd(int& argc, char** argv) {
 QtFrontEnd::~QtFrontEnd() = default;
 
 std::unique_ptr<FormView> QtFrontEnd::CreateView(TMainSetup& form) {
+  // The application's title, set before the forms are made, names the
+  // program to the desktop (task bar, window grouping).
+  QCoreApplication::setApplicationName(ToQt(Title()));
   auto view = std::make_unique<MainScreenView>(*this, form);
   mainWindow_ = view->Window();
   return view;
@@ -69,6 +72,8 @@ ScreenSize QtFrontEnd::Screen() {
   const QSize size = screen->geometry().size();
   return {size.width(), size.height()};
 }
+
+bool QtFrontEnd::CanShowPicture(const TPicture& picture) { return !PictureOf(picture).isNull(); }
 
 TextExtent QtFrontEnd::MeasureText(const TFont& font, const std::string& text) {
   const QFontMetrics metrics(ToQFont(font));

@@ -47,6 +47,7 @@ public:
   void WaitForEvents(TForm& active, int64_t timeoutMs) override;
   ScreenSize Screen() override;
   TextExtent MeasureText(const TFont& font, const std::string& text) override;
+  bool CanShowPicture(const TPicture& picture) override;
 
   // UiPort.
   void ShowMessage(const std::string& text) override;

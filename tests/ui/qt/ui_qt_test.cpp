@@ -340,6 +340,7 @@ TEST_F(QtFrontEndTest, ClickOnPreparationWindowAbortsInTheMiddleOfTheExpansion) 
 
 TEST_F(QtFrontEndTest, DoubleClickOnTheIconEndsTheRunBeforeThePreparation) {
   MakeInstallSet(host_, kInstallCfg);
+  QCoreApplication::setApplicationName("ui_qt_test");
   SetupApplication app(*front_, *front_);
   front_->Then("MainSetup", [&](TForm& main) {
     auto* icon = Widget<qt::PictureBox>(main, "Image1");
@@ -353,9 +354,28 @@ TEST_F(QtFrontEndTest, DoubleClickOnTheIconEndsTheRunBeforeThePreparation) {
   EXPECT_FALSE(front_->TimedOut());
   EXPECT_EQ(front_->Pending(), 0u);
   EXPECT_EQ(front_->activeForms, std::vector<std::string>{"MainSetup"});
+  EXPECT_EQ(QCoreApplication::applicationName(), "WUX - Setup");
   EXPECT_TRUE(boxes_->seen.empty());
   EXPECT_FALSE(app.WUX().reboot.Checked);
   EXPECT_FALSE(fs::DirectoryExists(app.MainSetup().TempDir));
+}
+
+// Qt draws bitmaps but no metafiles: the preparation leaves those out.
+TEST_F(QtFrontEndTest, PicturesItCanDraw) {
+  std::string bitmap(58, '\0');  // 1 x 1, 24 bits per pixel
+  const unsigned char header[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24};
+  std::copy(std::begin(header), std::end(header), bitmap.begin());
+  const std::string metafile("\xD7\xCD\xC6\x9A\0\0\0\0\0\0\xA0\x05\xD0\x02\xA0\x05\0\0\0\0\0\0", 22);
+  const struct {
+    const char* name;
+    std::string data;
+    bool drawn;
+  } cases[] = {{"bitmap", bitmap, true}, {"metafile", metafile, false}, {"nothing", "", false}};
+  for (const auto& c : cases) {
+    TPicture picture;
+    picture.Data = c.data;
+    EXPECT_EQ(front_->CanShowPicture(picture), c.drawn) << c.name;
+  }
 }
 
 // The boxes of the UI port: captions, buttons, icons, and which answer the

@@ -1,0 +1,98 @@
+#pragma once
+// A few worker threads that run numbered jobs ahead of one consumer, which
+// takes the results strictly in the jobs' order. The results waiting or in
+// the making are held to a budget of weight (bytes), so memory does not grow
+// with the number of jobs.
+
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace wux {
+
+template <class Result>
+class OrderedWorkPool {
+public:
+  using Job = std::function<Result(size_t job)>;
+
+  // jobs: the job numbers in the order they are run and taken; weight(job):
+  // what its result holds until taken. A job starts while the weight ahead
+  // of the consumer stays within budget, and always when nothing is ahead.
+  OrderedWorkPool(std::vector<size_t> jobs, std::function<int64_t(size_t)> weight, int64_t budget, int threads,
+                  Job run)
+      : jobs_(std::move(jobs)), weight_(std::move(weight)), budget_(budget), run_(std::move(run)) {
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+  }
+  ~OrderedWorkPool() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    for (auto& t : threads_) t.join();
+  }
+  OrderedWorkPool(const OrderedWorkPool&) = delete;
+  OrderedWorkPool& operator=(const OrderedWorkPool&) = delete;
+
+  // The result of the next job in order, which must be job; waits for it and
+  // raises what the job raised.
+  Result Take(size_t job) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return done_.count(job) != 0; });
+    auto node = done_.extract(job);
+    ahead_ -= weight_(job);
+    lock.unlock();
+    changed_.notify_all();
+    if (node.mapped().error) std::rethrow_exception(node.mapped().error);
+    return std::move(*node.mapped().value);
+  }
+
+private:
+  struct Outcome {
+    std::optional<Result> value;
+    std::exception_ptr error;
+  };
+
+  void Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return stop_ || CanStart(); });
+      if (stop_) return;
+      const size_t job = jobs_[next_++];
+      ahead_ += weight_(job);
+      lock.unlock();
+      Outcome outcome;
+      try {
+        outcome.value.emplace(run_(job));
+      } catch (...) {
+        outcome.error = std::current_exception();
+      }
+      lock.lock();
+      done_.emplace(job, std::move(outcome));
+      changed_.notify_all();
+    }
+  }
+  bool CanStart() const {
+    return next_ < jobs_.size() && (ahead_ == 0 || ahead_ + weight_(jobs_[next_]) <= budget_);
+  }
+
+  const std::vector<size_t> jobs_;
+  const std::function<int64_t(size_t)> weight_;
+  const int64_t budget_;
+  const Job run_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  size_t next_ = 0;
+  int64_t ahead_ = 0;
+  std::map<size_t, Outcome> done_;
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace wux

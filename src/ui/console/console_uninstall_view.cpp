@@ -1,0 +1,31 @@
+#include "ui/console/console_uninstall_view.h"
+
+#include "platform/code_page.h"
+
+namespace wux::console {
+
+bool ConsoleUninstallView::ConfirmPlan(const std::string& title, const std::vector<std::string>& lines) {
+  out_ << "== " << title << " ==\n";
+  for (const std::string& line : lines) out_ << line << "\n";
+  for (;;) {
+    out_ << "Remove it? [Y/n] " << std::flush;
+    const InputLine answer = in_.ReadLine();
+    if (answer.kind != InputLine::Kind::Line) {
+      out_ << "\n";
+      return false;
+    }
+    const std::string text = UpperCase(answer.text);
+    if (text.empty() || text == "Y" || text == "YES") return true;
+    if (text == "N" || text == "NO") return false;
+  }
+}
+
+void ConsoleUninstallView::ShowStep(const std::string& line, size_t done, size_t total) {
+  out_ << "[" << done << "/" << total << "] " << line << "\n";
+}
+
+void ConsoleUninstallView::ShowResult(const std::string& summary, bool) { out_ << summary << "\n" << std::flush; }
+
+void ConsoleUninstallView::ShowError(const std::string& message) { out_ << "Error: " << message << "\n" << std::flush; }
+
+}  // namespace wux::console

@@ -1,0 +1,302 @@
+#include "ui/win32/win32_binder.h"
+
+#include <commctrl.h>
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "forms/setup_application.h"
+
+namespace wux::win32 {
+namespace {
+
+// The font of the system controls: the forms' default, "MS Sans Serif" 11.
+const TFont kControlFont{};
+
+// The size of a label that sizes itself to its text: the text's extent,
+// never smaller than the form made it.
+SIZE AutoSize(const TLabel& label, SIZE text) {
+  return {std::max<LONG>(label.Width, text.cx), std::max<LONG>(label.Height, text.cy)};
+}
+
+}  // namespace
+
+Binder::~Binder() {
+  for (ATOM atom : names_) ::GlobalDeleteAtom(atom);
+}
+
+RECT Binder::BoundsOf(const TControl& control) {
+  return {control.Left, control.Top, control.Left + control.Width, control.Top + control.Height};
+}
+
+void Binder::SyncControl(HWND window, const TControl& control, SIZE size) {
+  if (size.cx <= 0 && size.cy <= 0) size = {control.Width, control.Height};
+  RECT now{};
+  ::GetWindowRect(window, &now);
+  ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&now), 2);
+  if (now.left != control.Left || now.top != control.Top || now.right - now.left != size.cx || now.bottom - now.top != size.cy)
+    ::SetWindowPos(window, nullptr, control.Left, control.Top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  const bool visible = (::GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+  if (visible != control.Visible) ::ShowWindow(window, control.Visible ? SW_SHOWNA : SW_HIDE);
+  if ((::IsWindowEnabled(window) != FALSE) != control.Enabled) ::EnableWindow(window, control.Enabled);
+}
+
+void Binder::Sync() {
+  syncing_ = true;
+  for (const auto& sync : syncs_) sync();
+  syncing_ = false;
+}
+
+void Binder::Handle(const std::function<void()>& handler) { app_.Dispatch(handler); }
+
+void Binder::Name(HWND window, const char* name) { names_.push_back(SetControlName(window, name)); }
+
+void Binder::SetFont(HWND window, const TFont& font) {
+  ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(font)), TRUE);
+}
+
+void Binder::SetText(HWND window, const std::wstring& text) {
+  if (WindowText(window) != text) ::SetWindowTextW(window, text.c_str());
+}
+
+ControlHooks& Binder::Hooks(HWND control) {
+  hooks_.push_back(std::make_unique<ControlHooks>());
+  AttachHooks(control, hooks_.back().get());
+  return *hooks_.back();
+}
+
+HWND Binder::System(const wchar_t* className, HWND parent, const TControl& control, const char* name, DWORD style,
+                    DWORD exStyle) {
+  const RECT r = BoundsOf(control);
+  const HWND window = ::CreateWindowExW(exStyle, className, L"", WS_CHILD | style, r.left, r.top, r.right - r.left,
+                                        r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)),
+                                        ::GetModuleHandleW(nullptr), nullptr);
+  Name(window, name);
+  SetFont(window, kControlFont);
+  return window;
+}
+
+Label* Binder::Text(HWND parent, TLabel& label, const char* name) {
+  Label* made = Own(std::make_unique<Label>(label, nullptr, fonts_));
+  made->Create(L"WuxLabel", 0, WS_CHILD, parent, BoundsOf(label));
+  Name(made->Handle(), name);
+  using Shown = std::tuple<std::string, TFont, TAlignment, bool, bool>;
+  auto shown = std::make_shared<std::optional<Shown>>();
+  auto extent = std::make_shared<SIZE>();
+  Add([this, handle = made->Handle(), &label, shown, extent] {
+    Shown now{label.Caption, label.Font, label.Alignment, label.WordWrap, label.Enabled};
+    if (*shown != now) {
+      *shown = now;
+      SetText(handle, Wide(label.Caption));
+      *extent = LineExtent(fonts_, label.Font, Wide(label.Caption));
+      ::InvalidateRect(handle, nullptr, FALSE);
+    }
+    SyncControl(handle, label, label.AutoSize && !label.WordWrap ? AutoSize(label, *extent) : SIZE{});
+  });
+  return made;
+}
+
+Label* Binder::ShadowText(HWND parent, TRxLabel& label, const char* name) {
+  Label* made = Own(std::make_unique<Label>(label, &label, fonts_));
+  made->Create(L"WuxShadowLabel", 0, WS_CHILD, parent, BoundsOf(label));
+  Name(made->Handle(), name);
+  using Shown = std::tuple<std::string, TFont, TColor, int>;
+  auto shown = std::make_shared<std::optional<Shown>>();
+  auto extent = std::make_shared<SIZE>();
+  Add([this, handle = made->Handle(), &label, shown, extent] {
+    Shown now{label.Caption, label.Font, label.ShadowColor, label.ShadowSize};
+    if (*shown != now) {
+      *shown = now;
+      SetText(handle, Wide(label.Caption));
+      const SIZE text = LineExtent(fonts_, label.Font, Wide(label.Caption));
+      *extent = {text.cx + label.ShadowSize, text.cy + label.ShadowSize};
+      ::InvalidateRect(handle, nullptr, FALSE);
+    }
+    SyncControl(handle, label, label.AutoSize ? AutoSize(label, *extent) : SIZE{});
+  });
+  return made;
+}
+
+HWND Binder::Memo(HWND parent, TMemo& memo, const char* name) {
+  DWORD style = WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL;
+  if (!memo.WordWrap) style |= ES_AUTOHSCROLL;
+  if (memo.VerticalScrollBar) style |= WS_VSCROLL;
+  const HWND window = System(L"EDIT", parent, memo, name, style, memo.Border ? WS_EX_CLIENTEDGE : 0);
+  ::SendMessageW(window, EM_SETLIMITTEXT, 0, 0);
+  auto shown = std::make_shared<std::optional<std::vector<std::string>>>();
+  ControlHooks& hooks = Hooks(window);
+  hooks.command = [this, window, &memo, shown](WORD code) {
+    if (code != EN_CHANGE || syncing_) return;
+    memo.Lines = SplitLines(WindowText(window));
+    *shown = memo.Lines;
+  };
+  hooks.color = [this, &memo](HDC dc) {
+    ::SetTextColor(dc, ToColorRef(memo.Font.Color));
+    ::SetBkColor(dc, ToColorRef(memo.Color));
+    return brushes_.Get(ToColorRef(memo.Color));
+  };
+  auto font = std::make_shared<std::optional<TFont>>();
+  Add([this, window, &memo, shown, font] {
+    SyncControl(window, memo);
+    if (*font != memo.Font) {
+      *font = memo.Font;
+      SetFont(window, memo.Font);
+    }
+    if (*shown != memo.Lines) {
+      *shown = memo.Lines;
+      ::SetWindowTextW(window, JoinLines(memo.Lines).c_str());
+    }
+    const bool readOnly = (::GetWindowLongPtrW(window, GWL_STYLE) & ES_READONLY) != 0;
+    if (readOnly != memo.ReadOnly) ::SendMessageW(window, EM_SETREADONLY, memo.ReadOnly, 0);
+  });
+  return window;
+}
+
+HWND Binder::Edit(HWND parent, TEdit& edit, const char* name) {
+  const HWND window = System(L"EDIT", parent, edit, name, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+  Hooks(window).command = [this, window, &edit](WORD code) {
+    if (code == EN_CHANGE && !syncing_) edit.Text = Ansi(WindowText(window));
+  };
+  Add([this, window, &edit] {
+    SyncControl(window, edit);
+    SetText(window, Wide(edit.Text));
+  });
+  return window;
+}
+
+HWND Binder::Button(HWND parent, TButton& button, const char* name, std::function<void()> handler) {
+  const HWND window = System(L"BUTTON", parent, button, name, WS_TABSTOP | BS_PUSHBUTTON);
+  Hooks(window).command = [this, handler](WORD code) {
+    if (code == BN_CLICKED && !syncing_) Handle(handler);
+  };
+  buttons_.emplace_back(&button, handler);
+  Add([this, window, &button] {
+    SyncControl(window, button);
+    SetText(window, Wide(button.Caption));  // an '&' makes the Alt+letter accelerator
+    const bool isDefault = (::GetWindowLongPtrW(window, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
+    if (isDefault != button.Default)
+      ::SendMessageW(window, BM_SETSTYLE, button.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  });
+  return window;
+}
+
+void Binder::PressDialogKey(int id) {
+  for (const auto& [button, handler] : buttons_) {
+    const bool wanted = id == IDOK ? button->Default : button->Cancel;
+    if (wanted && button->Visible && button->Enabled) {
+      Handle(handler);
+      return;
+    }
+  }
+}
+
+HWND Binder::CheckBox(HWND parent, TCheckBox& box, const char* name) {
+  const HWND window = System(L"BUTTON", parent, box, name, WS_TABSTOP | BS_AUTOCHECKBOX);
+  Hooks(window).command = [this, window, &box](WORD code) {
+    if (code == BN_CLICKED && !syncing_) box.Checked = ::SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  };
+  Add([this, window, &box] {
+    SyncControl(window, box);
+    SetText(window, Wide(box.Caption));
+    if ((::SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED) != box.Checked)
+      ::SendMessageW(window, BM_SETCHECK, box.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  });
+  return window;
+}
+
+HWND Binder::Radio(HWND parent, TRadioButton& radio, const char* name) {
+  // Not an automatic radio button: the model keeps the group exclusive.
+  const HWND window = System(L"BUTTON", parent, radio, name, WS_TABSTOP | BS_RADIOBUTTON);
+  Hooks(window).command = [this, &radio](WORD code) {
+    if (code != BN_CLICKED || syncing_) return;
+    radio.Check();
+    app_.RefreshViews();
+  };
+  Add([this, window, &radio] {
+    SyncControl(window, radio);
+    SetText(window, Wide(radio.Caption));
+    if ((::SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED) != radio.Checked)
+      ::SendMessageW(window, BM_SETCHECK, radio.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  });
+  return window;
+}
+
+HWND Binder::ListBox(HWND parent, TListBox& list, const char* name, std::function<void()> onDoubleClick) {
+  const HWND window = System(L"LISTBOX", parent, list, name, WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                             WS_EX_CLIENTEDGE);
+  Hooks(window).command = [this, window, &list, onDoubleClick](WORD code) {
+    if (syncing_) return;
+    if (code == LBN_SELCHANGE) list.ItemIndex = static_cast<int>(::SendMessageW(window, LB_GETCURSEL, 0, 0));
+    if (code == LBN_DBLCLK) {
+      list.ItemIndex = static_cast<int>(::SendMessageW(window, LB_GETCURSEL, 0, 0));
+      Handle(onDoubleClick);
+    }
+  };
+  auto shown = std::make_shared<std::optional<std::vector<std::string>>>();
+  Add([window, &list, shown] {
+    SyncControl(window, list);
+    if (*shown != list.Items) {
+      *shown = list.Items;
+      ::SendMessageW(window, LB_RESETCONTENT, 0, 0);
+      for (const std::string& item : list.Items)
+        ::SendMessageW(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
+    }
+    if (::SendMessageW(window, LB_GETCURSEL, 0, 0) != list.ItemIndex) ::SendMessageW(window, LB_SETCURSEL, list.ItemIndex, 0);
+  });
+  return window;
+}
+
+HWND Binder::Progress(HWND parent, TProgressBar& bar, const char* name) {
+  const HWND window = System(PROGRESS_CLASSW, parent, bar, name, 0);
+  auto shown = std::make_shared<std::tuple<int, int, int>>(0, 100, 0);
+  Add([window, &bar, shown] {
+    SyncControl(window, bar);
+    const std::tuple<int, int, int> now{bar.Min, std::max(bar.Min, bar.Max), bar.Position};
+    if (now == *shown) return;
+    *shown = now;
+    ::SendMessageW(window, PBM_SETRANGE32, bar.Min, std::max(bar.Min, bar.Max));
+    ::SendMessageW(window, PBM_SETPOS, bar.Position, 0);
+  });
+  return window;
+}
+
+Panel* Binder::Group(HWND parent, TGroupBox& group, const char* name) {
+  Panel* made = Plain(std::make_unique<Panel>(Panel::Look::Group, &fonts_, &kControlFont), parent, group, name);
+  Add([this, handle = made->Handle(), &group] {
+    const std::wstring caption = Wide(group.Caption);
+    if (WindowText(handle) == caption) return;
+    SetText(handle, caption);
+    ::InvalidateRect(handle, nullptr, FALSE);
+  });
+  return made;
+}
+
+PictureBox* Binder::Image(HWND parent, TImage& image, const char* name, std::shared_ptr<const Picture> builtIn) {
+  PictureBox* made = Own(std::make_unique<PictureBox>());
+  made->Create(L"WuxPicture", 0, WS_CHILD, parent, BoundsOf(image));
+  Name(made->Handle(), name);
+  made->SetPicture(builtIn);
+  // Which picture is shown: its file, size and dimensions (comparing the
+  // bytes on every refresh would cost too much for a large picture).
+  using Identity = std::tuple<std::string, size_t, int, int>;
+  auto shown = std::make_shared<Identity>();
+  Add([made, &image, shown, builtIn] {
+    SyncControl(made->Handle(), image);
+    const TPicture& picture = image.Picture;
+    const Identity identity{picture.FileName, picture.Data.size(), picture.Width, picture.Height};
+    if (*shown == identity) return;
+    *shown = identity;
+    if (picture.Empty()) {
+      made->SetPicture(builtIn);
+      return;
+    }
+    std::shared_ptr<const Picture> loaded = LoadedPicture(picture);
+    if (!loaded) std::cerr << "wux-setup: warning: cannot show the picture " << picture.FileName << "\n";
+    made->SetPicture(std::move(loaded));
+  });
+  return made;
+}
+
+}  // namespace wux::win32

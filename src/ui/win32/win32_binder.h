@@ -1,0 +1,113 @@
+#pragma once
+// Makes the Win32 window of each model control and keeps the two in step.
+//
+// Each method creates the window for one control (marked with the
+// control's name, so the test driver finds it), registers how the window is
+// brought in line with the model (Sync) and wires the user's input: typed
+// text, ticks and picks go into the model; clicks run the form's handler
+// through SetupApplication::Dispatch. Sync never reports a change back as
+// input. The binder owns the window objects of our own classes and the
+// hooks of the system controls; the form view destroys the windows first.
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "forms/controls.h"
+#include "ui/win32/win32_window.h"
+
+namespace wux {
+class SetupApplication;
+}
+
+namespace wux::win32 {
+
+class Binder {
+public:
+  Binder(SetupApplication& app, FontCache& fonts) : app_(app), fonts_(fonts) {}
+  ~Binder();
+  Binder(const Binder&) = delete;
+  Binder& operator=(const Binder&) = delete;
+
+  Label* Text(HWND parent, TLabel& label, const char* name);
+  Label* ShadowText(HWND parent, TRxLabel& label, const char* name);
+  HWND Memo(HWND parent, TMemo& memo, const char* name);
+  HWND Edit(HWND parent, TEdit& edit, const char* name);
+  // A push button; a click (or its accelerator) runs `handler` as an event
+  // handler of the form.
+  HWND Button(HWND parent, TButton& button, const char* name, std::function<void()> handler);
+  HWND CheckBox(HWND parent, TCheckBox& box, const char* name);
+  HWND Radio(HWND parent, TRadioButton& radio, const char* name);
+  // A list box; a double-click selects the entry and runs `onDoubleClick`.
+  HWND ListBox(HWND parent, TListBox& list, const char* name, std::function<void()> onDoubleClick);
+  HWND Progress(HWND parent, TProgressBar& bar, const char* name);
+  Panel* Group(HWND parent, TGroupBox& group, const char* name);
+  // An image: the model's picture once one is loaded, else `builtIn`.
+  PictureBox* Image(HWND parent, TImage& image, const char* name, std::shared_ptr<const Picture> builtIn);
+  // A container window of ours at fixed bounds (notebook pages).
+  template <class W>
+  W* Make(std::unique_ptr<W> window, HWND parent, const RECT& bounds, const char* name) {
+    W* made = Own(std::move(window));
+    made->Create(L"WuxPanel", WS_EX_CONTROLPARENT, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, parent, bounds);
+    Name(made->Handle(), name);
+    return made;
+  }
+  // A window of ours that shows only the bounds, visibility and enabled
+  // state of a control (panels, the gradient).
+  template <class W>
+  W* Plain(std::unique_ptr<W> window, HWND parent, const TControl& control, const char* name) {
+    W* made = Make(std::move(window), parent, BoundsOf(control), name);
+    Add([handle = made->Handle(), &control] { SyncControl(handle, control); });
+    return made;
+  }
+  // A system control of `className`, created at the control's bounds.
+  HWND System(const wchar_t* className, HWND parent, const TControl& control, const char* name, DWORD style,
+              DWORD exStyle = 0);
+  // Marks a window with a model name (SetControlName); the atom goes with the binder.
+  void Name(HWND window, const char* name);
+  // Hooks for the notifications of a system control, kept by the binder.
+  ControlHooks& Hooks(HWND control);
+
+  void Add(std::function<void()> sync) { syncs_.push_back(std::move(sync)); }
+  // Brings every window in line with its control.
+  void Sync();
+  bool Syncing() const { return syncing_; }
+
+  // Presses the form's default button (Enter) or its cancel button (Esc),
+  // when the form has one that is visible and enabled.
+  void PressDialogKey(int id);
+
+  // Bounds, visibility and enabled state; `size` replaces the control's size
+  // for windows that size themselves.
+  static void SyncControl(HWND window, const TControl& control, SIZE size = {});
+  static RECT BoundsOf(const TControl& control);
+  SetupApplication& App() const { return app_; }
+  FontCache& Fonts() const { return fonts_; }
+  // Runs a handler of the form as the platform runs event handlers.
+  void Handle(const std::function<void()>& handler);
+
+private:
+  template <class W>
+  W* Own(std::unique_ptr<W> window) {
+    W* raw = window.get();
+    windows_.push_back(std::move(window));
+    return raw;
+  }
+  void SetFont(HWND window, const TFont& font);
+  void SetText(HWND window, const std::wstring& text);
+
+  SetupApplication& app_;
+  FontCache& fonts_;
+  BrushCache brushes_;
+  std::vector<std::function<void()>> syncs_;
+  std::vector<std::unique_ptr<Window>> windows_;
+  std::vector<std::unique_ptr<ControlHooks>> hooks_;
+  std::vector<ATOM> names_;
+  std::vector<std::pair<const TButton*, std::function<void()>>> buttons_;
+  int nextId_ = 1000;
+  bool syncing_ = false;
+};
+
+}  // namespace wux::win32

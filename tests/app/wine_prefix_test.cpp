@@ -1,0 +1,176 @@
+// The demo installed into a Wine prefix made by wineboot: the shortcuts
+// land in the user's Start Menu that the prefix's registry names, the
+// Linux menu gets entries that desktop-file-validate accepts, and wux
+// uninstall takes all of it away again.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "app/demo_install.h"
+#include "forms/program_runner.h"
+#include "platform/code_page.h"
+#include "platform/file_system.h"
+#include "platform/file_tree.h"
+#include "platform/host.h"
+
+namespace wux::test {
+namespace {
+
+namespace stdfs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+std::string BuildDir() { return std::getenv("WUX_BINARY_DIR"); }
+
+std::string Shell(const std::string& command, int* status = nullptr) {
+  std::string output;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  char buffer[4096];
+  for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  const int rc = pipe ? ::pclose(pipe) : -1;
+  if (status) *status = rc;
+  return output;
+}
+
+std::string ReadText(const stdfs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every file of the prefix's drive C:, links to folders outside not followed.
+std::set<std::string> UpperFiles() {
+  std::set<std::string> out;
+  for (const std::string& file : fs::FilesInTree("C:\\")) out.insert(AnsiUpperCase(file));
+  return out;
+}
+
+// One prefix for the suite: wineboot takes a while.
+class WinePrefixTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    root_ = BuildDir() + "/tests/wine-prefix-test";
+    stdfs::remove_all(root_);
+    stdfs::create_directories(root_ + "/xdg");
+    stdfs::create_directories(root_ + "/home");
+    int status = 0;
+    // Wine links the user's Desktop and documents to the home folder: a
+    // private one keeps the test's shortcuts out of the real one.
+    const std::string env = "HOME='" + root_ + "/home' WINEPREFIX='" + Prefix() +
+                            "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' ";
+    bootLog_ = Shell(env + "wineboot -i", &status);
+    bootStatus_ = status;
+    // Nothing of Wine runs while the test looks at the prefix.
+    Shell(env + "wineserver -k");
+  }
+  static void TearDownTestSuite() {
+    Shell("HOME='" + root_ + "/home' WINEPREFIX='" + Prefix() + "' wineserver -k");
+    stdfs::remove_all(root_);
+  }
+  static std::string Prefix() { return root_ + "/prefix"; }
+  static std::string Xdg() { return root_ + "/xdg"; }
+
+  void SetUp() override {
+    ASSERT_EQ(bootStatus_, 0) << bootLog_;
+    ASSERT_TRUE(stdfs::exists(Prefix() + "/user.reg")) << bootLog_;
+    ::setenv("XDG_DATA_HOME", Xdg().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
+  }
+
+  TempFolder set_{"wux-demo-set"};
+  static inline std::string root_;
+  static inline std::string bootLog_;
+  static inline int bootStatus_ = -1;
+};
+
+TEST_F(WinePrefixTest, ShortcutsAndMenuEntriesComeAndGo) {
+  ScopedHost host(MakeHostEnvironment(Prefix()));
+  CopyDemoSet(set_.HostPath());
+  const std::set<std::string> before = UpperFiles();
+
+  const ProgramResult install = RunWuxSetup({"--prefix", Prefix(), "--set", set_.HostPath(), "--unattended",
+                                             "--accept-license", "--type", "full", "--finish", "return"},
+                                            "");
+  ASSERT_EQ(install.exitCode, 0) << install.output;
+
+  // The shortcuts are in the user's Start Menu and on the user's desktop,
+  // none in the Windows folder.
+  std::string user;
+  for (const auto& entry : stdfs::directory_iterator(Prefix() + "/drive_c/users"))
+    if (entry.path().filename() != "Public") user = entry.path().filename().string();
+  const std::string startMenu = "C:\\users\\" + user + "\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu";
+  for (const std::string& link : {startMenu + "\\Programs\\WUX Demo\\WUX Demo.lnk", startMenu + "\\Programs\\WUX Demo\\Read Me.lnk",
+                                  startMenu + "\\Programs\\WUX Demo\\Demo Manual.lnk", startMenu + "\\WUX Demo.lnk",
+                                  "C:\\users\\" + user + "\\Desktop\\WUX Demo.lnk"})
+    EXPECT_TRUE(fs::FileExists(link)) << link;
+  EXPECT_FALSE(fs::DirectoryExists("C:\\WINDOWS\\Start Menu\\Programs\\WUX Demo"));
+  const std::string log = ReadText(fs::HostPath("C:\\Program Files\\WUX Demo\\uninstall.cfg"));
+  EXPECT_NE(log.find(startMenu + "\\Programs\\WUX Demo\\WUX Demo.*="), std::string::npos) << log;
+
+  // One menu entry per Start Menu shortcut, and the uninstaller's.
+  struct Entry {
+    const char* file;
+    const char* name;
+    bool icon;
+  };
+  const Entry entries[] = {
+      {"Programs/WUX Demo/WUX Demo.desktop", "WUX Demo", true},
+      {"Programs/WUX Demo/Read Me.desktop", "Read Me", true},
+      {"Programs/WUX Demo/Demo Manual.desktop", "Demo Manual", true},
+      {"Programs/WUX Demo/Uninstall WUX Demo.desktop", "Uninstall WUX Demo", false},
+      {"WUX Demo.desktop", "WUX Demo", true},
+  };
+  for (const Entry& e : entries) {
+    const std::string file = Xdg() + "/applications/wine/" + e.file;
+    ASSERT_TRUE(stdfs::exists(file)) << file;
+    int status = 0;
+    const std::string complaints = Shell("desktop-file-validate '" + file + "'", &status);
+    EXPECT_EQ(status, 0) << complaints;
+    EXPECT_EQ(complaints, "") << file;
+    const std::string text = ReadText(file);
+    EXPECT_NE(text.find(std::string("\nName=") + e.name + "\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\nIcon=") != std::string::npos, e.icon) << text;
+    std::string menu = std::string("wine-") + e.file;
+    std::replace(menu.begin(), menu.end(), '/', '-');
+    menu.replace(menu.size() - 8, 8, ".menu");
+    EXPECT_TRUE(stdfs::exists(root_ + "/config/menus/applications-merged/" + menu)) << menu;
+  }
+  EXPECT_TRUE(stdfs::exists(Xdg() + "/desktop-directories/wine-Programs-WUX Demo.directory"));
+  const std::string demo = ReadText(Xdg() + "/applications/wine/Programs/WUX Demo/WUX Demo.desktop");
+  EXPECT_NE(demo.find("Exec=\"env\" \"WINEPREFIX=" + Prefix() + "\" \"wine\" \"start\" \"/unix\" \"" + Prefix() +
+                      "/drive_c/Program Files/WUX Demo/demo.bat\"\n"),
+            std::string::npos)
+      << demo;
+  EXPECT_NE(demo.find("\nPath=" + Prefix() + "/drive_c/Program Files/WUX Demo\n"), std::string::npos) << demo;
+  const std::string uninstall = ReadText(Xdg() + "/applications/wine/Programs/WUX Demo/Uninstall WUX Demo.desktop");
+  EXPECT_NE(uninstall.find("\"--uninstall\" \"C:\\\\\\\\Program Files\\\\\\\\WUX Demo\""), std::string::npos) << uninstall;
+  size_t icons = 0;
+  for (const auto& f : stdfs::recursive_directory_iterator(Xdg() + "/icons")) icons += f.is_regular_file();
+  EXPECT_GT(icons, 0u);
+
+  const ProgramResult removal = RunWux({"--prefix", Prefix(), "uninstall", "--yes", "C:\\Program Files\\WUX Demo"});
+  ASSERT_EQ(removal.exitCode, 0) << removal.output;
+
+  // Only the folder names stay, which Wine's own entries share.
+  for (const std::string& folder : {Xdg() + "/applications", Xdg() + "/icons", root_ + "/config"})
+    for (const auto& f : stdfs::recursive_directory_iterator(folder))
+      EXPECT_FALSE(f.is_regular_file()) << "left in the menu: " << f.path();
+  std::set<std::string> expected = before;
+  for (const char* file : {"C:\\WINDOWS\\wuxwin.txt", "C:\\WINDOWS\\System\\wuxsys.txt", "C:\\WINDOWS\\wuxdemo.ini",
+                           "C:\\Program Files\\wuxcommon.txt", "C:\\WUX Demo Shared\\wuxshared.txt"})
+    expected.insert(AnsiUpperCase(file));
+  EXPECT_EQ(UpperFiles(), expected);
+  EXPECT_FALSE(fs::DirectoryExists(startMenu + "\\Programs\\WUX Demo"));
+  EXPECT_TRUE(fs::DirectoryExists(startMenu + "\\Programs"));
+}
+
+}  // namespace
+}  // namespace wux::test

@@ -1,0 +1,274 @@
+// Removing an install again from its uninstall.cfg: what goes, what stays,
+// and the log entries that are refused.
+
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "install/uninstall_plan.h"
+#include "install_fixture.h"
+#include "platform/file_tree.h"
+#include "platform/ini_file.h"
+
+namespace wux::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+constexpr char kInstallCfg[] =
+    "[Setup - Main]\r\n"
+    "[Directories]\r\nInstall=<INSTALLDIR>~\r\nData=<SUB1>~Data\r\nHelp=<ALTHELP>~Help\r\nWindows=<WINDOWS>~\r\n"
+    "[Files]\r\nFile #0=D:\\Work\\demo.exe~<INSTALLDIR>\r\nFile #1=D:\\Work\\demo.db~<SUB1>\r\n"
+    "File #2=D:\\Work\\manual.txt~<ALTHELP>\r\nFile #3=D:\\Work\\shared.dll~<WINDOWS>\r\n"
+    "[Desktop]\r\nDemo=Demo~<INSTALLDIR>demo.exe~X~X~<INSTALLDIR>demo.ico\r\n";
+
+// A file and the folders that hold it (ending in a backslash), up to the drive.
+void AddWithFolders(std::set<std::string>& tree, const std::string& file) {
+  tree.insert(file);
+  for (std::string f = ExtractFilePath(file); f.size() > 3; f = ExtractFilePath(ExcludeTrailingBackslash(f))) tree.insert(f);
+}
+
+// Every file and folder under C:\ (folders end in a backslash), but for the
+// temporary folder the install run takes its files from.
+std::set<std::string> Tree() {
+  std::set<std::string> out;
+  for (const std::string& file : fs::FilesInTree("C:\\")) {
+    if (file.rfind("C:\\WINDOWS\\Temp\\", 0) != 0) AddWithFolders(out, file);
+  }
+  return out;
+}
+
+class UninstallTest : public InstallFixture {
+protected:
+  UninstallTest() {
+    PutTemp("install.cfg", kInstallCfg);
+    for (const char* name : {"demo.exe", "demo.db", "manual.txt", "shared.dll"}) PutTemp(name, name);
+  }
+
+  // An install of kInstallCfg, answering Yes to both shortcut questions.
+  void Install() {
+    PutTemp("install.cfg", kInstallCfg);
+    for (const char* name : {"demo.exe", "demo.db", "manual.txt", "shared.dll"}) PutTemp(name, name);
+    config = ReadSetupConfigFile(Temp("install.cfg"));
+    ui.Queue("yes");
+    ui.Queue("yes");
+    Run();
+  }
+
+  std::string Log() const { return std::string(kDemo) + "\\uninstall.cfg"; }
+
+  bool Uninstall(std::vector<UninstallStep>* steps = nullptr) {
+    return ExecuteUninstall(PlanUninstall(Log()), [steps](const UninstallStep& step, size_t, size_t) {
+      if (steps) steps->push_back(step);
+    });
+  }
+};
+
+// What an install leaves behind once it is uninstalled: the file the log
+// does not name (the Windows folder's shared.dll) and what the user added.
+struct RoundTripCase {
+  const char* name;
+  Strings userFiles;  // added after the install
+  bool folderDesktop;
+  bool folderStartMenu;
+};
+
+class UninstallRoundTripTest : public UninstallTest, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(UninstallRoundTripTest, LeavesThePrefixAsItWasBeforeTheInstall) {
+  const RoundTripCase& c = GetParam();
+  wizard.shortcuts.FolderDesktop = c.folderDesktop;
+  wizard.shortcuts.FolderStartMenu = c.folderStartMenu;
+  const std::set<std::string> before = Tree();
+  Install();
+  for (const std::string& file : c.userFiles) prefix.WriteFile(file, "mine");
+
+  std::vector<UninstallStep> steps;
+  EXPECT_TRUE(Uninstall(&steps));
+
+  std::set<std::string> expected = before;
+  AddWithFolders(expected, "C:\\WINDOWS\\shared.dll");
+  for (const std::string& file : c.userFiles) AddWithFolders(expected, file);
+  EXPECT_EQ(Tree(), expected);
+  const bool keptFolder = std::any_of(steps.begin(), steps.end(), [](const UninstallStep& s) {
+    return s.Result == UninstallStep::Outcome::Kept && s.Reason == "not empty";
+  });
+  EXPECT_EQ(keptFolder, !c.userFiles.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installs, UninstallRoundTripTest,
+    ::testing::Values(RoundTripCase{"plain", {}, false, false},
+                      RoundTripCase{"program folder on the desktop and in the Start Menu", {}, true, true},
+                      RoundTripCase{"user files kept",
+                                    {"C:\\Program Files\\Demo\\save.dat", "C:\\Program Files\\Demo\\Data\\maps\\level9.txt"},
+                                    false,
+                                    false}),
+    [](const ::testing::TestParamInfo<RoundTripCase>& param) {
+      std::string name;
+      for (const char* p = param.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
+
+TEST_F(UninstallTest, PlanNamesUserFilesAsKeptAndChangesNothing) {
+  Install();
+  prefix.WriteFile("C:\\Program Files\\Demo\\save.dat", "mine");
+  const std::set<std::string> before = Tree();
+
+  const UninstallPlan plan = PlanUninstall(Log());
+
+  EXPECT_EQ(Tree(), before);
+  ASSERT_EQ(plan.Kept.size(), 1u);
+  EXPECT_EQ(plan.Kept[0].Path, "C:\\Program Files\\Demo\\save.dat");
+  EXPECT_EQ(plan.Kept[0].Reason, "not installed by this package");
+  EXPECT_EQ(plan.Files.back(), Log());
+  EXPECT_TRUE(plan.Refused.empty());
+  EXPECT_EQ(plan.ProgramFolder, "Demo Folder");
+  const Strings text = DescribePlan(plan);
+  EXPECT_NE(std::find(text.begin(), text.end(),
+                      "Values the install wrote into its INI file stay: uninstall.cfg does not record them."),
+            text.end());
+}
+
+TEST_F(UninstallTest, SecondInstallOverTheFirstNeedsOneUninstall) {
+  const std::set<std::string> before = Tree();
+  Install();
+  wizard.closed = false;
+  Install();
+  EXPECT_TRUE(Uninstall());
+  std::set<std::string> expected = before;
+  AddWithFolders(expected, "C:\\WINDOWS\\shared.dll");
+  EXPECT_EQ(Tree(), expected);
+}
+
+// Every kind of hostile key is refused one by one, and the files it points
+// at stay where they are.
+TEST_F(UninstallTest, HostileKeysAreRefusedAndTheirTargetsStay) {
+  Install();
+  TempFolder outside("wux-outside");
+  const std::string outsideWin = fs::WindowsPathOf(outside.HostPath());
+  prefix.WriteFile(outsideWin + "\\secret.txt", "secret");
+  prefix.WriteFile("C:\\Program Files\\Other\\x.txt", "other");
+  prefix.WriteFile("C:\\Program Files\\Other\\x.lnk", "other link");
+  prefix.WriteFile("C:\\WINDOWS\\win.ini", "win");
+  prefix.WriteFile("C:\\Program Files\\Demo\\Data\\Sub\\keep.txt", "keep");
+
+  struct Case {
+    const char* section;
+    std::string key;
+    const char* reason;
+  };
+  std::vector<Case> cases = {
+      {"UNINS", "C:\\WINDOWS\\win.ini", "outside the sub-folders this install made"},
+      {"UNINS", "C:\\Program Files\\Demo\\Data\\..\\..\\Other\\x.txt", "\".\" or \"..\" in the path"},
+      {"UNINS", "Q:\\x.txt", "drive Q: is not a drive of this prefix"},
+      {"UNINS", outsideWin + "\\secret.txt", "outside the sub-folders this install made"},
+      {"UNINS", "C:\\Program Files\\Demo\\Data\\NUL", "names the device NUL"},
+      {"UNINS", "C:\\Program Files\\Demo\\Data\\com1.txt", "names the device com1.txt"},
+      {"UNINS", "Data\\demo.db", "not a full path"},
+      {"UNINS", "C:\\Program Files\\Other\\*.*", "a wildcard for a folder other than the one that holds the log"},
+      {"UNINS", "C:\\Program Files\\Demo\\Data\\*.txt", "a wildcard other than *.* or NAME.*"},
+      {"UNINS", "C:\\Program Files\\*\\x.txt", "a wildcard in a folder name"},
+      {"UNINS", "C:\\Program Files\\Other\\x.*", "shortcuts outside the Desktop and the Start Menu"},
+      {"UNINS", "C:\\Program Files\\Demo\\Data\\Sub", "a folder, not a file"},
+      {"UNINS", "C:\\Program Files\\Demo\\Data|x", "a character no Windows path holds"},
+      {"Folders", "C:\\WINDOWS", "not a folder inside the Desktop or the Start Menu"},
+      {"Folders", "C:\\Program Files\\Other", "not a folder inside the Desktop or the Start Menu"},
+      {"Folders", "C:\\WINDOWS\\Start Menu\\..\\System", "\".\" or \"..\" in the path"},
+  };
+#ifndef _WIN32
+  // A link inside a sub-folder that leads out of it.
+  ASSERT_EQ(::symlink(outside.HostPath().c_str(), prefix.Host("C:\\Program Files\\Demo\\Data\\escape").c_str()), 0);
+  // (the plan reads "UNINS" before "Folders")
+  cases.insert(cases.end() - 3, {"UNINS", "C:\\Program Files\\Demo\\Data\\escape\\secret.txt", "outside the sub-folders this install made"});
+#endif
+  IniFile log(Log());
+  for (const Case& c : cases) log.WriteString(c.section, c.key, "");
+
+  const UninstallPlan plan = PlanUninstall(Log());
+  ASSERT_EQ(plan.Refused.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(plan.Refused[i].Section, cases[i].section);
+    EXPECT_EQ(plan.Refused[i].Key, cases[i].key);
+    EXPECT_EQ(plan.Refused[i].Reason, cases[i].reason) << cases[i].key;
+  }
+  EXPECT_TRUE(ExecuteUninstall(plan, {}));
+  EXPECT_EQ(prefix.ReadFile(outsideWin + "\\secret.txt"), "secret");
+  for (const char* kept : {"C:\\Program Files\\Other\\x.txt", "C:\\Program Files\\Other\\x.lnk", "C:\\WINDOWS\\win.ini",
+                           "C:\\Program Files\\Demo\\Data\\Sub\\keep.txt"})
+    EXPECT_TRUE(fs::FileExists(kept)) << kept;
+  EXPECT_FALSE(fs::FileExists("C:\\Program Files\\Demo\\demo.exe"));
+}
+
+// A "<SUB" folder without a path is the install folder itself: its files
+// are logged one by one and removed as such.
+TEST_F(UninstallTest, SubFolderWithoutAPathIsTheInstallFolder) {
+  const std::string cfg = "[Setup - Main]\r\n[Directories]\r\nInstall=<INSTALLDIR>~\r\nSame=<SUB9>~\r\n"
+                          "[Files]\r\nFile #0=D:\\Work\\extra.dat~<SUB9>\r\n";
+  PutTemp("install.cfg", cfg);
+  PutTemp("extra.dat", "extra");
+  config = ReadSetupConfigFile(Temp("install.cfg"));
+  Run();
+  ASSERT_TRUE(Exists("C:\\Program Files\\Demo\\extra.dat"));
+
+  const UninstallPlan plan = PlanUninstall(Log());
+
+  for (const RefusedKey& key : plan.Refused) ADD_FAILURE() << "refused " << key.Key << ": " << key.Reason;
+  EXPECT_NE(std::find(plan.Files.begin(), plan.Files.end(), "C:\\Program Files\\Demo\\extra.dat"), plan.Files.end());
+  EXPECT_TRUE(ExecuteUninstall(plan, {}));
+  EXPECT_FALSE(fs::DirectoryExists(kDemo));
+}
+
+// Installed into a drive root: the Windows folder is no sub-folder of the
+// install, whatever install.cfg says, and the root's other files stay.
+TEST_F(UninstallTest, DriveRootInstallKeepsTheWindowsFolder) {
+  prefix.WriteFile("C:\\install.cfg", "[Directories]\r\nInstall=<INSTALLDIR>~\r\nWin=<SUB1>~WINDOWS\r\nData=<SUB2>~Data\r\n"
+                                        "[Files]\r\nFile #0=D:\\game.exe~<INSTALLDIR>\r\n");
+  prefix.WriteFile("C:\\uninstall.cfg", "[UNINS]\r\nC:\\*.*=\r\nC:\\WINDOWS\\win.ini=\r\nC:\\Data\\level.dat=\r\n");
+  for (const char* file : {"C:\\game.exe", "C:\\autoexec.bat", "C:\\WINDOWS\\win.ini", "C:\\Data\\level.dat"})
+    prefix.WriteFile(file, "x");
+
+  const UninstallPlan plan = PlanUninstall("C:\\uninstall.cfg");
+
+  EXPECT_EQ(plan.Files, (Strings{"C:\\game.exe", "C:\\install.cfg", "C:\\Data\\level.dat", "C:\\uninstall.cfg"}));
+  ASSERT_EQ(plan.Refused.size(), 1u);
+  EXPECT_EQ(plan.Refused[0].Key, "C:\\WINDOWS\\win.ini");
+  EXPECT_EQ(plan.Folders, Strings{"C:\\Data"});
+  ASSERT_EQ(plan.Kept.size(), 1u);
+  EXPECT_EQ(plan.Kept[0].Path, "C:\\autoexec.bat");
+}
+
+TEST_F(UninstallTest, KeysBeyondTheLimitAreRefused) {
+  Install();
+  std::string text = prefix.ReadFile(Log());
+  std::string keys;
+  const size_t count = kMaxUninstallKeys + 5;
+  for (size_t i = 0; i < count; ++i) keys += "C:\\Program Files\\Demo\\Data\\f" + std::to_string(i) + ".txt=\r\n";
+  text.insert(text.find("[Name]"), keys);
+  prefix.WriteFile(Log(), text);
+
+  const UninstallPlan plan = PlanUninstall(Log());
+
+  // The log's own 6 keys and the first ones added are read; the last 11 are refused.
+  ASSERT_EQ(plan.Refused.size(), 11u);
+  for (size_t i = 0; i < plan.Refused.size(); ++i) {
+    EXPECT_EQ(plan.Refused[i].Key, "C:\\Program Files\\Demo\\Data\\f" + std::to_string(count - 11 + i) + ".txt");
+    EXPECT_EQ(plan.Refused[i].Reason, "more entries than one install writes (the first 10000 were read)");
+  }
+  EXPECT_EQ(plan.Missing.size(), kMaxUninstallKeys - 6);
+}
+
+TEST_F(UninstallTest, ALogThatCannotBeReadIsAnError) {
+  EXPECT_THROW(FindUninstallLog("C:\\Program Files\\Nothing"), EUninstallLog);
+  prefix.WriteFile("C:\\Big\\uninstall.cfg", std::string(kMaxUninstallLogBytes + 1, ';'));
+  EXPECT_THROW(PlanUninstall("C:\\Big\\uninstall.cfg"), EUninstallLog);
+}
+
+}  // namespace
+}  // namespace wux::test

@@ -1,0 +1,384 @@
+// Drives install.exe through a whole install of the demo package by window
+// messages, as a user would with the mouse and keyboard: it starts the
+// program, waits for each form and wizard page (found by the control names
+// the front end puts on its windows), checks what they show, presses
+// buttons with BM_CLICK and keys through the message queue, answers the
+// question boxes with Yes, and writes a screenshot of each screen to the
+// folder it is given. It runs under Wine in a virtual desktop.
+//
+//   gui_driver.exe SHOTS_DIR INSTALL_EXE [ARGS...]
+//
+// Exit code 0 when the run went as expected and install.exe ended with 0.
+
+#include <windows.h>
+#include <wincodec.h>
+
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kNameProperty[] = L"WuxControlName";
+constexpr DWORD kRunLimitMs = 100000;  // the whole run; a hang fails instead of blocking CTest
+
+std::string Narrow(const std::wstring& text) {
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
+  return out;
+}
+
+void Say(const std::string& line) {
+  std::printf("gui_driver: %s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+// The model name the front end gave a window, or "".
+std::wstring NameOf(HWND window) {
+  const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(::GetPropW(window, kNameProperty)));
+  if (!atom) return {};
+  wchar_t name[256];
+  const UINT length = ::GlobalGetAtomNameW(atom, name, 256);
+  return std::wstring(name, length);
+}
+
+std::wstring TextOf(HWND window) {
+  wchar_t text[4096];
+  DWORD_PTR length = 0;
+  if (!::SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &length))
+    return {};
+  return std::wstring(text, length);
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64];
+  return std::wstring(name, static_cast<size_t>(::GetClassNameW(window, name, 64)));
+}
+
+struct Found {
+  DWORD process = 0;
+  std::function<bool(HWND)> wanted;
+  HWND window = nullptr;
+};
+
+BOOL CALLBACK Collect(HWND window, LPARAM data) {
+  auto& found = *reinterpret_cast<Found*>(data);
+  DWORD owner = 0;
+  ::GetWindowThreadProcessId(window, &owner);
+  if (owner == found.process && found.wanted(window)) {
+    found.window = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A visible top-level window of the process that satisfies `wanted`.
+HWND FindTop(DWORD process, std::function<bool(HWND)> wanted) {
+  Found found{process, [&](HWND w) { return ::IsWindowVisible(w) && wanted(w); }};
+  ::EnumWindows(Collect, reinterpret_cast<LPARAM>(&found));
+  return found.window;
+}
+
+HWND FindForm(DWORD process, const wchar_t* name) {
+  return FindTop(process, [name](HWND w) { return NameOf(w) == name; });
+}
+
+// A window anywhere below `parent` with this model name and, when given,
+// of this window class (the wizard's page "install" and its button
+// "install" share a name).
+HWND FindChild(HWND parent, const wchar_t* name, const wchar_t* windowClass = nullptr) {
+  Found found{0, [name, windowClass](HWND w) {
+                return NameOf(w) == name && (!windowClass || ::lstrcmpiW(ClassOf(w).c_str(), windowClass) == 0);
+              }};
+  ::GetWindowThreadProcessId(parent, &found.process);
+  ::EnumChildWindows(parent, Collect, reinterpret_cast<LPARAM>(&found));
+  return found.window;
+}
+
+bool Checked(HWND button) { return ::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+// Writes the screen area of `bounds` as a PNG through WIC.
+bool SavePng(const RECT& bounds, const std::wstring& path) {
+  const int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+  if (width <= 0 || height <= 0) return false;
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  const HDC screen = ::GetDC(nullptr);
+  const HDC memory = ::CreateCompatibleDC(screen);
+  const HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ old = ::SelectObject(memory, bitmap);
+  ::BitBlt(memory, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY);
+  ::SelectObject(memory, old);
+  ::DeleteDC(memory);
+  ::ReleaseDC(nullptr, screen);
+
+  const UINT stride = (static_cast<UINT>(width) * 3 + 3) & ~3u;
+  bool saved = false;
+  IWICImagingFactory* factory = nullptr;
+  IWICStream* stream = nullptr;
+  IWICBitmapEncoder* encoder = nullptr;
+  IWICBitmapFrameEncode* frame = nullptr;
+  IPropertyBag2* options = nullptr;
+  WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
+  if (SUCCEEDED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                   reinterpret_cast<void**>(&factory))) &&
+      SUCCEEDED(factory->CreateStream(&stream)) && SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
+      SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
+      SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) && SUCCEEDED(encoder->CreateNewFrame(&frame, &options)) &&
+      SUCCEEDED(frame->Initialize(options)) && SUCCEEDED(frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height))) &&
+      SUCCEEDED(frame->SetPixelFormat(&format)) && format == GUID_WICPixelFormat24bppBGR &&
+      SUCCEEDED(frame->WritePixels(static_cast<UINT>(height), stride, stride * static_cast<UINT>(height), static_cast<BYTE*>(bits))) &&
+      SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit()))
+    saved = true;
+  for (IUnknown* object : std::initializer_list<IUnknown*>{options, frame, encoder, stream, factory})
+    if (object) object->Release();
+  ::DeleteObject(bitmap);
+  return saved;
+}
+
+class Driver {
+public:
+  Driver(std::wstring shots, PROCESS_INFORMATION run) : shots_(std::move(shots)), run_(run) {}
+
+  // One step: when `ready` holds for the form's window, `act` runs once.
+  struct Step {
+    const wchar_t* form;
+    const wchar_t* page;  // the wizard page that must be showing, or nullptr
+    std::function<void(HWND)> act;
+  };
+
+  int Run(const std::vector<Step>& steps) {
+    const DWORD start = ::GetTickCount();
+    size_t next = 0;
+    for (;;) {
+      if (::WaitForSingleObject(run_.hProcess, 50) == WAIT_OBJECT_0) break;
+      if (::GetTickCount() - start > kRunLimitMs) {
+        Shoot(nullptr, L"timeout");
+        Fail("install.exe did not end within the time limit; waiting for step " + std::to_string(next + 1));
+        ::TerminateProcess(run_.hProcess, 99);
+        break;
+      }
+      AnswerBoxes();
+      Watch();
+      if (next < steps.size() && Ready(steps[next])) {
+        const HWND form = FindForm(run_.dwProcessId, steps[next].form);
+        Say("step " + std::to_string(next + 1) + ": " + Narrow(steps[next].form) +
+            (steps[next].page ? " " + Narrow(steps[next].page) : std::string()));
+        steps[next++].act(form);
+      }
+    }
+    DWORD code = 1;
+    ::GetExitCodeProcess(run_.hProcess, &code);
+    if (next != steps.size()) Fail("install.exe ended after " + std::to_string(next) + " of " + std::to_string(steps.size()) + " steps");
+    if (code != 0) Fail("install.exe ended with exit code " + std::to_string(code));
+    return failures_ ? 1 : 0;
+  }
+
+  // Expectations.
+  void ExpectText(HWND form, const wchar_t* control, const std::wstring& expected) {
+    const HWND window = FindChild(form, control);
+    const std::wstring text = window ? TextOf(window) : L"(no such control)";
+    if (text != expected) Fail(Narrow(control) + " shows \"" + Narrow(text) + "\", not \"" + Narrow(expected) + "\"");
+  }
+  void ExpectTrue(bool condition, const std::string& what) {
+    if (!condition) Fail(what);
+  }
+  void Fail(const std::string& what) {
+    ++failures_;
+    Say("FAILED: " + what);
+  }
+
+  // Actions.
+  HWND Control(HWND form, const wchar_t* name) {
+    const HWND window = FindChild(form, name);
+    if (!window) Fail("no control " + Narrow(name));
+    return window;
+  }
+  void Click(HWND form, const wchar_t* name) {
+    const HWND button = FindChild(form, name, L"Button");
+    if (!button) return Fail("no button " + Narrow(name));
+    ExpectTrue(::IsWindowVisible(button) && ::IsWindowEnabled(button), Narrow(name) + " cannot be clicked");
+    ::PostMessageW(button, BM_CLICK, 0, 0);
+  }
+  // A key as the keyboard delivers it to the window with the focus.
+  void Key(HWND window, UINT key) {
+    ::PostMessageW(window, WM_KEYDOWN, key, 1);
+    ::PostMessageW(window, WM_KEYUP, key, 0xC0000001);
+  }
+  // Alt+letter: the accelerator of a button caption.
+  void AltKey(HWND window, wchar_t letter) { ::PostMessageW(window, WM_SYSCHAR, letter, 0x20000001); }
+  void WaitFor(const std::function<bool()>& condition, const std::string& what) {
+    for (int i = 0; i < 100; ++i) {
+      if (condition()) return;
+      ::Sleep(50);
+    }
+    Fail("still waiting for " + what);
+  }
+  // A screenshot of a window, or of the whole screen; by default after a
+  // moment to paint.
+  void Shoot(HWND window, const std::wstring& name, DWORD settleMs = 400) {
+    ::Sleep(settleMs);
+    RECT bounds{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    if (window) ::GetWindowRect(window, &bounds);
+    const std::wstring path = shots_ + L"\\" + name + L".png";
+    if (SavePng(bounds, path)) Say("screenshot " + Narrow(name) + ".png");
+    else Say("could not write " + Narrow(path));
+    shot_.insert(name);
+  }
+  bool Shot(const std::wstring& name) const { return shot_.count(name) != 0; }
+  std::vector<std::string> boxes;  // caption: text of every question box answered
+  std::function<void()> watch;     // looks at the screens between the steps
+
+private:
+  bool Ready(const Step& step) {
+    const HWND form = FindForm(run_.dwProcessId, step.form);
+    if (!form || !::IsWindowEnabled(form)) return false;
+    if (!step.page) return true;
+    const HWND page = FindChild(form, step.page, L"WuxPanel");
+    return page && ::IsWindowVisible(page);
+  }
+  void Watch() {
+    if (watch) watch();
+  }
+  // Every message box of the run is answered with its first button (Yes or OK).
+  void AnswerBoxes() {
+    const HWND box = FindTop(run_.dwProcessId, [](HWND w) { return ClassOf(w) == L"#32770" && NameOf(w).empty(); });
+    if (!box || answered_.count(box)) return;
+    const HWND text = ::GetDlgItem(box, 0xFFFF);
+    const std::string line = Narrow(TextOf(box)) + ": " + Narrow(text ? TextOf(text) : L"");
+    Say("box " + line);
+    boxes.push_back(line);
+    HWND button = ::GetDlgItem(box, IDYES);
+    if (!button) button = ::GetDlgItem(box, IDOK);
+    answered_.insert(box);
+    if (button) ::PostMessageW(button, BM_CLICK, 0, 0);
+  }
+
+  std::wstring shots_;
+  PROCESS_INFORMATION run_;
+  std::set<HWND> answered_;
+  std::set<std::wstring> shot_;
+  int failures_ = 0;
+};
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 3) {
+    std::printf("usage: gui_driver SHOTS_DIR INSTALL_EXE [ARGS...]\n");
+    return 2;
+  }
+  ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const std::wstring shots = argv[1];
+  ::CreateDirectoryW(shots.c_str(), nullptr);
+  std::wstring command;
+  for (int i = 2; i < argc; ++i) command += (i > 2 ? L" \"" : L"\"") + std::wstring(argv[i]) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION run{};
+  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &run)) {
+    std::printf("gui_driver: cannot start %ls (error %lu)\n", command.c_str(), ::GetLastError());
+    return 2;
+  }
+  ::WaitForInputIdle(run.hProcess, 10000);
+  Driver d(shots, run);
+
+  // The preparation window as soon as it expands a file (it is gone
+  // quickly), and the install page while the files are copied.
+  d.watch = [&d, &run] {
+    if (!d.Shot(L"preparation"))
+      if (const HWND unzip = FindForm(run.dwProcessId, L"Unzip"))
+        if (const HWND label = FindChild(unzip, L"Label2")) {
+          const std::wstring file = TextOf(label);
+          if (!file.empty() && file != L"Copying Install Files...") d.Shoot(unzip, L"preparation", 0);
+        }
+    if (!d.Shot(L"wizard_6_install"))
+      if (const HWND wizard = FindForm(run.dwProcessId, L"WUX"))
+        if (const HWND page = FindChild(wizard, L"install", L"WuxPanel"); page && ::IsWindowVisible(page))
+          d.Shoot(wizard, L"wizard_6_install");
+  };
+
+  const std::vector<Driver::Step> steps{
+      // The warning page, with the main screen behind it showing the headers and the package's picture.
+      {L"WUX", L"page1",
+       [&](HWND w) {
+         const HWND main = FindForm(run.dwProcessId, L"MainSetup");
+         d.ExpectTrue(main != nullptr, "the main screen is shown");
+         if (main) {
+           d.ExpectText(main, L"Setup_Header", L"WUX Demo Package");
+           const HWND panel = FindChild(main, L"bitmapscreen");
+           d.ExpectTrue(panel && ::IsWindowVisible(panel), "the package's picture is on the main screen");
+         }
+         d.Shoot(nullptr, L"main_screen");
+         d.Shoot(w, L"wizard_0_page1");
+         d.Click(w, L"next");
+       }},
+      {L"WUX", L"Page2",
+       [&](HWND w) {
+         const std::wstring licence = TextOf(d.Control(w, L"Memo3"));
+         d.ExpectTrue(licence.rfind(L"WUX DEMO PACKAGE - LICENCE AGREEMENT", 0) == 0,
+                      "the licence page shows license.txt: " + Narrow(licence.substr(0, 60)));
+         d.Shoot(w, L"wizard_1_Page2");
+         d.Click(w, L"accept");
+       }},
+      // Destination: Browse opens Select Directory; Enter presses its default button, OK.
+      {L"WUX", L"Page3",
+       [&](HWND w) {
+         d.ExpectText(w, L"Label1", L"C:\\Program Files\\WUX Demo");
+         d.Shoot(w, L"wizard_2_Page3");
+         d.Click(w, L"browse");
+       }},
+      {L"Form3", nullptr,
+       [&](HWND f) {
+         d.ExpectText(f, L"Edit1", L"C:\\Program Files\\WUX Demo");
+         d.Shoot(f, L"select_directory");
+         d.Key(d.Control(f, L"Edit1"), VK_RETURN);
+       }},
+      // Back on the destination page: Alt+N, the accelerator of "&Next".
+      {L"WUX", L"Page3", [&](HWND w) { d.AltKey(w, L'n'); }},
+      {L"WUX", L"Page4",
+       [&](HWND w) {
+         d.ExpectText(w, L"CreateFolder", L"WUX Demo");
+         d.Shoot(w, L"wizard_3_Page4");
+         d.Click(w, L"next");
+       }},
+      // The set presets the network install; the full one is picked.
+      {L"WUX", L"installtype",
+       [&](HWND w) {
+         d.ExpectTrue(Checked(d.Control(w, L"min")), "the network install is preset");
+         d.Click(w, L"full");
+         d.WaitFor([&] { return Checked(FindChild(w, L"full")) && !Checked(FindChild(w, L"min")); }, "the full install to be picked");
+         d.Shoot(w, L"wizard_4_installtype");
+         d.Click(w, L"next");
+       }},
+      // The launch preset; "Return to Windows" is picked so that nothing starts.
+      {L"WUX", L"Page5",
+       [&](HWND w) {
+         d.ExpectTrue(Checked(d.Control(w, L"RadioButton1")), "the launch is preset");
+         d.Click(w, L"RadioButton2");
+         d.WaitFor([&] { return Checked(FindChild(w, L"RadioButton2")); }, "\"Return to Windows\" to be picked");
+         d.Shoot(w, L"wizard_5_Page5");
+         d.Click(w, L"install");
+       }},
+  };
+  int code = d.Run(steps);
+  const std::vector<std::string> expectedBoxes{"Confirm: Add WUX Demo to Desktop?", "Confirm: Add WUX Demo to Start Menu?",
+                                               "Confirm: Add Read Me to Desktop?"};
+  if (d.boxes != expectedBoxes) {
+    d.Fail("the question boxes were not the three shortcut questions");
+    code = 1;
+  }
+  for (const wchar_t* shot : {L"preparation", L"wizard_6_install"})
+    if (!d.Shot(shot)) {
+      d.Fail("no screenshot " + Narrow(shot));
+      code = 1;
+    }
+  Say(code == 0 ? "the whole run went as expected" : "the run did not go as expected");
+  ::CloseHandle(run.hThread);
+  ::CloseHandle(run.hProcess);
+  return code;
+}

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The Win32 GUI's whole run under Wine: install.exe installs the demo set
+# once unattended and once through its windows, driven by gui_driver.exe
+# in a 1024x768 virtual desktop on Xvfb; both runs must leave the same
+# files with the same bytes (shortcuts: the same names).
+#   run_gui_test.sh INSTALL_EXE GUI_DRIVER_EXE SET_DIR WORK_DIR SHOTS_DIR
+set -euo pipefail
+setup_exe=$1 driver_exe=$2 set_dir=$3 work=$4 shots=$5
+WINE=${WUX_WINE:-wine}
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+
+winpath() { local p; p=$(realpath "$1"); printf 'Z:%s' "${p//\//\\}"; }
+
+if [ -z "${WUX_GUI_TEST_INNER:-}" ]; then
+  if [ ! -f "$set_dir/wuxsetup.001" ]; then
+    echo "skipped: no demo set in $set_dir (build the Linux tree first, or set WUX_DEMO_SET_DIR)"
+    exit 77
+  fi
+  rm -rf "$work"
+  mkdir -p "$work" "$shots"
+  WUX_GUI_TEST_INNER=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+# Wine's server is started on its own, away from CTest's output pipes, and
+# stopped at the end.
+start_server() { wineserver -p </dev/null >/dev/null 2>&1; }
+stop_server() { wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; }
+trap 'WINEPREFIX=$work/prefix-gui stop_server; WINEPREFIX=$work/prefix-unattended stop_server' EXIT
+
+# One prefix with a virtual desktop and the set on C:, copied for the second run.
+export WINEPREFIX=$work/prefix-gui
+mkdir -p "$WINEPREFIX"
+start_server
+"$WINE" wineboot --init </dev/null >/dev/null 2>&1
+"$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1
+"$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f </dev/null >/dev/null 2>&1
+stop_server
+mkdir -p "$WINEPREFIX/drive_c/wuxset"
+cp "$set_dir"/* "$WINEPREFIX/drive_c/wuxset/"
+cp -a "$work/prefix-gui" "$work/prefix-unattended"
+
+run_in() {  # run_in PREFIX COMMAND...: the files the command wrote go to PREFIX.list
+  local prefix=$1; shift
+  export WINEPREFIX=$prefix
+  start_server
+  sleep 1
+  touch "$prefix.marker"
+  local rc=0
+  "$WINE" "$@" </dev/null || rc=$?
+  stop_server
+  (cd "$prefix/drive_c" && find . -type f -cnewer "$prefix.marker" | sort) > "$prefix.list"
+  return $rc
+}
+
+status=0
+echo "== unattended install"
+run_in "$work/prefix-unattended" "$setup_exe" --unattended --set 'C:\wuxset' --accept-license --type full \
+  --finish return --desktop yes --startmenu yes || { echo "FAILED: the unattended install ended with $?"; status=1; }
+echo "== install through the windows"
+run_in "$work/prefix-gui" "$driver_exe" "$(winpath "$shots")" "$(winpath "$setup_exe")" --set 'C:\wuxset' ||
+  { echo "FAILED: the driven install did not go as expected"; status=1; }
+
+echo "== comparing what the two runs installed"
+if ! grep -q '^./Program Files/WUX Demo/readme.txt$' "$work/prefix-unattended.list"; then
+  echo "FAILED: the unattended install left no C:\\Program Files\\WUX Demo\\readme.txt"
+  status=1
+fi
+if ! diff -u "$work/prefix-unattended.list" "$work/prefix-gui.list"; then
+  echo "FAILED: the two runs wrote different files"
+  status=1
+fi
+while read -r file; do
+  case $file in *.lnk) continue ;; esac
+  if [ -f "$work/prefix-gui/drive_c/$file" ] && ! cmp -s "$work/prefix-unattended/drive_c/$file" "$work/prefix-gui/drive_c/$file"; then
+    echo "FAILED: $file differs"
+    status=1
+  fi
+done < "$work/prefix-unattended.list"
+echo "$(wc -l < "$work/prefix-unattended.list") files compared; screenshots in $shots"
+exit $status
