@@ -23,16 +23,18 @@ struct ComRelease {
   void operator()(T* object) const { object->Release(); }
 };
 
+// Keeps the first resource name it is given (a callback of the system's
+// calling convention, which a lambda lacks on 32-bit Windows).
+BOOL CALLBACK TakeFirstName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) {
+  *reinterpret_cast<const wchar_t**>(found) = name;
+  return FALSE;
+}
+
 // The program's first icon group (the setup icon the build links in).
 HICON ModuleIcon(int size) {
   const wchar_t* first = nullptr;
-  ::EnumResourceNamesW(
-      nullptr, MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */,
-      [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) -> BOOL {
-        *reinterpret_cast<const wchar_t**>(found) = name;
-        return FALSE;
-      },
-      reinterpret_cast<LONG_PTR>(&first));
+  ::EnumResourceNamesW(nullptr, MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */, TakeFirstName,
+                       reinterpret_cast<LONG_PTR>(&first));
   if (!first) return nullptr;
   return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), first, IMAGE_ICON, size, size, LR_SHARED));
 }
