@@ -256,7 +256,7 @@ TEST_F(InstallRunTest, UnwritableIniFileEndsTheRunAfterTheCopies) {
   EXPECT_TRUE(launcher.Requests().empty());
 }
 
-#ifndef _WIN32
+#ifndef _WIN32  // symbolic links and file modes
 // uninstall.cfg and the INI file are changed where they are: a read-only one
 // ends the run untouched, a link is followed to the file it names.
 TEST_F(InstallRunTest, LogAndIniFileAreWrittenInPlace) {

@@ -117,7 +117,7 @@ TEST_F(IniFileTest, AFailedWriteNamesTheFile) {
   EXPECT_FALSE(fs::FileExists("C:\\missing\\folder\\x.ini.wux-tmp"));
 }
 
-#ifndef _WIN32
+#ifndef _WIN32  // file modes and symbolic links
 // A write changes the file it names in place: the mode and the links stay,
 // a link is written through, and a read-only file is refused untouched.
 TEST_F(IniFileTest, WritesInPlaceKeepingModeAndLinks) {

@@ -23,9 +23,8 @@ struct ComRelease {
   void operator()(T* object) const { object->Release(); }
 };
 
-// Keeps the first resource name it is given and ends the enumeration.
-// Resource callbacks use the system's calling convention, which a lambda
-// does not have on 32-bit Windows.
+// Keeps the first resource name it is given (a callback of the system's
+// calling convention, which a lambda lacks on 32-bit Windows).
 BOOL CALLBACK TakeFirstName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) {
   *reinterpret_cast<const wchar_t**>(found) = name;
   return FALSE;
