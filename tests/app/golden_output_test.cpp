@@ -1,0 +1,96 @@
+// The programs' output on the demo package compared with the copies checked
+// in under tests/app/golden: what `wux list --json` and `wux config` print,
+// and the uninstall.cfg an unattended install writes. A difference prints
+// the lines that differ. After an intended change, run the test with
+// WUX_UPDATE_GOLDEN=1 to rewrite the copies, and review their diff.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+
+#include "app/demo_install.h"
+#include "forms/program_runner.h"
+
+namespace wux::test {
+namespace {
+
+std::string GoldenPath(const std::string& name) {
+  const char* source = std::getenv("WUX_SOURCE_DIR");
+  return std::string(source ? source : ".") + "/tests/app/golden/" + name;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The lines where two texts part, with their numbers, for a failure message.
+std::string LineDifferences(const std::string& expected, const std::string& actual) {
+  const std::vector<std::string> e = Lines(expected), a = Lines(actual);
+  std::ostringstream out;
+  int shown = 0;
+  for (size_t i = 0; i < std::max(e.size(), a.size()) && shown < 20; ++i) {
+    const std::string* want = i < e.size() ? &e[i] : nullptr;
+    const std::string* got = i < a.size() ? &a[i] : nullptr;
+    if (want && got && *want == *got) continue;
+    out << "line " << i + 1 << ":\n  expected: " << (want ? *want : "(none)") << "\n  actual:   " << (got ? *got : "(none)")
+        << "\n";
+    ++shown;
+  }
+  return out.str();
+}
+
+void ExpectGolden(const std::string& name, const std::string& actual) {
+  const std::string path = GoldenPath(name);
+  if (const char* update = std::getenv("WUX_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+    std::ofstream(path, std::ios::binary) << actual;
+    GTEST_SKIP() << "rewrote " << path;
+  }
+  const std::string expected = ReadWhole(path);
+  ASSERT_FALSE(expected.empty()) << "no golden copy at " << path;
+  EXPECT_TRUE(expected == actual) << name << " differs from " << path << ":\n" << LineDifferences(expected, actual);
+}
+
+// The stored dates are those of the files the build staged, so they are
+// left out of the comparison.
+std::string WithoutDates(const std::string& json) {
+  static const std::regex date(R"("date": "[^"]*")");
+  return std::regex_replace(json, date, R"("date": "-")");
+}
+
+TEST(GoldenOutput, ListOfTheDemoSet) {
+  const ProgramResult r = RunWux({"list", Demo().set, "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ExpectGolden("demo_list.json", WithoutDates(r.output));
+}
+
+TEST(GoldenOutput, ConfigOfTheDemoPackage) {
+  const ProgramResult r = RunWux({"config", Demo().package + "/install.cfg"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ExpectGolden("demo_config.json", r.output);
+}
+
+TEST(GoldenOutput, UninstallLogOfAFullInstall) {
+  TempHost host;
+  TempFolder set{"wux-golden-set"};
+  CopyDemoSet(set.HostPath());
+  const ProgramResult r = RunWuxSetup({"--prefix", host.Prefix(), "--set", set.HostPath(), "--unattended",
+                                       "--accept-license", "--type", "full", "--finish", "return"},
+                                      "");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ExpectGolden("demo_uninstall.cfg", host.ReadFile("C:\\Program Files\\WUX Demo\\uninstall.cfg"));
+}
+
+}  // namespace
+}  // namespace wux::test
