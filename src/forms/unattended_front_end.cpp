@@ -111,10 +111,10 @@ void UnattendedFrontEnd::Drive(TWUX& w) {
   }
 }
 
-int UnattendedFrontEnd::ExitCode(const RunRecorder& run) const {
-  if (licenceRefused_) return kExitLicenceNotAccepted;
-  if (failed_ || !app_ || !app_->WUX().InstallFinished || run.ErrorShown()) return kExitFailure;
-  return kExitSuccess;
+UnattendedOutcome UnattendedFrontEnd::Outcome(const RunRecorder& run) const {
+  if (licenceRefused_) return UnattendedOutcome::LicenceNotAccepted;
+  if (failed_ || !app_ || !app_->WUX().InstallFinished || run.ErrorShown()) return UnattendedOutcome::Failed;
+  return UnattendedOutcome::Installed;
 }
 
 }  // namespace wux

@@ -6,9 +6,10 @@
 // left at their presets otherwise, and Install is pressed on the Ready page.
 // Questions are answered by an UnattendedUi, which logs everything.
 //
-// Outcome: 0 when the install run went through without an error message,
-// 3 when the set has a licence and --accept-license was not given (the
-// wizard is declined before anything is installed), 1 for anything else.
+// Outcome: installed when the install run went through without an error
+// message; the licence not accepted when the set has one and
+// --accept-license was not given (the wizard is declined before anything is
+// installed); failed for anything else.
 
 #include <string>
 #include <vector>
@@ -21,9 +22,7 @@ namespace wux {
 class RunRecorder;
 class TWUX;
 
-inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFailure = 1;
-inline constexpr int kExitLicenceNotAccepted = 3;
+enum class UnattendedOutcome { Installed, Failed, LicenceNotAccepted };
 
 class UnattendedFrontEnd : public FrontEnd {
 public:
@@ -32,8 +31,8 @@ public:
   void WaitForEvents(TForm& active, int64_t timeoutMs) override;
   int64_t TickCount() override { return now_; }
 
-  // The exit code of the finished run, whose boxes `run` saw.
-  int ExitCode(const RunRecorder& run) const;
+  // How the finished run ended, whose boxes `run` saw.
+  UnattendedOutcome Outcome(const RunRecorder& run) const;
 
 private:
   void Drive(TWUX& wizard);

@@ -20,13 +20,13 @@ namespace {
 
 class UnattendedTest : public FormsTest {
 protected:
-  int RunUnattended(const UnattendedOptions& options) {
+  UnattendedOutcome RunUnattended(const UnattendedOptions& options) {
     UnattendedUi unattendedUi(options, log);
     UnattendedFrontEnd unattended(options, unattendedUi);
     RunRecorder recorder(unattendedUi);
     app = std::make_unique<SetupApplication>(unattended, recorder);
     app->Run();
-    return unattended.ExitCode(recorder);
+    return unattended.Outcome(recorder);
   }
   bool Logged(const std::string& part) const { return log.str().find(part) != std::string::npos; }
 
@@ -42,7 +42,7 @@ TEST_F(UnattendedTest, ChoicesFromTheOptions) {
   o.Folder = "Demo Apps";
   o.FolderStartMenu = true;
   o.Finish = FinishAction::Return;
-  EXPECT_EQ(RunUnattended(o), kExitSuccess) << log.str();
+  EXPECT_EQ(RunUnattended(o), UnattendedOutcome::Installed) << log.str();
   EXPECT_EQ(host.ReadFile("C:\\Apps\\Demo\\README.TXT"), "Read me first.\r\n");
   const TWUX& w = app->WUX();
   EXPECT_EQ(w.CreateFolder.Text, "Demo Apps");
@@ -61,7 +61,7 @@ TEST_F(UnattendedTest, SetWithoutInstallFolderInstallsWithAWarning) {
   WriteConfig("[Setup - Main]\r\nInstall Dir=Demo\r\n[Directories]\r\nD0=<WINDOWS>~\r\n[Files]\r\nF0=DEMO.TTF~<WINDOWS>\r\n");
   UnattendedOptions o;
   o.Finish = FinishAction::Return;
-  EXPECT_EQ(RunUnattended(o), kExitSuccess) << log.str();
+  EXPECT_EQ(RunUnattended(o), UnattendedOutcome::Installed) << log.str();
   EXPECT_EQ(host.ReadFile("C:\\WINDOWS\\DEMO.TTF"), "font");
   EXPECT_FALSE(fs::FileExists("C:\\WINDOWS\\uninstall.cfg"));
   EXPECT_TRUE(Logged(std::string("warning: ") + kNoInstallDirWarning)) << log.str();
@@ -69,7 +69,7 @@ TEST_F(UnattendedTest, SetWithoutInstallFolderInstallsWithAWarning) {
 
 TEST_F(UnattendedTest, PresetsWhenNoOptionIsGiven) {
   StandardSet("");
-  EXPECT_EQ(RunUnattended({}), kExitSuccess) << log.str();
+  EXPECT_EQ(RunUnattended({}), UnattendedOutcome::Installed) << log.str();
   EXPECT_EQ(host.ReadFile("C:\\Program Files\\Demo\\README.TXT"), "Read me first.\r\n");
   EXPECT_EQ(app->WUX().CreateFolder.Text, "Demo");
   EXPECT_EQ(*restarts, std::vector<uint32_t>{kEwxReboot}) << "the Ready page presets the restart";
@@ -77,7 +77,7 @@ TEST_F(UnattendedTest, PresetsWhenNoOptionIsGiven) {
 
 TEST_F(UnattendedTest, LicenceNotAcceptedInstallsNothing) {
   StandardSet(kLicence);
-  EXPECT_EQ(RunUnattended({}), kExitLicenceNotAccepted);
+  EXPECT_EQ(RunUnattended({}), UnattendedOutcome::LicenceNotAccepted);
   EXPECT_FALSE(fs::DirectoryExists("C:\\Program Files\\Demo"));
   EXPECT_FALSE(app->WUX().InstallStarted);
   EXPECT_TRUE(restarts->empty());
@@ -88,7 +88,7 @@ TEST_F(UnattendedTest, MissingSegmentFailsWithoutWaiting) {
   const auto segments = BuildSet({{"README.TXT", "r"}, {"DATA.BIN", std::string(40000, 'x') + "tail"}}, 16384);
   WriteConfig("[Directories]\r\nD=<INSTALLDIR>~\r\n");
   fs::DeleteFile(segments.back());
-  EXPECT_EQ(RunUnattended({}), kExitFailure);
+  EXPECT_EQ(RunUnattended({}), UnattendedOutcome::Failed);
   EXPECT_FALSE(app->WUX().InstallStarted);
   EXPECT_TRUE(Logged("Please Insert Disk #" + std::to_string(segments.size()) + " into Floppy Drive."));
   EXPECT_TRUE(Logged("-> Cancel"));
@@ -98,7 +98,7 @@ TEST_F(UnattendedTest, MissingSegmentFailsWithoutWaiting) {
 TEST_F(UnattendedTest, FileThatCannotBeCopiedFailsTheRun) {
   StandardSet("");
   WriteConfig("[Setup - Main]\r\n[Directories]\r\nD=<INSTALLDIR>~\r\n[Files]\r\nF0=README.TXT~<INSTALLDIR>\r\nF1=MISSING.TXT~<INSTALLDIR>\r\n");
-  EXPECT_EQ(RunUnattended({}), kExitFailure);
+  EXPECT_EQ(RunUnattended({}), UnattendedOutcome::Failed);
   EXPECT_TRUE(app->WUX().InstallFinished);
   EXPECT_TRUE(Logged("ERROR on MISSING.TXT"));
 }
@@ -107,7 +107,7 @@ TEST_F(UnattendedTest, ChoicesTheSetDoesNotOfferFailBeforeInstalling) {
   StandardSet("");
   UnattendedOptions o;
   o.Type = InstallType::Network;
-  EXPECT_EQ(RunUnattended(o), kExitFailure);
+  EXPECT_EQ(RunUnattended(o), UnattendedOutcome::Failed);
   EXPECT_FALSE(app->WUX().InstallStarted);
   EXPECT_TRUE(Logged("--type network"));
 }

@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "app/common/exit_code.h"
 #include "platform/code_page.h"
 #include "platform/console.h"
 #include "platform/exceptions.h"
@@ -33,7 +34,7 @@ int RunGuarded(const char* tool, const std::function<int()>& body) {
   } catch (const std::exception& e) {
     std::cerr << tool << ": " << e.what() << "\n";
   }
-  return 1;
+  return kExitFailed;
 }
 
 int ParseCommandLine(CLI::App& app, int argc, char** argv) {
@@ -48,7 +49,7 @@ int ParseCommandLine(CLI::App& app, int argc, char** argv) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     app.exit(e);
-    return 2;
+    return kExitUsage;
   }
   return -1;
 }

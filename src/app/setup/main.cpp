@@ -13,6 +13,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/common/exit_code.h"
 #include "app/common/host_options.h"
 #include "forms/run_recorder.h"
 #include "forms/setup_application.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int kUsageError = 2;
 #ifdef _WIN32
 constexpr bool kHostIsWindows = true;
 #else
@@ -165,14 +165,23 @@ int RunSetup(wux::FrontEnd& front, wux::UiPort& ui, const std::string& saveAnswe
   if (!saveAnswers.empty() && app.WUX().InstallStarted)
     wux::WriteAnswersFile(saveAnswers, recorder.Choices(app.WUX()));
   if (rule) return rule(app, recorder);
-  return app.WUX().InstallFinished && !recorder.ErrorShown() ? 0 : 1;
+  return app.WUX().InstallFinished && !recorder.ErrorShown() ? wux::app::kExitOk : wux::app::kExitFailed;
+}
+
+int ExitCodeOf(wux::UnattendedOutcome outcome) {
+  switch (outcome) {
+    case wux::UnattendedOutcome::Installed: return wux::app::kExitOk;
+    case wux::UnattendedOutcome::LicenceNotAccepted: return wux::app::kExitLicence;
+    case wux::UnattendedOutcome::Failed: break;
+  }
+  return wux::app::kExitFailed;
 }
 
 int RunUnattended(const wux::UnattendedOptions& choices, const std::string& saveAnswers) {
   wux::UnattendedUi ui(choices);
   wux::UnattendedFrontEnd front(choices, ui);
   const int code = RunSetup(front, ui, saveAnswers,
-                            [&front](const wux::SetupApplication&, const wux::RunRecorder& run) { return front.ExitCode(run); });
+                            [&front](const wux::SetupApplication&, const wux::RunRecorder& run) { return ExitCodeOf(front.Outcome(run)); });
   ui.Log("unattended: exit code " + std::to_string(code));
   return code;
 }
@@ -229,7 +238,7 @@ int main(int argc, char** argv) {
                                    : "wux-setup: no display ($DISPLAY and $WAYLAND_DISPLAY are unset) and standard input is not a terminal.\n")
                 << "Use --ui console to answer the setup's questions on standard input (one answer per line),\n"
                    "or --unattended [--accept-license] [--dest PATH] [--folder NAME] ... to install without questions.\n";
-      return kUsageError;
+      return wux::app::kExitUsage;
     }
   }
   if (!o.unattended) {
@@ -237,12 +246,12 @@ int main(int argc, char** argv) {
                              "--folder-desktop", "--folder-startmenu", "--accept-license", "--log"})
       if (app.count(name)) {
         std::cerr << "wux-setup: " << name << " applies to unattended installs; add --unattended.\n";
-        return kUsageError;
+        return wux::app::kExitUsage;
       }
   }
   if (ui == "qt" && !kHaveQt) {
     std::cerr << "wux-setup: this build has no Qt front end; use --ui console or --unattended.\n";
-    return kUsageError;
+    return wux::app::kExitUsage;
   }
 
   return wux::app::RunGuarded("wux-setup", [&]() -> int {
@@ -253,7 +262,7 @@ int main(int argc, char** argv) {
       choices = choices.MergedWith(CommandLineChoices(o, app));
     } catch (const wux::EUnattendedOption& e) {
       std::cerr << "wux-setup: " << e.what() << "\n";
-      return kUsageError;
+      return wux::app::kExitUsage;
     }
 
     if (!o.uninstall.empty()) return RunUninstall(o, ui, argc, argv);
@@ -269,7 +278,7 @@ int main(int argc, char** argv) {
       const std::string folder = wux::fs::WindowsPathOf(o.setDir);
       if (!wux::fs::SetCurrentDir(folder)) {
         std::cerr << "wux-setup: --set: no such folder: " << o.setDir << "\n";
-        return kUsageError;
+        return wux::app::kExitUsage;
       }
     }
 

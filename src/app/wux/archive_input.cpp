@@ -80,7 +80,7 @@ int32_t ResolveKey(const KeyOptions& options, bool positiveOnly) {
 
 int UsageError(const std::string& command, const std::string& message) {
   std::cerr << "wux " << command << ": " << message << "\n";
-  return 2;
+  return kExitUsage;
 }
 
 int WithKey(const std::string& command, const KeyOptions& options, bool positiveOnly,

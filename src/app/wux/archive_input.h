@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/common/exit_code.h"
 #include "archive/seg_compress.h"
 #include "platform/temp_folder.h"
 #include "platform/ui_port.h"

@@ -68,7 +68,7 @@ int Run(const CodecOptions& options, bool expanding) {
   const TCompressionMethod method = kMethods.at(options.method);
   if (expanding && method != TCompressionMethod::coRLE && !options.size) {
     std::cerr << "wux codec decode: --size (the expanded size) is needed for --method " << options.method << "\n";
-    return 2;
+    return kExitUsage;
   }
   StdioStream in(stdin, "standard input");
   StdioStream out(stdout, "standard output");
@@ -83,7 +83,7 @@ int Run(const CodecOptions& options, bool expanding) {
                 options.locked);
   out.Flush();
   if (options.checksum) std::cerr << "checksum: " << static_cast<uint32_t>(checksum) << "\n";
-  return 0;
+  return kExitOk;
 }
 
 CLI::Option* AddMethod(CLI::App* command, CodecOptions& options) {

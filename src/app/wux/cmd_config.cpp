@@ -68,7 +68,7 @@ void RegisterConfigCommand(CLI::App& app, ToolContext& context) {
     if (!HasInstallDirEntry(config.DirectoriesList))
       std::cerr << "wux: warning: " << *file << ": section \"Directories\" has no \"" << kInstallDirMacro
                 << "\" entry; the setup program leaves out install.exe, install.cfg and the uninstall log\n";
-    return 0;
+    return kExitOk;
   });
 }
 

@@ -127,7 +127,7 @@ int Extract(const ExtractOptions& options, int32_t key, bool quiet) {
   }
   bar.Clear();
   if (!quiet) std::cerr << "extracted " << place.Written() << " files into " << options.out << "\n";
-  return place.Refused() ? 1 : 0;
+  return place.Refused() ? kExitFailed : kExitOk;
 }
 
 }  // namespace

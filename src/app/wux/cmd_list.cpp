@@ -81,7 +81,7 @@ int List(const std::string& path, const std::string& baseName, bool json) {
     } else {
       PrintEntries(entries);
     }
-    return 0;
+    return kExitOk;
   }
   const auto archives = ListSet(input);
   if (json) {
@@ -97,7 +97,7 @@ int List(const std::string& path, const std::string& baseName, bool json) {
       j["archives"].push_back(aj);
     }
     std::cout << j.dump(2) << "\n";
-    return 0;
+    return kExitOk;
   }
   for (size_t k = 0; k < archives.size(); ++k) {
     const auto& a = archives[k];
@@ -105,7 +105,7 @@ int List(const std::string& path, const std::string& baseName, bool json) {
                 archives.size(), AnsiToUtf8(a.templ).c_str(), a.flags, a.files.size());
     PrintEntries(a.entries);
   }
-  return 0;
+  return kExitOk;
 }
 
 }  // namespace

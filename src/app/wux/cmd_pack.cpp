@@ -153,7 +153,7 @@ int Pack(const PackOptions& options, int32_t key, bool quiet) {
     if (config.empty()) std::cerr << "note: no install.cfg in " << options.sources.front() << "; none written\n";
   }
   if (!hasSetup && !quiet) std::cerr << "note: --no-setup: install.exe not written; the set installs only once one is added\n";
-  return 0;
+  return kExitOk;
 }
 
 }  // namespace

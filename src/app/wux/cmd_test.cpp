@@ -79,7 +79,7 @@ int Test(const std::string& path, const std::string& baseName, int32_t key, bool
   if (!quiet || tally.failures)
     std::cout << tally.entries << " entries tested, " << tally.failures << " failures, " << tally.warnings
               << " warnings\n";
-  return tally.failures ? 1 : 0;
+  return tally.failures ? kExitFailed : kExitOk;
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ int List(bool json) {
     else std::cout << AnsiToUtf8(folder) << (name.empty() ? "" : "  (" + AnsiToUtf8(name) + ")") << "\n";
   }
   if (json) std::cout << installs.dump(2) << "\n";
-  return 0;
+  return kExitOk;
 }
 
 bool AskOnTerminal() {
@@ -85,7 +85,7 @@ int Uninstall(const UninstallOptions& o, bool quiet) {
   if (o.list) return List(o.json);
   if (o.target.empty()) {
     std::cerr << "wux uninstall: name the install folder or its uninstall.cfg (or use --list)\n";
-    return 2;
+    return kExitUsage;
   }
   const UninstallPlan plan = PlanUninstall(FindUninstallLog(WindowsPathArgument(o.target)));
   Json report;
@@ -93,16 +93,16 @@ int Uninstall(const UninstallOptions& o, bool quiet) {
   else for (const std::string& line : DescribePlan(plan)) std::cout << line << "\n";
   if (o.dryRun) {
     if (o.json) std::cout << report.dump(2) << "\n";
-    return 0;
+    return kExitOk;
   }
   if (!o.yes) {
     if (!::isatty(0)) {
       std::cerr << "wux uninstall: standard input is not a terminal to ask on; pass --yes to remove, or --dry-run\n";
-      return 2;
+      return kExitUsage;
     }
     if (!AskOnTerminal()) {
       std::cerr << "wux uninstall: nothing removed\n";
-      return 1;
+      return kExitFailed;
     }
   }
   report["steps"] = Json::array();
@@ -116,7 +116,7 @@ int Uninstall(const UninstallOptions& o, bool quiet) {
   } else {
     std::cout << (complete ? "Uninstalled." : "Not everything could be removed.") << "\n";
   }
-  return complete ? 0 : 1;
+  return complete ? kExitOk : kExitFailed;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/common/exit_code.h"
 #include "platform/host.h"
 
 namespace wux::app {

@@ -33,5 +33,5 @@ int main(int argc, char** argv) {
         wux::ConfigureHost(context.host);
         return body();
       });
-  return 2;
+  return kExitUsage;
 }
