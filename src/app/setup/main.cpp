@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/common/exit_code.h"
+#include "app/common/command_line.h"
 #include "app/common/host_options.h"
 #include "forms/run_recorder.h"
 #include "forms/setup_application.h"

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/common/host_options.h"
+#include "app/common/command_line.h"
 #include "app/wux/command.h"
 #include "install/uninstall_plan.h"
 #include "platform/code_page.h"

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/common/command_line.h"
 #include "app/common/host_options.h"
 #include "app/wux/command.h"
 #include "platform/console.h"
