@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "app/demo_install.h"
 #include "forms/program_runner.h"
@@ -64,9 +64,16 @@ void ExpectGolden(const std::string& name, const std::string& actual) {
 
 // The stored dates are those of the files the build staged, so they are
 // left out of the comparison.
-std::string WithoutDates(const std::string& json) {
-  static const std::regex date(R"("date": "[^"]*")");
-  return std::regex_replace(json, date, R"("date": "-")");
+std::string WithoutDates(std::string json) {
+  static constexpr std::string_view kKey = "\"date\": \"";
+  for (size_t at = json.find(kKey); at != std::string::npos; at = json.find(kKey, at)) {
+    const size_t value = at + kKey.size();
+    const size_t end = json.find('"', value);
+    if (end == std::string::npos) break;
+    json.replace(value, end - value, "-");
+    at = value;
+  }
+  return json;
 }
 
 TEST(GoldenOutput, ListOfTheDemoSet) {
