@@ -11,6 +11,9 @@ namespace wux {
 // Selects the ANSI code page by number or iconv name ("1252", "437", "932",
 // "CP850"). Raises Exception when iconv does not know it.
 void SetCodePage(const std::string& name);
+// Selects the code page a program was given: the option when it is set,
+// else $WUX_CODEPAGE, else 1252.
+void SetCodePageFromOption(const std::string& option);
 const std::string& CodePageName();  // iconv name, e.g. "CP1252"
 
 // ANSI <-> UTF-8. Characters that have no counterpart become '?'.

@@ -1,8 +1,19 @@
 #include "platform/code_page.h"
 
-// The letter-case rules that do not depend on how the host converts text.
+#include <cstdlib>
+
+// The letter-case rules that do not depend on how the host converts text,
+// and the choice of the code page.
 
 namespace wux {
+
+void SetCodePageFromOption(const std::string& option) {
+  std::string name = option;
+  if (name.empty())
+    if (const char* fromEnvironment = std::getenv("WUX_CODEPAGE"); fromEnvironment && *fromEnvironment)
+      name = fromEnvironment;
+  SetCodePage(name.empty() ? "1252" : name);
+}
 
 std::string UpperCase(std::string_view s) {
   std::string out(s);

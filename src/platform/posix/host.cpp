@@ -76,10 +76,7 @@ HostEnvironment MakeHostEnvironment(const std::string& prefix) {
 }
 
 void ConfigureHost(const HostOptions& options) {
-  std::string codePage = options.codePage;
-  if (codePage.empty())
-    if (const char* cp = std::getenv("WUX_CODEPAGE"); cp && *cp) codePage = cp;
-  SetCodePage(codePage.empty() ? "1252" : codePage);
+  SetCodePageFromOption(options.codePage);
 
   std::string prefix = options.prefix;
   if (prefix.empty())
