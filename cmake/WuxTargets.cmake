@@ -38,6 +38,7 @@ function(wux_test name)
     wux_wine_path(binary_dir ${binary_dir})
     # The build runs no Windows program; CTest lists the tests under Wine.
     set(discovery PRE_TEST)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/unbuffered_output.cpp)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery}
     PROPERTIES TIMEOUT 300
