@@ -28,11 +28,11 @@ int main(int argc, char** argv) {
   RegisterUninstallCommand(app, context);
 
   if (const int code = ParseCommandLine(app, argc, argv); code >= 0) return code;
-  for (auto& [command, body] : context.commands)
-    if (command->parsed())
+  for (auto& command : context.commands)
+    if (command.first->parsed())
       return RunGuarded("wux", [&] {
         wux::ConfigureHost(context.host);
-        return body();
+        return command.second();
       });
   return kExitUsage;
 }
