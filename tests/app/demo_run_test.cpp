@@ -28,7 +28,7 @@ protected:
   DemoRunTest() { CopyDemoSet(set.HostPath()); }
 
   // wux-setup on the set into this test's prefix.
-  ProgramResult Setup(const std::vector<std::string>& options, const std::string& input = "") {
+  ProgramResult RunDemoSetup(const std::vector<std::string>& options, const std::string& input = "") {
     std::vector<std::string> args = {"--prefix", host.Prefix(), "--set", set.HostPath()};
     args.insert(args.end(), options.begin(), options.end());
     return RunWuxSetup(args, input);
@@ -43,7 +43,7 @@ protected:
 const std::vector<std::string> kUnattendedFull = {"--unattended", "--accept-license", "--type", "full", "--finish", "return"};
 
 TEST_F(DemoRunTest, UnattendedFullInstall) {
-  const ProgramResult r = Setup(kUnattendedFull);
+  const ProgramResult r = RunDemoSetup(kUnattendedFull);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ExpectDemoInstalled(host, {});
   for (const char* line : {"unattended: destination C:\\Program Files\\WUX Demo", "unattended: program folder \"WUX Demo\"",
@@ -56,7 +56,7 @@ TEST_F(DemoRunTest, UnattendedFullInstall) {
 
 // The set presets the network install: only the "WorkStation" files are copied.
 TEST_F(DemoRunTest, UnattendedNetworkInstallCopiesTheWorkStationFiles) {
-  const ProgramResult r = Setup({"--unattended", "--accept-license", "--finish", "return", "--folder", "Demo Tools",
+  const ProgramResult r = RunDemoSetup({"--unattended", "--accept-license", "--finish", "return", "--folder", "Demo Tools",
                                  "--desktop", "no", "--startmenu", "no"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(Has(r.output, "unattended: install type network")) << r.output;
@@ -70,7 +70,7 @@ TEST_F(DemoRunTest, UnattendedNetworkInstallCopiesTheWorkStationFiles) {
 // Files with the overwrite flag ask before they replace a file; the others
 // are replaced without a question.
 TEST_F(DemoRunTest, SecondInstallAsksBeforeOverwritingTheFlaggedFiles) {
-  ASSERT_EQ(Setup(kUnattendedFull).exitCode, 0);
+  ASSERT_EQ(RunDemoSetup(kUnattendedFull).exitCode, 0);
   const std::string I = "C:\\Program Files\\WUX Demo\\";
   const std::string flagged[] = {I + "Data\\levels.txt", "C:\\WINDOWS\\wuxwin.txt", "C:\\WINDOWS\\System\\wuxsys.txt"};
   const std::string plain[] = {I + "demo.bat", I + "Data\\words.txt", "C:\\Program Files\\wuxcommon.txt"};
@@ -79,7 +79,7 @@ TEST_F(DemoRunTest, SecondInstallAsksBeforeOverwritingTheFlaggedFiles) {
 
   std::vector<std::string> keep = kUnattendedFull;
   keep.insert(keep.end(), {"--overwrite", "no"});
-  ProgramResult r = Setup(keep);
+  ProgramResult r = RunDemoSetup(keep);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(Count(r.output, "Overwrite?"), 3u) << r.output;
   for (const char* name : {"levels.txt", "wuxwin.txt", "wuxsys.txt"})
@@ -87,7 +87,7 @@ TEST_F(DemoRunTest, SecondInstallAsksBeforeOverwritingTheFlaggedFiles) {
   for (const std::string& file : flagged) EXPECT_EQ(host.ReadFile(file), "changed by the user\r\n") << file;
   for (const std::string& file : plain) EXPECT_NE(host.ReadFile(file), "changed by the user\r\n") << file;
 
-  r = Setup(kUnattendedFull);  // the questions answered Yes
+  r = RunDemoSetup(kUnattendedFull);  // the questions answered Yes
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(Count(r.output, "Overwrite? -> Yes"), 3u) << r.output;
   DemoChoices again;
@@ -96,7 +96,7 @@ TEST_F(DemoRunTest, SecondInstallAsksBeforeOverwritingTheFlaggedFiles) {
 }
 
 TEST_F(DemoRunTest, ConsoleRunThroughAPipe) {
-  const ProgramResult r = Setup({"--ui", "console"},
+  const ProgramResult r = RunDemoSetup({"--ui", "console"},
                                 "n\n"   // warning page: Next
                                 "a\n"   // licence: Accept
                                 "n\n"   // destination: Next
@@ -117,14 +117,14 @@ TEST_F(DemoRunTest, ConsoleRunThroughAPipe) {
 }
 
 TEST_F(DemoRunTest, LicenceDeclinedOnTheConsoleInstallsNothing) {
-  const ProgramResult r = Setup({"--ui", "console"}, "n\nd\n");
+  const ProgramResult r = RunDemoSetup({"--ui", "console"}, "n\nd\n");
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_TRUE(Has(r.output, "WUX DEMO PACKAGE - LICENCE AGREEMENT")) << r.output;
   ExpectNothingInstalled();
 }
 
 TEST_F(DemoRunTest, LicenceNotAcceptedUnattendedInstallsNothing) {
-  const ProgramResult r = Setup({"--unattended", "--type", "full"});
+  const ProgramResult r = RunDemoSetup({"--unattended", "--type", "full"});
   EXPECT_EQ(r.exitCode, 3) << r.output;
   EXPECT_TRUE(Has(r.output, "this set has a licence (license.txt); accept it with --accept-license. Nothing was installed."))
       << r.output;
@@ -133,7 +133,7 @@ TEST_F(DemoRunTest, LicenceNotAcceptedUnattendedInstallsNothing) {
 
 TEST_F(DemoRunTest, MissingSegmentInstallsNothing) {
   ASSERT_TRUE(fs::DeleteFile(SetFile("wuxsetup.002")));
-  const ProgramResult r = Setup(kUnattendedFull);
+  const ProgramResult r = RunDemoSetup(kUnattendedFull);
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_TRUE(Has(r.output, "Please Insert Disk #2 into Floppy Drive.")) << r.output;
   EXPECT_TRUE(Has(r.output, "Error Expanding Files!!")) << r.output;
@@ -143,7 +143,7 @@ TEST_F(DemoRunTest, MissingSegmentInstallsNothing) {
 TEST_F(DemoRunTest, MissingSegmentOnTheConsoleAsksForTheDisk) {
   ASSERT_TRUE(fs::DeleteFile(SetFile("wuxsetup.003")));
   // OK to the disk prompt twice, then Cancel to the retry question.
-  const ProgramResult r = Setup({"--ui", "console"}, "\n\nc\n");
+  const ProgramResult r = RunDemoSetup({"--ui", "console"}, "\n\nc\n");
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_EQ(Count(r.output, "Please Insert Disk #3 into Floppy Drive."), 2u) << r.output;
   EXPECT_TRUE(Has(r.output, "Unable to locate \"wuxsetup.003\" on this segment!")) << r.output;
@@ -160,7 +160,7 @@ TEST_F(DemoRunTest, DamagedArchiveInstallsNothing) {
   ASSERT_NE(name, std::string::npos);
   bytes.replace(name + 400, 32, std::string(32, '\x55'));
   host.WriteFile(segment, bytes);
-  const ProgramResult r = Setup(kUnattendedFull);
+  const ProgramResult r = RunDemoSetup(kUnattendedFull);
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_TRUE(Has(r.output, "message: Error Expanding Files!!")) << r.output;
   EXPECT_FALSE(Has(r.output, "licence accepted")) << "the wizard never opens\n" << r.output;
