@@ -1,7 +1,8 @@
 #include "install/unattended.h"
 
+#include <algorithm>
 #include <iostream>
-#include <vector>
+#include <type_traits>
 
 #include "platform/code_page.h"
 #include "platform/file_system.h"
@@ -42,58 +43,64 @@ std::string Capitalized(std::string answer) {
   return answer;
 }
 
-// The keys of the answers file and the options they stand for.
-enum class KeyKind { Text, Flag, Type, Finish };
+// "full or network", "launch, return or reboot".
+std::string Alternatives(std::span<const char* const> words) {
+  std::string out;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) out += i + 1 == words.size() ? " or " : ", ";
+    out += words[i];
+  }
+  return out;
+}
 
-struct AnswerKey {
-  const char* key;
-  KeyKind kind;
-  std::optional<std::string> UnattendedOptions::*text = nullptr;
-  std::optional<bool> UnattendedOptions::*flag = nullptr;
+// The index of `value` among the words of a choice.
+size_t ParseChoice(const std::string& option, const std::string& value, std::span<const char* const> words) {
+  for (size_t i = 0; i < words.size(); ++i)
+    if (SameText(value, words[i])) return i;
+  BadValue(option, value, Alternatives(words));
+}
+
+constexpr const char* kInstallTypeWords[] = {"full", "network"};
+constexpr const char* kFinishActionWords[] = {"launch", "return", "reboot"};
+
+constexpr UnattendedOption kOptions[] = {
+    {"--dest", "Destination folder (Windows path, e.g. C:\\Program Files\\Demo)", OptionKind::WindowsPath,
+     &UnattendedOptions::Dest},
+    {"--folder", "Program folder name in the Start Menu", OptionKind::Text, &UnattendedOptions::Folder},
+    {"--type", "Install type: full or network", OptionKind::Choice, &UnattendedOptions::Type, kInstallTypeWords},
+    {"--finish", "When installed: launch, return or reboot", OptionKind::Choice, &UnattendedOptions::Finish,
+     kFinishActionWords},
+    {"--overwrite", "Answer to \"File Already Exists (...). Overwrite?\": yes or no", OptionKind::YesNo,
+     &UnattendedOptions::Overwrite},
+    {"--desktop", "Answer to \"Add ... to Desktop?\": yes or no", OptionKind::YesNo, &UnattendedOptions::Desktop},
+    {"--startmenu", "Answer to \"Add ... to Start Menu?\": yes or no", OptionKind::YesNo,
+     &UnattendedOptions::StartMenu},
+    {"--folder-desktop", "Add the program folder to the Desktop", OptionKind::Flag, &UnattendedOptions::FolderDesktop},
+    {"--folder-startmenu", "Add the program folder to the Start Menu", OptionKind::Flag,
+     &UnattendedOptions::FolderStartMenu},
+    {"--accept-license", "Accept the set's licence (license.txt)", OptionKind::Flag, &UnattendedOptions::AcceptLicense},
+    {"--log", "Write every message and answer to this file too", OptionKind::HostPath, &UnattendedOptions::LogFile},
 };
 
-const std::vector<AnswerKey>& AnswerKeys() {
-  static const std::vector<AnswerKey> keys = {
-      {"dest", KeyKind::Text, &UnattendedOptions::Dest},
-      {"folder", KeyKind::Text, &UnattendedOptions::Folder},
-      {"type", KeyKind::Type},
-      {"finish", KeyKind::Finish},
-      {"overwrite", KeyKind::Flag, nullptr, &UnattendedOptions::Overwrite},
-      {"desktop", KeyKind::Flag, nullptr, &UnattendedOptions::Desktop},
-      {"startmenu", KeyKind::Flag, nullptr, &UnattendedOptions::StartMenu},
-      {"folder-desktop", KeyKind::Flag, nullptr, &UnattendedOptions::FolderDesktop},
-      {"folder-startmenu", KeyKind::Flag, nullptr, &UnattendedOptions::FolderStartMenu},
-      {"accept-license", KeyKind::Flag, nullptr, &UnattendedOptions::AcceptLicense},
-      {"log", KeyKind::Text, &UnattendedOptions::LogFile},
-  };
-  return keys;
-}
-
-// The text an answers file holds for one option, when it is set.
-std::optional<std::string> AnswerText(const AnswerKey& k, const UnattendedOptions& options) {
-  switch (k.kind) {
-    case KeyKind::Text: return options.*(k.text);
-    case KeyKind::Flag:
-      if (const auto& flag = options.*(k.flag)) return YesNo(*flag);
-      return std::nullopt;
-    case KeyKind::Type:
-      if (options.Type) return ToString(*options.Type);
-      return std::nullopt;
-    case KeyKind::Finish:
-      if (options.Finish) return ToString(*options.Finish);
-      return std::nullopt;
+// Each kind is kept in the member type it needs, choices have words, and
+// names have their dashes.
+constexpr bool WellFormed(const UnattendedOption& option) {
+  using Text = std::optional<std::string> UnattendedOptions::*;
+  using Bool = std::optional<bool> UnattendedOptions::*;
+  const bool dashes = option.name[0] == '-' && option.name[1] == '-' && option.name[2] != '\0';
+  switch (option.kind) {
+    case OptionKind::Text:
+    case OptionKind::WindowsPath:
+    case OptionKind::HostPath: return dashes && std::holds_alternative<Text>(option.member) && option.choices.empty();
+    case OptionKind::YesNo:
+    case OptionKind::Flag: return dashes && std::holds_alternative<Bool>(option.member) && option.choices.empty();
+    case OptionKind::Choice:
+      return dashes && !std::holds_alternative<Text>(option.member) && !std::holds_alternative<Bool>(option.member) &&
+             !option.choices.empty();
   }
-  return std::nullopt;
+  return false;
 }
-
-void SetAnswer(const AnswerKey& k, const std::string& value, const std::string& where, UnattendedOptions& options) {
-  switch (k.kind) {
-    case KeyKind::Text: options.*(k.text) = value; break;
-    case KeyKind::Flag: options.*(k.flag) = ParseYesNo(where, value); break;
-    case KeyKind::Type: options.Type = ParseInstallType(where, value); break;
-    case KeyKind::Finish: options.Finish = ParseFinishAction(where, value); break;
-  }
-}
+static_assert(std::ranges::all_of(kOptions, WellFormed));
 
 IniFile AnswersIni(const std::string& hostPath) { return IniFile(fs::WindowsPathOf(hostPath)); }
 
@@ -101,34 +108,51 @@ IniFile AnswersIni(const std::string& hostPath) { return IniFile(fs::WindowsPath
 
 UnattendedOptions UnattendedOptions::MergedWith(const UnattendedOptions& overrides) const {
   UnattendedOptions out = *this;
-  const auto take = [](auto& target, const auto& source) {
-    if (source) target = source;
-  };
-  take(out.Dest, overrides.Dest);
-  take(out.Folder, overrides.Folder);
-  take(out.Type, overrides.Type);
-  take(out.Finish, overrides.Finish);
-  take(out.Overwrite, overrides.Overwrite);
-  take(out.Desktop, overrides.Desktop);
-  take(out.StartMenu, overrides.StartMenu);
-  take(out.FolderDesktop, overrides.FolderDesktop);
-  take(out.FolderStartMenu, overrides.FolderStartMenu);
-  take(out.AcceptLicense, overrides.AcceptLicense);
-  take(out.LogFile, overrides.LogFile);
+  for (const UnattendedOption& option : kOptions) option.Take(out, overrides);
   return out;
 }
 
+std::optional<std::string> UnattendedOption::TextIn(const UnattendedOptions& options) const {
+  return std::visit(
+      [&](auto member) -> std::optional<std::string> {
+        const auto& value = options.*member;
+        if (!value) return std::nullopt;
+        using T = std::decay_t<decltype(*value)>;
+        if constexpr (std::is_same_v<T, bool>) return YesNo(*value);
+        else if constexpr (std::is_enum_v<T>) return choices[static_cast<size_t>(*value)];
+        else return *value;
+      },
+      member);
+}
+
+void UnattendedOption::Set(UnattendedOptions& options, const std::string& where, const std::string& text) const {
+  std::visit(
+      [&](auto member) {
+        auto& value = options.*member;
+        using T = std::decay_t<decltype(*value)>;
+        if constexpr (std::is_same_v<T, bool>) value = ParseYesNo(where, text);
+        else if constexpr (std::is_enum_v<T>) value = static_cast<T>(ParseChoice(where, text, choices));
+        else value = text;
+      },
+      member);
+}
+
+void UnattendedOption::Take(UnattendedOptions& target, const UnattendedOptions& source) const {
+  std::visit(
+      [&](auto member) {
+        if (source.*member) target.*member = source.*member;
+      },
+      member);
+}
+
+std::span<const UnattendedOption> UnattendedOptionTable() { return kOptions; }
+
 InstallType ParseInstallType(const std::string& option, const std::string& value) {
-  if (SameText(value, "full")) return InstallType::Full;
-  if (SameText(value, "network")) return InstallType::Network;
-  BadValue(option, value, "full or network");
+  return static_cast<InstallType>(ParseChoice(option, value, kInstallTypeWords));
 }
 
 FinishAction ParseFinishAction(const std::string& option, const std::string& value) {
-  if (SameText(value, "launch")) return FinishAction::Launch;
-  if (SameText(value, "return")) return FinishAction::Return;
-  if (SameText(value, "reboot")) return FinishAction::Reboot;
-  BadValue(option, value, "launch, return or reboot");
+  return static_cast<FinishAction>(ParseChoice(option, value, kFinishActionWords));
 }
 
 bool ParseYesNo(const std::string& option, const std::string& value) {
@@ -137,16 +161,8 @@ bool ParseYesNo(const std::string& option, const std::string& value) {
   BadValue(option, value, "yes or no");
 }
 
-std::string ToString(InstallType type) { return type == InstallType::Network ? "network" : "full"; }
-
-std::string ToString(FinishAction finish) {
-  switch (finish) {
-    case FinishAction::Launch: return "launch";
-    case FinishAction::Return: return "return";
-    case FinishAction::Reboot: return "reboot";
-  }
-  return "return";
-}
+std::string ToString(InstallType type) { return kInstallTypeWords[static_cast<size_t>(type)]; }
+std::string ToString(FinishAction finish) { return kFinishActionWords[static_cast<size_t>(finish)]; }
 
 UnattendedOptions ReadAnswersFile(const std::string& hostPath) {
   const IniFile ini = AnswersIni(hostPath);
@@ -155,12 +171,11 @@ UnattendedOptions ReadAnswersFile(const std::string& hostPath) {
   for (const std::string& key : ini.ReadSection(kAnswersSection)) {
     const std::string value = ini.ReadString(kAnswersSection, key, "");
     const std::string where = hostPath + ": " + key;
-    const AnswerKey* known = nullptr;
-    for (const AnswerKey& k : AnswerKeys())
-      if (SameText(key, k.key)) known = &k;
-    if (!known)
+    const auto known =
+        std::ranges::find_if(kOptions, [&](const UnattendedOption& option) { return SameText(key, option.Key()); });
+    if (known == std::end(kOptions))
       throw EUnattendedOption(hostPath + ": unknown key \"" + key + "\" in section [" + kAnswersSection + "]");
-    SetAnswer(*known, value, where, options);
+    known->Set(options, where, value);
   }
   return options;
 }
@@ -168,8 +183,8 @@ UnattendedOptions ReadAnswersFile(const std::string& hostPath) {
 void WriteAnswersFile(const std::string& hostPath, const UnattendedOptions& options) {
   IniFile ini = AnswersIni(hostPath);
   ini.EraseSection(kAnswersSection);
-  for (const AnswerKey& k : AnswerKeys())
-    if (const auto value = AnswerText(k, options)) ini.WriteString(kAnswersSection, k.key, *value);
+  for (const UnattendedOption& option : kOptions)
+    if (const auto value = option.TextIn(options)) ini.WriteString(kAnswersSection, option.Key(), *value);
 }
 
 UnattendedUi::UnattendedUi(const UnattendedOptions& options, std::ostream& diagnostics)

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
+#include <variant>
 
 #include "platform/exceptions.h"
 #include "platform/scripted_ui.h"
@@ -17,11 +19,14 @@ namespace wux {
 // A bad option value or answers file ("--type: expected full or network, not \"x\"").
 WUX_DECLARE_EXCEPTION(EUnattendedOption, Exception);
 
+// In the order of their words on the command line (full|network,
+// launch|return|reboot).
 enum class InstallType { Full, Network };
 enum class FinishAction { Launch, Return, Reboot };
 
 // Every choice is optional: an unset one keeps the preset the wizard would
-// show, and an unset answer takes the dialog's default button (Yes).
+// show, and an unset answer takes the dialog's default button (Yes). The
+// options themselves are described in UnattendedOptionTable().
 struct UnattendedOptions {
   std::optional<std::string> Dest;          // --dest PATH (Windows path)
   std::optional<std::string> Folder;        // --folder NAME
@@ -40,6 +45,44 @@ struct UnattendedOptions {
   UnattendedOptions MergedWith(const UnattendedOptions& overrides) const;
   bool operator==(const UnattendedOptions&) const = default;
 };
+
+// How an option's value is written.
+enum class OptionKind {
+  Text,         // any text, the empty one too (--folder "": no program folder)
+  WindowsPath,  // a path of the installed system (C:\Apps\Demo)
+  HostPath,     // a file of this computer
+  YesNo,        // yes or no (also true/false and 1/0)
+  Choice,       // one word of a list
+  Flag,         // a switch without a value on the command line; yes or no in answers files
+};
+
+// One unattended option, as the command line, --help and answers files
+// know it, and where UnattendedOptions keeps it.
+struct UnattendedOption {
+  using Member = std::variant<std::optional<std::string> UnattendedOptions::*, std::optional<bool> UnattendedOptions::*,
+                              std::optional<InstallType> UnattendedOptions::*,
+                              std::optional<FinishAction> UnattendedOptions::*>;
+
+  const char* name;  // on the command line: "--dest"
+  const char* help;  // its line in --help
+  OptionKind kind;
+  Member member;
+  std::span<const char* const> choices = {};  // Choice: the words, in the order of the enum's values
+
+  // The answers-file key: the name without its dashes ("dest").
+  const char* Key() const { return name + 2; }
+  // The value `options` hold as text ("C:\Apps", "network", "yes");
+  // nothing when it is unset.
+  std::optional<std::string> TextIn(const UnattendedOptions& options) const;
+  // Sets the value from text; a bad value raises EUnattendedOption naming
+  // `where` ("--type: expected full or network, not \"x\"").
+  void Set(UnattendedOptions& options, const std::string& where, const std::string& text) const;
+  // The value of `source`, when it has one, into `target`.
+  void Take(UnattendedOptions& target, const UnattendedOptions& source) const;
+};
+
+// Every unattended option, in the order of --help and of answers files.
+std::span<const UnattendedOption> UnattendedOptionTable();
 
 // Option values. Parsing raises EUnattendedOption naming the option and the value.
 InstallType ParseInstallType(const std::string& option, const std::string& value);

@@ -15,6 +15,14 @@
 #include "install/unattended.h"
 #include "platform/file_system.h"
 
+namespace wux {
+// Options in test messages: their answers-file lines.
+void PrintTo(const UnattendedOptions& options, std::ostream* out) {
+  for (const UnattendedOption& option : UnattendedOptionTable())
+    if (const auto text = option.TextIn(options)) *out << option.Key() << "=" << *text << "; ";
+}
+}  // namespace wux
+
 namespace wux::test {
 namespace {
 
@@ -113,21 +121,48 @@ TEST_F(UnattendedTest, ChoicesTheSetDoesNotOfferFailBeforeInstalling) {
 }
 
 #ifndef _WIN32  // runs the Linux program
+// A value for each kind of option, unlike the presets of the set of the test
+// below, which presets a network install and a restart: the last word of
+// each choice.
+std::string CommandLineSample(const UnattendedOption& option, const TempHost& host) {
+  switch (option.kind) {
+    case OptionKind::Text: return "Demo Tools";
+    case OptionKind::WindowsPath: return "C:\\Apps\\Demo";
+    case OptionKind::HostPath: return host.Host("C:\\setup.log");
+    case OptionKind::YesNo: return "no";
+    case OptionKind::Flag: return "yes";
+    case OptionKind::Choice: return option.choices[option.choices.size() - 2];
+  }
+  return {};
+}
+
 TEST_F(UnattendedTest, WuxSetupExitCodesAndAnswersFiles) {
-  StandardSet(kLicence);
-  const std::string base[] = {"--prefix", host.Prefix(), "--set", host.Host(kSetDir), "--unattended"};
-  std::vector<std::string> args(std::begin(base), std::end(base));
+  // A set that asks every question an option answers once its NOTES.TXT is
+  // in C:\Apps\Demo; its network install is README.TXT alone.
+  BuildSet({{"README.TXT", "Read me first.\r\n"}, {"NOTES.TXT", "new notes"}, {"license.txt", kLicence}});
+  WriteConfig(
+      "[Setup - Main]\r\nInstall Dir=Demo\r\nAdd to Program Files=1\r\nFolder=Demo\r\nWork Station Prompt=1\r\n"
+      "[Directories]\r\nDir0=<INSTALLDIR>~\r\n"
+      "[Files]\r\nFile0=C:\\SRC\\README.TXT~<INSTALLDIR>\r\nFile1=C:\\SRC\\NOTES.TXT~<INSTALLDIR>\r\n"
+      "[Files - OverWrite]\r\nFile #1=1\r\n"
+      "[Desktop]\r\nD0=Read Me~<INSTALLDIR>README.TXT~X~X~\r\n"
+      "[WorkStation]\r\nW0=C:\\SRC\\README.TXT~<INSTALLDIR>\r\n");
+  host.WriteFile("C:\\Apps\\Demo\\NOTES.TXT", "old notes");
+  const std::string base[] = {"--prefix", host.Prefix(), "--set", host.Host(kSetDir), "--no-menu", "--unattended"};
+  const std::vector<std::string> args(std::begin(base), std::end(base));
+  const auto withArgs = [&args](std::initializer_list<std::string> more) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), more);
+    return all;
+  };
   ProgramResult r = RunWuxSetup(args, "");
   EXPECT_EQ(r.exitCode, 3) << r.output;
   EXPECT_FALSE(fs::DirectoryExists("C:\\Program Files\\Demo"));
 
   const std::string answers = host.Host("C:\\answers.ini");
-  std::vector<std::string> install = args;
-  for (const char* a : {"--accept-license", "--finish", "return", "--folder", "Demo Tools", "--log"}) install.push_back(a);
-  install.push_back(host.Host("C:\\setup.log"));
-  install.push_back("--save-answers");
-  install.push_back(answers);
-  r = RunWuxSetup(install, "");
+  r = RunWuxSetup(withArgs({"--accept-license", "--finish", "return", "--folder", "Demo Tools", "--log",
+                            host.Host("C:\\setup.log"), "--save-answers", answers}),
+                  "");
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(host.ReadFile("C:\\Program Files\\Demo\\README.TXT"), "Read me first.\r\n");
   const UnattendedOptions saved = ReadAnswersFile(answers);
@@ -138,14 +173,48 @@ TEST_F(UnattendedTest, WuxSetupExitCodesAndAnswersFiles) {
   EXPECT_NE(host.ReadFile("C:\\setup.log").find("unattended: exit code 0"), std::string::npos);
 
   // The answers played back, with the command line winning.
-  std::vector<std::string> replay = args;
-  for (const char* a : {"--answers"}) replay.push_back(a);
-  replay.push_back(answers);
-  replay.push_back("--dest");
-  replay.push_back("C:\\Again");
-  r = RunWuxSetup(replay, "");
+  r = RunWuxSetup(withArgs({"--answers", answers, "--dest", "C:\\Again"}), "");
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(host.ReadFile("C:\\Again\\README.TXT"), "Read me first.\r\n");
+
+  // Every option given: the run records each as given (where it logged is
+  // not a choice), and the answers file played back makes the same choices.
+  std::vector<std::string> everyOption = args;
+  UnattendedOptions given;
+  for (const UnattendedOption& option : UnattendedOptionTable()) {
+    const std::string value = CommandLineSample(option, host);
+    everyOption.push_back(option.name);
+    if (option.kind != OptionKind::Flag) everyOption.push_back(value);
+    option.Set(given, option.name, value);
+  }
+  everyOption.push_back("--save-answers");
+  everyOption.push_back(answers);
+  r = RunWuxSetup(everyOption, "");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(host.ReadFile("C:\\Apps\\Demo\\README.TXT"), "Read me first.\r\n");
+  EXPECT_EQ(host.ReadFile("C:\\Apps\\Demo\\NOTES.TXT"), "old notes");
+  UnattendedOptions recorded = given;
+  recorded.LogFile.reset();
+  EXPECT_EQ(ReadAnswersFile(answers), recorded);
+
+  const std::string replayed = host.Host("C:\\replayed.ini");
+  r = RunWuxSetup(withArgs({"--answers", answers, "--save-answers", replayed}), "");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(ReadAnswersFile(replayed), recorded);
+  EXPECT_EQ(host.ReadFile("C:\\Apps\\Demo\\NOTES.TXT"), "old notes");
+}
+
+// Each option, given without --unattended, is a usage error naming it.
+TEST_F(UnattendedTest, WuxSetupTakesUnattendedOptionsOnlyWithUnattended) {
+  for (const UnattendedOption& option : UnattendedOptionTable()) {
+    std::vector<std::string> args = {"--prefix", host.Prefix(), "--ui", "console", option.name};
+    if (option.kind != OptionKind::Flag) args.push_back(CommandLineSample(option, host));
+    const ProgramResult r = RunWuxSetup(args, "");
+    const std::string message =
+        std::string("wux-setup: ") + option.name + " applies to unattended installs; add --unattended.";
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find(message), std::string::npos) << r.output;
+  }
 }
 #endif
 

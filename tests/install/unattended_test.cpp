@@ -7,6 +7,14 @@
 #include "install/unattended.h"
 #include "install_fixture.h"
 
+namespace wux {
+// Options in test messages: their answers-file lines.
+void PrintTo(const UnattendedOptions& options, std::ostream* out) {
+  for (const UnattendedOption& option : UnattendedOptionTable())
+    if (const auto text = option.TextIn(options)) *out << option.Key() << "=" << *text << "; ";
+}
+}  // namespace wux
+
 namespace wux::test {
 namespace {
 
@@ -123,6 +131,45 @@ TEST(AnswersFile, RoundTripsEveryOption) {
   fewer.Finish = FinishAction::Launch;
   WriteAnswersFile(path, fewer);
   EXPECT_EQ(ReadAnswersFile(path), fewer);
+}
+
+// A value of each kind of option: set, it is unlike the unset default.
+std::string SampleText(const UnattendedOption& option) {
+  switch (option.kind) {
+    case OptionKind::Text: return "Demo Tools";
+    case OptionKind::WindowsPath: return "C:\\Apps\\Demo";
+    case OptionKind::HostPath: return "/var/log/demo-setup.log";
+    case OptionKind::YesNo: return "no";
+    case OptionKind::Flag: return "yes";
+    case OptionKind::Choice: return option.choices.back();
+  }
+  return {};
+}
+
+// Every option of the table, alone and all together, through an answers
+// file and MergedWith.
+TEST(AnswersFile, EveryOptionOfTheTableRoundTrips) {
+  TempHost prefix;
+  const std::string path = prefix.Prefix() + "/answers.ini";
+  UnattendedOptions all;
+  for (const UnattendedOption& option : UnattendedOptionTable()) {
+    SCOPED_TRACE(option.name);
+    UnattendedOptions one;
+    option.Set(one, option.name, SampleText(option));
+    for (const UnattendedOption& other : UnattendedOptionTable())
+      EXPECT_EQ(other.TextIn(one), &other == &option ? std::optional(SampleText(option)) : std::nullopt) << other.name;
+
+    WriteAnswersFile(path, one);
+    EXPECT_EQ(ReadHostFile(path), "[Answers]\r\n" + std::string(option.Key()) + "=" + SampleText(option) + "\r\n");
+    EXPECT_EQ(ReadAnswersFile(path), one);
+    EXPECT_EQ(UnattendedOptions{}.MergedWith(one), one);
+    EXPECT_EQ(one.MergedWith({}), one);
+    all = all.MergedWith(one);
+  }
+  WriteAnswersFile(path, all);
+  EXPECT_EQ(ReadAnswersFile(path), all);
+  for (const UnattendedOption& option : UnattendedOptionTable())
+    EXPECT_EQ(option.TextIn(all), SampleText(option)) << option.name;
 }
 
 TEST(AnswersFile, CommandLineWins) {

@@ -78,6 +78,12 @@ std::vector<std::string> FrontEndNames() {
 // when neither is possible (the caller names the options to use).
 std::string DefaultFrontEnd();
 
+// One unattended option as given on the command line.
+struct CommandLineValue {
+  std::string text;
+  bool flag = false;
+};
+
 struct SetupOptions {
   wux::HostOptions host;
   std::string setDir;
@@ -88,9 +94,9 @@ struct SetupOptions {
   bool menu = false, noMenu = false;
   std::string saveAnswers;
   std::string answers;
-  // Unattended choices as given on the command line.
-  std::string dest, folder, type, finish, overwrite, desktop, startMenu, log;
-  bool folderDesktop = false, folderStartMenu = false, acceptLicense = false;
+  // Unattended choices as given on the command line, one per option of
+  // wux::UnattendedOptionTable().
+  std::vector<CommandLineValue> choices = std::vector<CommandLineValue>(wux::UnattendedOptionTable().size());
 };
 
 bool HasDisplay() {
@@ -108,20 +114,31 @@ std::string DefaultFrontEnd() {
   return {};
 }
 
-wux::UnattendedOptions CommandLineChoices(const SetupOptions& o, CLI::App& app) {
+// The unattended choices of the command line. An empty value counts as not
+// given (--dest "" keeps the preset), except for text, where it is a value
+// (--folder "": no program folder).
+wux::UnattendedOptions CommandLineChoices(const SetupOptions& o, const CLI::App& app) {
   wux::UnattendedOptions u;
-  if (!o.dest.empty()) u.Dest = o.dest;
-  if (app.count("--folder")) u.Folder = o.folder;
-  if (!o.type.empty()) u.Type = wux::ParseInstallType("--type", o.type);
-  if (!o.finish.empty()) u.Finish = wux::ParseFinishAction("--finish", o.finish);
-  if (!o.overwrite.empty()) u.Overwrite = wux::ParseYesNo("--overwrite", o.overwrite);
-  if (!o.desktop.empty()) u.Desktop = wux::ParseYesNo("--desktop", o.desktop);
-  if (!o.startMenu.empty()) u.StartMenu = wux::ParseYesNo("--startmenu", o.startMenu);
-  if (o.folderDesktop) u.FolderDesktop = true;
-  if (o.folderStartMenu) u.FolderStartMenu = true;
-  if (o.acceptLicense) u.AcceptLicense = true;
-  if (!o.log.empty()) u.LogFile = o.log;
+  const auto table = wux::UnattendedOptionTable();
+  for (size_t i = 0; i < table.size(); ++i) {
+    const wux::UnattendedOption& option = table[i];
+    const CommandLineValue& value = o.choices[i];
+    if (option.kind == wux::OptionKind::Flag) {
+      if (value.flag) option.Set(u, option.name, "yes");
+    } else if (!value.text.empty() || (option.kind == wux::OptionKind::Text && app.count(option.name))) {
+      option.Set(u, option.name, value.text);
+    }
+  }
   return u;
+}
+
+// The first option given that only unattended installs take; none when
+// there is none.
+std::optional<std::string> UnattendedOnlyOption(const CLI::App& app) {
+  if (app.count("--answers")) return "--answers";
+  for (const wux::UnattendedOption& option : wux::UnattendedOptionTable())
+    if (app.count(option.name)) return option.name;
+  return std::nullopt;
 }
 
 void AddOptions(CLI::App& app, SetupOptions& o) {
@@ -142,17 +159,12 @@ void AddOptions(CLI::App& app, SetupOptions& o) {
   app.add_option("--save-answers", o.saveAnswers, "Write the choices of this run to an answers file (INI)");
   app.add_option("--answers", o.answers, "Read choices from an answers file; options on the command line win");
   auto group = app.add_option_group("unattended", "Choices of an unattended install (each defaults to the wizard's preset)");
-  group->add_option("--dest", o.dest, "Destination folder (Windows path, e.g. C:\\Program Files\\Demo)");
-  group->add_option("--folder", o.folder, "Program folder name in the Start Menu");
-  group->add_option("--type", o.type, "Install type: full or network");
-  group->add_option("--finish", o.finish, "When installed: launch, return or reboot");
-  group->add_option("--overwrite", o.overwrite, "Answer to \"File Already Exists (...). Overwrite?\": yes or no");
-  group->add_option("--desktop", o.desktop, "Answer to \"Add ... to Desktop?\": yes or no");
-  group->add_option("--startmenu", o.startMenu, "Answer to \"Add ... to Start Menu?\": yes or no");
-  group->add_flag("--folder-desktop", o.folderDesktop, "Add the program folder to the Desktop");
-  group->add_flag("--folder-startmenu", o.folderStartMenu, "Add the program folder to the Start Menu");
-  group->add_flag("--accept-license", o.acceptLicense, "Accept the set's licence (license.txt)");
-  group->add_option("--log", o.log, "Write every message and answer to this file too");
+  const auto table = wux::UnattendedOptionTable();
+  for (size_t i = 0; i < table.size(); ++i) {
+    const wux::UnattendedOption& option = table[i];
+    if (option.kind == wux::OptionKind::Flag) group->add_flag(option.name, o.choices[i].flag, option.help);
+    else group->add_option(option.name, o.choices[i].text, option.help);
+  }
 }
 
 // Runs the application with a front end and its boxes, writes the answers
@@ -187,14 +199,16 @@ int RunUnattended(const wux::UnattendedOptions& choices, const std::string& save
   return code;
 }
 
-int RunUninstall(const SetupOptions& o, const std::string& ui, int& argc, char** argv) {
+// logFile: --log as given on the command line.
+int RunUninstall(const SetupOptions& o, const std::optional<std::string>& logFile, const std::string& ui, int& argc,
+                 char** argv) {
   const std::string folder = wux::app::WindowsPathArgument(o.uninstall);
   if (o.unattended) {
     std::vector<std::ostream*> outs = {&std::cerr};
     std::ofstream log;
-    if (!o.log.empty()) {
-      log.open(o.log, std::ios::out | std::ios::trunc);
-      if (!log) throw wux::EFCreateError("Cannot create file " + o.log);
+    if (logFile) {
+      log.open(*logFile, std::ios::out | std::ios::trunc);
+      if (!log) throw wux::EFCreateError("Cannot create file " + *logFile);
       outs.push_back(&log);
     }
     wux::StreamUninstallView view(outs);
@@ -243,12 +257,10 @@ int main(int argc, char** argv) {
     }
   }
   if (!o.unattended) {
-    for (const char* name : {"--answers", "--dest", "--folder", "--type", "--finish", "--overwrite", "--desktop", "--startmenu",
-                             "--folder-desktop", "--folder-startmenu", "--accept-license", "--log"})
-      if (app.count(name)) {
-        std::cerr << "wux-setup: " << name << " applies to unattended installs; add --unattended.\n";
-        return wux::app::kExitUsage;
-      }
+    if (const auto name = UnattendedOnlyOption(app)) {
+      std::cerr << "wux-setup: " << *name << " applies to unattended installs; add --unattended.\n";
+      return wux::app::kExitUsage;
+    }
   }
   if (ui == "qt" && !kHaveQt) {
     std::cerr << "wux-setup: this build has no Qt front end; use --ui console or --unattended.\n";
@@ -257,16 +269,17 @@ int main(int argc, char** argv) {
 
   return wux::app::RunGuarded("wux-setup", [&]() -> int {
     wux::ConfigureHost(o.host);
-    wux::UnattendedOptions choices;
+    wux::UnattendedOptions choices, commandLine;
     try {
       if (!o.answers.empty()) choices = wux::ReadAnswersFile(o.answers);
-      choices = choices.MergedWith(CommandLineChoices(o, app));
+      commandLine = CommandLineChoices(o, app);
+      choices = choices.MergedWith(commandLine);
     } catch (const wux::EUnattendedOption& e) {
       std::cerr << "wux-setup: " << e.what() << "\n";
       return wux::app::kExitUsage;
     }
 
-    if (!o.uninstall.empty()) return RunUninstall(o, ui, argc, argv);
+    if (!o.uninstall.empty()) return RunUninstall(o, commandLine.LogFile, ui, argc, argv);
 
     wux::SetRestartAllowed(o.allowRestart);
     if (o.menu) wux::SetMenuMode(wux::MenuMode::Always);
