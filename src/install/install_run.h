@@ -56,8 +56,8 @@ constexpr int32_t kLaunchShowCommand = 5;
 // uninstall log, and says so through UiPort::Warn.
 void RunInstallation(InstallRunHost& host, SetupConfig& config, const RunFolders& folders, UiPort& ui);
 
-// True when an entry of activeFileList after Position contains FileName,
+// True when an entry of activeFileList after position contains fileName,
 // both upper-cased (the whole entry is searched, macro and mark included).
-bool FileNeededLater(const std::vector<std::string>& activeFileList, const std::string& FileName, size_t Position);
+bool FileNeededLater(const std::vector<std::string>& activeFileList, const std::string& fileName, size_t position);
 
 }  // namespace wux

@@ -17,9 +17,9 @@ public:
   // Tells the user through ui when a request is not carried out.
   explicit TWinReboot(UiPort& ui) : ui_(&ui) {}
 
-  // Flags are those of ExitWindowsEx (kEwxReboot, ...). True when the
+  // flags are those of ExitWindowsEx (kEwxReboot, ...). True when the
   // restart was carried out.
-  bool Reboot(uint32_t Flags);
+  bool Reboot(uint32_t flags);
 
 private:
   UiPort* ui_ = nullptr;  // not owned
