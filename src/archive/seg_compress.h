@@ -30,7 +30,7 @@ public:
   using TSegShowProgressEvent = std::function<void(int32_t percentageDone)>;
 
   // ui: the mount dialogs, the folder prompt and the processing of pending
-  // messages; repaintOwner: repaints the owning form after the folder prompt.
+  // messages; repaintOwner: lets the caller redraw its display after the folder prompt.
   explicit TSegCompress(UiPort& ui, std::function<void()> repaintOwner = {});
 
   const std::string& SegBaseName() const { return segBaseName_; }

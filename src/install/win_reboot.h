@@ -1,6 +1,6 @@
 #pragma once
-// The restart component of the main screen: asks the platform's restart
-// service to end or restart the session. On Linux the service restarts the
+// TWinReboot ends or restarts the Windows session on request: it asks the
+// platform's restart service to do it. On Linux the service restarts the
 // Wine session of the prefix only when restarts are allowed; otherwise it
 // logs the request and the user is told that nothing was restarted.
 
