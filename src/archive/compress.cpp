@@ -102,17 +102,17 @@ void TCompress::SetTargetPath(const std::string& value) {
   targetPath_ = !value.empty() && value.back() != '\\' ? value + "\\" : value;
 }
 
-void TCompress::ListArchive(const std::string& ArchiveFile, std::vector<ListedEntry>& List) {
-  FileStream stream(ArchiveFile, fmOpenRead | fmShareExclusive);
-  ListArchiveStream(stream, List);
+void TCompress::ListArchive(const std::string& archiveFile, std::vector<ListedEntry>& list) {
+  FileStream stream(archiveFile, fmOpenRead | fmShareExclusive);
+  ListArchiveStream(stream, list);
 }
 
-void TCompress::ExpandArchive(const std::string& ArchiveFile, std::vector<std::string>* Files) {
-  FileStream stream(ArchiveFile, fmOpenRead | fmShareExclusive);
-  ExpandArchiveStream(stream, Files);
+void TCompress::ExpandArchive(const std::string& archiveFile, std::vector<std::string>* files) {
+  FileStream stream(archiveFile, fmOpenRead | fmShareExclusive);
+  ExpandArchiveStream(stream, files);
 }
 
-void TCompress::ListArchiveStream(Stream& stream, std::vector<ListedEntry>& List) {
+void TCompress::ListArchiveStream(Stream& stream, std::vector<ListedEntry>& list) {
   if (stream.Size() - stream.Position() < TArchiveHeader::kSize + TEntryHeader::kSize) return;
   TArchiveHeader header;
   std::string methodID;
@@ -129,12 +129,12 @@ void TCompress::ListArchiveStream(Stream& stream, std::vector<ListedEntry>& List
     info.Checksum = entry.Checksum;
     info.HeaderPosition = static_cast<int32_t>(stream.Position() - TEntryHeader::kSize - entry.NameLength);
     info.Locked = entry.LockState > 0;
-    List.push_back({name, info});
+    list.push_back({name, info});
     stream.Seek(entry.CompressedSize, SeekOrigin::Current);
   }
 }
 
-void TCompress::ExpandArchiveStream(Stream& stream, std::vector<std::string>* Files) {
+void TCompress::ExpandArchiveStream(Stream& stream, std::vector<std::string>* files) {
   std::vector<std::string> result;
   TArchiveHeader header;
   std::string methodID;
@@ -144,7 +144,7 @@ void TCompress::ExpandArchiveStream(Stream& stream, std::vector<std::string>* Fi
   std::string name;
   while (ReadEntryHeader(stream, entry, name) && total < header.TotalSize) {
     const int64_t dataEnd = stream.Position() + entry.CompressedSize;
-    if (Files && !NameInList(*Files, name)) {
+    if (files && !NameInList(*files, name)) {
       stream.SetPosition(dataEnd);
       total += entry.ExpandedSize;
       continue;
@@ -192,131 +192,131 @@ void TCompress::ExpandArchiveStream(Stream& stream, std::vector<std::string>* Fi
     // the next header come from the middle of this entry.
     stream.SetPosition(dataEnd);
   }
-  if (Files) *Files = std::move(result);
+  if (files) *files = std::move(result);
 }
 
-void TCompress::ReadArchiveHeader(Stream& stream, TArchiveHeader& Header, std::string& MethodID) {
-  MethodID.assign(3, '\0');
+void TCompress::ReadArchiveHeader(Stream& stream, TArchiveHeader& header, std::string& methodId) {
+  methodId.assign(3, '\0');
   if (stream.Size() - stream.Position() < TArchiveHeader::kSize) {
-    MakeArchiveHeader(Header, MethodID, 0, caMulti);
+    MakeArchiveHeader(header, methodId, 0, caMulti);
     return;
   }
   uint8_t raw[TArchiveHeader::kSize];
   stream.ReadBuffer(raw, TArchiveHeader::kSize);
-  Header = TArchiveHeader::Decode(raw);
-  if (std::memcmp(Header.Magic, kArchiveMagic, sizeof(kArchiveMagic)) != 0) throw EInvalidHeader(kMsgInvalidHeader);
-  if (Header.ArchiveType != caMulti) throw EInvalidHeaderArchiveType(kMsgArchiveType);
-  MethodID.assign(Header.MethodID, 3);
-  RecognizeMethod(MethodID);
+  header = TArchiveHeader::Decode(raw);
+  if (std::memcmp(header.Magic, kArchiveMagic, sizeof(kArchiveMagic)) != 0) throw EInvalidHeader(kMsgInvalidHeader);
+  if (header.ArchiveType != caMulti) throw EInvalidHeaderArchiveType(kMsgArchiveType);
+  methodId.assign(header.MethodID, 3);
+  RecognizeMethod(methodId);
 }
 
-void TCompress::MakeArchiveHeader(TArchiveHeader& Header, const std::string& MethodID, int32_t TotalSize,
-                                  uint8_t ArchiveType) const {
-  Header = TArchiveHeader();
-  std::memcpy(Header.Magic, kArchiveMagic, sizeof(kArchiveMagic));
-  for (size_t i = 0; i < 3; ++i) Header.MethodID[i] = i < MethodID.size() ? MethodID[i] : '\0';
-  Header.TotalSize = TotalSize;
-  Header.ArchiveType = ArchiveType;
-  Header.Reserved = 0;
-  Header.LockState = Key > 0 ? 2 : 0;
+void TCompress::MakeArchiveHeader(TArchiveHeader& header, const std::string& methodId, int32_t totalSize,
+                                  uint8_t archiveType) const {
+  header = TArchiveHeader();
+  std::memcpy(header.Magic, kArchiveMagic, sizeof(kArchiveMagic));
+  for (size_t i = 0; i < 3; ++i) header.MethodID[i] = i < methodId.size() ? methodId[i] : '\0';
+  header.TotalSize = totalSize;
+  header.ArchiveType = archiveType;
+  header.Reserved = 0;
+  header.LockState = Key > 0 ? 2 : 0;
 }
 
-bool TCompress::ReadEntryHeader(Stream& stream, TEntryHeader& Header, std::string& Name) {
+bool TCompress::ReadEntryHeader(Stream& stream, TEntryHeader& header, std::string& name) {
   const int64_t at = stream.Position();
   uint8_t raw[TEntryHeader::kSize];
   if (stream.Read(raw, TEntryHeader::kSize) != TEntryHeader::kSize) return false;
-  Header = TEntryHeader::Decode(raw);
+  header = TEntryHeader::Decode(raw);
   // A whole header with a negative size cannot be followed: the archive
   // cannot be read past it, and the caller must learn so.
-  if (Header.NameLength < 0) throw EInvalidHeader(NegativeField(stream, at, "", "name length"));
-  Name.assign(static_cast<size_t>(Header.NameLength), '\0');
-  if (stream.Read(Name.data(), Header.NameLength) != Header.NameLength) return false;
-  if (Header.ExpandedSize < 0) throw EInvalidHeader(NegativeField(stream, at, Name, "expanded size"));
-  if (Header.CompressedSize < 0) throw EInvalidHeader(NegativeField(stream, at, Name, "compressed size"));
+  if (header.NameLength < 0) throw EInvalidHeader(NegativeField(stream, at, "", "name length"));
+  name.assign(static_cast<size_t>(header.NameLength), '\0');
+  if (stream.Read(name.data(), header.NameLength) != header.NameLength) return false;
+  if (header.ExpandedSize < 0) throw EInvalidHeader(NegativeField(stream, at, name, "expanded size"));
+  if (header.CompressedSize < 0) throw EInvalidHeader(NegativeField(stream, at, name, "compressed size"));
   return true;
 }
 
-TCompressionMethod TCompress::RecognizeMethod(const std::string& MethodID) {
+TCompressionMethod TCompress::RecognizeMethod(const std::string& methodId) {
   for (size_t i = 0; i < MethodIDs.size(); ++i)
-    if (MethodID == MethodIDs[i]) return static_cast<TCompressionMethod>(i);
+    if (methodId == MethodIDs[i]) return static_cast<TCompressionMethod>(i);
   if (OnRecognize) {
     bool recognized = false;
-    OnRecognize(MethodID, recognized);
+    OnRecognize(methodId, recognized);
     if (recognized) return TCompressionMethod::coCustom;
   }
-  throw EUnrecognizedCompressionMethod("Unrecognized compression method: \"" + MethodID + "\" in header");
+  throw EUnrecognizedCompressionMethod("Unrecognized compression method: \"" + methodId + "\" in header");
 }
 
-void TCompress::ExpandEntry(Stream& Dest, Stream& Source, int32_t LockState, const std::string& MethodID,
-                            TCompressionMethod Method, int32_t Checksum, int32_t ExpandedSize,
-                            int32_t CompressedSize) {
+void TCompress::ExpandEntry(Stream& dest, Stream& source, int32_t lockState, const std::string& methodId,
+                            TCompressionMethod method, int32_t checksum, int32_t expandedSize,
+                            int32_t compressedSize) {
   using enum TCompressionMethod;
-  if (Method != coNone && LockState > 0 && Key == 0) throw EInvalidKey(kMsgInvalidKey);
+  if (method != coNone && lockState > 0 && Key == 0) throw EInvalidKey(kMsgInvalidKey);
   int32_t computed = 0;
-  switch (Method) {
+  switch (method) {
     case coNone:
-      if (CompressedSize > 0) Dest.CopyFrom(Source, CompressedSize);
+      if (compressedSize > 0) dest.CopyFrom(source, compressedSize);
       break;
     case coRLE:
     case coLZH:
     case coLZH5: {
-      DataWindow window(Source, CompressedSize);
-      OutputLimit limited(Dest, ExpandedSize, window);
-      const int32_t told = CompressedSize < kMaxSpace ? CompressedSize + 1 : CompressedSize;
+      DataWindow window(source, compressedSize);
+      OutputLimit limited(dest, expandedSize, window);
+      const int32_t told = compressedSize < kMaxSpace ? compressedSize + 1 : compressedSize;
       CodecSettings settings;
       settings.Key = Key;
       if (OnShowProgress) {
         // Reported against the true size of the data, not the size told.
-        settings.OnShowProgress = [this, &window, CompressedSize](int32_t& percent) {
-          percent = Percentage(window.Delivered(), CompressedSize);
+        settings.OnShowProgress = [this, &window, compressedSize](int32_t& percent) {
+          percent = Percentage(window.Delivered(), compressedSize);
           OnShowProgress(percent);
         };
       }
       try {
-        ProcessStream(settings, limited, window, told, ExpandedSize, Method, computed, true, LockState == 2);
+        ProcessStream(settings, limited, window, told, expandedSize, method, computed, true, lockState == 2);
       } catch (const ELZHBadDecodeTable&) {
-        if (LockState > 0) throw EInvalidKey(kMsgInvalidKey);
+        if (lockState > 0) throw EInvalidKey(kMsgInvalidKey);
         throw;
       } catch (const OutputOverrun&) {
-        if (LockState > 0) throw EInvalidKey(kMsgInvalidKey);
+        if (lockState > 0) throw EInvalidKey(kMsgInvalidKey);
         throw EBadChecksum(kMsgBadChecksum);
       }
       break;
     }
     case coCustom:
-      if (OnExpand) OnExpand(Dest, Source, CompressedSize, ExpandedSize, MethodID, computed);
+      if (OnExpand) OnExpand(dest, source, compressedSize, expandedSize, methodId, computed);
       break;
     default:
       break;
   }
-  if (Method == coNone) return;
-  if (computed == Checksum) return;
-  if (LockState > 0) {
-    if (static_cast<uint32_t>(Key) + static_cast<uint32_t>(computed) == static_cast<uint32_t>(Checksum)) return;
+  if (method == coNone) return;
+  if (computed == checksum) return;
+  if (lockState > 0) {
+    if (static_cast<uint32_t>(Key) + static_cast<uint32_t>(computed) == static_cast<uint32_t>(checksum)) return;
     throw EInvalidKey(kMsgInvalidKey);
   }
   throw EBadChecksum(kMsgBadChecksum);
 }
 
-int32_t TCompress::SpaceForFile(const std::string& Path) const {
+int32_t TCompress::SpaceForFile(const std::string& path) const {
   if (!CheckSpaceBeforeExpand) return kMaxSpace;
-  const std::string path = UpperCase(Path);
+  const std::string upper = UpperCase(path);
   int drive = 0;
-  if (path.size() >= 2 && path[1] == ':') {
-    if (path[0] < 'A' || path[0] > 'Z') return kMaxSpace;
-    drive = path[0] - 'A' + 1;
+  if (upper.size() >= 2 && upper[1] == ':') {
+    if (upper[0] < 'A' || upper[0] > 'Z') return kMaxSpace;
+    drive = upper[0] - 'A' + 1;
   }
   int64_t free = fs::DiskFree(drive);
   // Capped: an existing file's size could only add to the cap.
   if (free < 0 || free >= kMaxSpace) return kMaxSpace;
-  if (const int64_t existing = fs::FileSize(Path); existing > 0 && fs::FileExists(Path)) free += existing;
+  if (const int64_t existing = fs::FileSize(path); existing > 0 && fs::FileExists(path)) free += existing;
   return static_cast<int32_t>(std::min<int64_t>(free, kMaxSpace));
 }
 
-void TCompress::MakeFolders(const std::string& Path) {
+void TCompress::MakeFolders(const std::string& path) {
   // The chain of missing folders, innermost first, then created outward in.
   std::vector<std::string> missing;
-  std::string dir = Path;
+  std::string dir = path;
   while (!dir.empty()) {
     dir = ExcludeTrailingBackslash(dir);
     if (dir.size() < 3 || fs::DirectoryExists(dir)) break;
@@ -327,12 +327,12 @@ void TCompress::MakeFolders(const std::string& Path) {
     if (!fs::CreateDir(*it)) throw EInOutError("Unable to create directory");
 }
 
-bool TCompress::NameInList(const std::vector<std::string>& List, const std::string& Name) {
-  return std::any_of(List.begin(), List.end(), [&](const std::string& line) { return SameText(line, Name); });
+bool TCompress::NameInList(const std::vector<std::string>& list, const std::string& name) {
+  return std::any_of(list.begin(), list.end(), [&](const std::string& line) { return SameText(line, name); });
 }
 
-void TCompress::RequireEntryData(Stream& stream, int32_t CompressedSize) {
-  if (CompressedSize > stream.Size() - stream.Position()) throw EReadError(kMsgStreamRead);
+void TCompress::RequireEntryData(Stream& stream, int32_t compressedSize) {
+  if (compressedSize > stream.Size() - stream.Position()) throw EReadError(kMsgStreamRead);
 }
 
 }  // namespace wux

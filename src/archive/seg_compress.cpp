@@ -63,16 +63,16 @@ void TSegCompress::SetSegTmpDir(const std::string& value) {
   segTmpDir_ = LowerCase(ExcludeTrailingBackslash(value.empty() ? fs::GetCurrentDir() : value));
 }
 
-std::string TSegCompress::SegFileName(uint16_t Number) const { return SegmentFileName(segBaseName_, segExt_, Number); }
+std::string TSegCompress::SegFileName(uint16_t number) const { return SegmentFileName(segBaseName_, segExt_, number); }
 
-void TSegCompress::BuildSegPath(const std::string& Dir) {
+void TSegCompress::BuildSegPath(const std::string& dir) {
   segName_ = SegFileName(segNumber_);
-  segPath_ = ExcludeTrailingBackslash(Dir) + "\\" + segName_;
+  segPath_ = ExcludeTrailingBackslash(dir) + "\\" + segName_;
 }
 
 void TSegCompress::Abort() { throw ESegError(kAborted); }
 
-void TSegCompress::SegExpand(TSegArcList& SegArcList) {
+void TSegCompress::SegExpand(TSegArcList& segArcList) {
   segAborted_ = false;
   creatingScratch_ = false;
   segMode_ = TSegMode::smExpand;
@@ -81,11 +81,11 @@ void TSegCompress::SegExpand(TSegArcList& SegArcList) {
   // Before the first segment is asked for: a scratch folder that cannot be
   // made would fail only after the user had inserted the disk.
   if (!fs::ForceDirectories(segTmpDir_)) throw ESegError("(TSegCompress) Unable to create directory " + segTmpDir_);
-  SegArcList.Clear();
-  ExpandSet(SegArcList);
+  segArcList.Clear();
+  ExpandSet(segArcList);
 }
 
-void TSegCompress::ExpandSet(TSegArcList& SegArcList) {
+void TSegCompress::ExpandSet(TSegArcList& segArcList) {
   SegmentStream stream;
   OnExit close([&] { CloseSegment(stream); });
   TSegHeader header;
@@ -100,16 +100,16 @@ void TSegCompress::ExpandSet(TSegArcList& SegArcList) {
       auto arc = std::make_unique<TSegArc>();
       ReadScan(stream, *arc);
       arc->Sequence = k;
-      SegArcList.Add(std::move(arc));
+      segArcList.Add(std::move(arc));
     }
   }
-  if (OnSegBeforeExpand) OnSegBeforeExpand(SegArcList);
+  if (OnSegBeforeExpand) OnSegBeforeExpand(segArcList);
   if (segAborted_) Abort();
-  for (auto& arc : SegArcList) ExpandArc(stream, *arc);
+  for (auto& arc : segArcList) ExpandArc(stream, *arc);
 }
 
-TSegCompress::SegmentStream TSegCompress::OpenSegment(uint16_t Number) {
-  segNumber_ = Number;
+TSegCompress::SegmentStream TSegCompress::OpenSegment(uint16_t number) {
+  segNumber_ = number;
   BuildSegPath(segDir_);
   for (;;) {
     BeforeMount();
@@ -125,7 +125,7 @@ TSegCompress::SegmentStream TSegCompress::OpenSegment(uint16_t Number) {
         throw ESegError(kOpenFailed);
       }
       if (!HasID(id.ID, "SSeg")) throw ESegError(kOpenFailed);
-      if (id.SegNumber == Number) {
+      if (id.SegNumber == number) {
         SegmentStream stream;
         try {
           stream = std::make_unique<FileStream>(segPath_, fmOpenRead | fmShareExclusive);
@@ -157,12 +157,12 @@ void TSegCompress::BeforeMount() {
   if (segAborted_) Abort();
 }
 
-bool TSegCompress::AskSegmentDir(std::string& Dir, uint16_t Number) {
+bool TSegCompress::AskSegmentDir(std::string& dir, uint16_t number) {
   for (;;) {
-    std::string value = Dir;
-    if (!ui_.InputQuery("Mount Segment #" + std::to_string(Number), "Directory Path:", value)) return true;
+    std::string value = dir;
+    if (!ui_.InputQuery("Mount Segment #" + std::to_string(number), "Directory Path:", value)) return true;
     if (!value.empty()) {
-      Dir = value;
+      dir = value;
       return false;
     }
   }
@@ -176,9 +176,9 @@ void TSegCompress::ReadSegID(Stream& stream) {
   segRemaining_ -= TSegIDHeader::kSize;
 }
 
-void TSegCompress::ReadSpanned(SegmentStream& stream, void* Buffer, int32_t Count) {
-  auto* out = static_cast<uint8_t*>(Buffer);
-  while (Count > 0) {
+void TSegCompress::ReadSpanned(SegmentStream& stream, void* buffer, int32_t count) {
+  auto* out = static_cast<uint8_t*>(buffer);
+  while (count > 0) {
     if (segRemaining_ <= 0) {
       stream.reset();
       if (OnSegAfter) OnSegAfter(segMode_, segName_, segNumber_);
@@ -188,22 +188,22 @@ void TSegCompress::ReadSpanned(SegmentStream& stream, void* Buffer, int32_t Coun
       ReadSegID(*stream);
       continue;
     }
-    const auto n = static_cast<int32_t>(std::min<int64_t>({Count, kSegBufferSize, segRemaining_}));
+    const auto n = static_cast<int32_t>(std::min<int64_t>({count, kSegBufferSize, segRemaining_}));
     const int32_t got = stream->Read(out, n);
     // A segment that ends before its size said must not be waited on.
     if (got <= 0) throw ESegError(kReadFailed);
     out += got;
-    Count -= got;
+    count -= got;
     segRemaining_ -= got;
     ui_.ProcessMessages();
   }
 }
 
-void TSegCompress::ReadSegHeader(SegmentStream& stream, TSegHeader& Header) {
+void TSegCompress::ReadSegHeader(SegmentStream& stream, TSegHeader& header) {
   uint8_t raw[TSegHeader::kSize] = {};
   ReadSpanned(stream, raw, TSegHeader::kSize);
-  Header = TSegHeader::Decode(raw);
-  if (!HasID(Header.ID, "SHdr")) throw ESegError("(TSegCompress) Invalid Segment Header ID");
+  header = TSegHeader::Decode(raw);
+  if (!HasID(header.ID, "SHdr")) throw ESegError("(TSegCompress) Invalid Segment Header ID");
 }
 
 void TSegCompress::NewScratchPath() {
@@ -211,7 +211,7 @@ void TSegCompress::NewScratchPath() {
   fs::DeleteFile(tmpArchivePath_);
 }
 
-void TSegCompress::CopyToScratch(SegmentStream& stream, int32_t Count, const std::function<void(int64_t)>& progress) {
+void TSegCompress::CopyToScratch(SegmentStream& stream, int32_t count, const std::function<void(int64_t)>& progress) {
   std::unique_ptr<FileStream> out;
   creatingScratch_ = true;
   try {
@@ -221,8 +221,8 @@ void TSegCompress::CopyToScratch(SegmentStream& stream, int32_t Count, const std
   }
   creatingScratch_ = false;
   try {
-    for (int64_t copied = 0; copied < Count;) {
-      const auto n = static_cast<int32_t>(std::min<int64_t>(Count - copied, kSegBufferSize));
+    for (int64_t copied = 0; copied < count;) {
+      const auto n = static_cast<int32_t>(std::min<int64_t>(count - copied, kSegBufferSize));
       ReadSpanned(stream, segBuffer_.data(), n);
       out->WriteBuffer(segBuffer_.data(), n);
       copied += n;
@@ -235,15 +235,15 @@ void TSegCompress::CopyToScratch(SegmentStream& stream, int32_t Count, const std
   }
 }
 
-void TSegCompress::Discard(SegmentStream& stream, int32_t Count) {
-  for (int32_t left = Count; left > 0;) {
+void TSegCompress::Discard(SegmentStream& stream, int32_t count) {
+  for (int32_t left = count; left > 0;) {
     const int32_t n = std::min(left, kSegBufferSize);
     ReadSpanned(stream, segBuffer_.data(), n);
     left -= n;
   }
 }
 
-void TSegCompress::ReadScan(SegmentStream& stream, TSegArc& Arc) {
+void TSegCompress::ReadScan(SegmentStream& stream, TSegArc& arc) {
   uint8_t raw[TSegScanHeader::kSize] = {};
   ReadSpanned(stream, raw, TSegScanHeader::kSize);
   const TSegScanHeader scan = TSegScanHeader::Decode(raw);
@@ -259,10 +259,10 @@ void TSegCompress::ReadScan(SegmentStream& stream, TSegArc& Arc) {
 
   std::fill(segBuffer_.begin(), segBuffer_.end(), 0);
   ReadSpanned(stream, segBuffer_.data(), scan.TemplateLength);
-  Arc.Template = TextOf(segBuffer_.data(), scan.TemplateLength);
-  Arc.TemplateDir = Arc.Template.substr(0, Arc.Template.rfind('\\') + 1);
-  Arc.ArcFlags = scan.ArcFlags;
-  Arc.Files.clear();
+  arc.Template = TextOf(segBuffer_.data(), scan.TemplateLength);
+  arc.TemplateDir = arc.Template.substr(0, arc.Template.rfind('\\') + 1);
+  arc.ArcFlags = scan.ArcFlags;
+  arc.Files.clear();
 
   NewScratchPath();
   CopyToScratch(stream, scan.ListingSize, nullptr);
@@ -292,10 +292,10 @@ void TSegCompress::ReadScan(SegmentStream& stream, TSegArc& Arc) {
   // A listing archive that yields no file has no listing to open.
   if (written.empty()) throw ESegError(kOpenFailed);
   listingPath_ = written.front();
-  ReadListing(Arc, scan.RecordLength);
+  ReadListing(arc, scan.RecordLength);
 }
 
-void TSegCompress::ReadListing(TSegArc& Arc, int32_t RecordLength) {
+void TSegCompress::ReadListing(TSegArc& arc, int32_t recordLength) {
   std::unique_ptr<FileStream> listing;
   try {
     listing = std::make_unique<FileStream>(listingPath_, fmOpenRead | fmShareExclusive);
@@ -312,7 +312,7 @@ void TSegCompress::ReadListing(TSegArc& Arc, int32_t RecordLength) {
   if (size > kMaxListingBytes) fail("(TSegCompress) Listing file too large");
   for (int64_t done = 0; done < size;) {
     std::fill(segBuffer_.begin(), segBuffer_.end(), 0);
-    const auto n = static_cast<int32_t>(std::min<int64_t>(RecordLength, size - done));
+    const auto n = static_cast<int32_t>(std::min<int64_t>(recordLength, size - done));
     try {
       listing->ReadBuffer(segBuffer_.data(), n);
     } catch (const Exception&) {
@@ -320,15 +320,15 @@ void TSegCompress::ReadListing(TSegArc& Arc, int32_t RecordLength) {
     }
     std::string name = TextOf(segBuffer_.data(), static_cast<size_t>(n));
     name.erase(name.find_last_not_of(' ') + 1);
-    if (static_cast<int64_t>(Arc.Files.size()) >= kMaxListingRecords) fail("(TSegCompress) Listing file too large");
-    Arc.Files.push_back(std::move(name));
+    if (static_cast<int64_t>(arc.Files.size()) >= kMaxListingRecords) fail("(TSegCompress) Listing file too large");
+    arc.Files.push_back(std::move(name));
     done += n;
   }
   listing.reset();
   fs::DeleteFile(listingPath_);
 }
 
-void TSegCompress::ExpandArc(SegmentStream& stream, TSegArc& Arc) {
+void TSegCompress::ExpandArc(SegmentStream& stream, TSegArc& arc) {
   TSegArcHeader block;
   for (;;) {
     uint8_t raw[TSegArcHeader::kSize] = {};
@@ -336,8 +336,8 @@ void TSegCompress::ExpandArc(SegmentStream& stream, TSegArc& Arc) {
     block = TSegArcHeader::Decode(raw);
     if (!HasID(block.ID, "SArc")) throw ESegError("(TSegCompress) Invalid Archive ID Header");
     if (block.ArcSize < 0) throw ESegError("(TSegCompress) Invalid archive size " + std::to_string(block.ArcSize));
-    if (Arc.Sequence < block.Sequence) throw ESegError("(TSegCompress) Invalid Archive sequence number");
-    if (Arc.Sequence == block.Sequence) break;
+    if (arc.Sequence < block.Sequence) throw ESegError("(TSegCompress) Invalid Archive sequence number");
+    if (arc.Sequence == block.Sequence) break;
     Discard(stream, block.ArcSize);
   }
   NewScratchPath();
@@ -347,14 +347,14 @@ void TSegCompress::ExpandArc(SegmentStream& stream, TSegArc& Arc) {
   });
 
   MakeDirectories = true;
-  SetTargetPath(Arc.TemplateDir);
+  SetTargetPath(arc.TemplateDir);
   try {
-    ExpandArchive(tmpArchivePath_, &Arc.Files);
+    ExpandArchive(tmpArchivePath_, &arc.Files);
   } catch (...) {
     fs::DeleteFile(tmpArchivePath_);
     throw;
   }
-  if (OnSegAfterArchive) OnSegAfterArchive(block, Arc.Template);
+  if (OnSegAfterArchive) OnSegAfterArchive(block, arc.Template);
   if (segAborted_) Abort();
   fs::DeleteFile(tmpArchivePath_);
 }

@@ -23,14 +23,14 @@ enum class TSegMode : uint8_t { smNone = 0, smExpand = 1 };
 
 class TSegCompress : public TCompress {
 public:
-  using TSegBeforeEvent = std::function<void(TSegMode SegMode, const std::string& SegName, uint16_t SegNumber)>;
+  using TSegBeforeEvent = std::function<void(TSegMode segMode, const std::string& segName, uint16_t segNumber)>;
   using TSegAfterEvent = TSegBeforeEvent;
-  using TSegBeforeExpandEvent = std::function<void(TSegArcList& SegArcList)>;
-  using TSegAfterArchiveEvent = std::function<void(const TSegArcHeader& SegArcHdr, const std::string& Template)>;
-  using TSegShowProgressEvent = std::function<void(int32_t PercentageDone)>;
+  using TSegBeforeExpandEvent = std::function<void(TSegArcList& segArcList)>;
+  using TSegAfterArchiveEvent = std::function<void(const TSegArcHeader& segArcHdr, const std::string& nameTemplate)>;
+  using TSegShowProgressEvent = std::function<void(int32_t percentageDone)>;
 
   // ui: the mount dialogs, the folder prompt and the processing of pending
-  // messages; repaintOwner: repaints the owning form after the folder prompt.
+  // messages; repaintOwner: lets the caller redraw its display after the folder prompt.
   explicit TSegCompress(UiPort& ui, std::function<void()> repaintOwner = {});
 
   const std::string& SegBaseName() const { return segBaseName_; }
@@ -51,11 +51,11 @@ public:
   TSegAfterArchiveEvent OnSegAfterArchive;
   TSegShowProgressEvent OnSegShowProgress;
 
-  // Expands the set that starts at segment 1 in SegDir. SegArcList then
+  // Expands the set that starts at segment 1 in SegDir. segArcList then
   // holds the archives kept by OnSegBeforeExpand, Files the paths written.
-  void SegExpand(TSegArcList& SegArcList);
-  std::string SegFileName(uint16_t Number) const;
-  void BuildSegPath(const std::string& Dir);
+  void SegExpand(TSegArcList& segArcList);
+  std::string SegFileName(uint16_t number) const;
+  void BuildSegPath(const std::string& dir);
 
   // State of the running expansion.
   uint16_t SegNumber() const { return segNumber_; }
@@ -78,26 +78,26 @@ public:
 protected:
   using SegmentStream = std::unique_ptr<FileStream>;
 
-  SegmentStream OpenSegment(uint16_t Number);
+  SegmentStream OpenSegment(uint16_t number);
   void BeforeMount();
-  bool AskSegmentDir(std::string& Dir, uint16_t Number);
+  bool AskSegmentDir(std::string& dir, uint16_t number);
   void ReadSegID(Stream& stream);
-  void ReadSpanned(SegmentStream& stream, void* Buffer, int32_t Count);
-  void ReadSegHeader(SegmentStream& stream, TSegHeader& Header);
-  void ReadScan(SegmentStream& stream, TSegArc& Arc);
-  void ExpandArc(SegmentStream& stream, TSegArc& Arc);
-  void ExpandSet(TSegArcList& SegArcList);
+  void ReadSpanned(SegmentStream& stream, void* buffer, int32_t count);
+  void ReadSegHeader(SegmentStream& stream, TSegHeader& header);
+  void ReadScan(SegmentStream& stream, TSegArc& arc);
+  void ExpandArc(SegmentStream& stream, TSegArc& arc);
+  void ExpandSet(TSegArcList& segArcList);
   void CloseSegment(SegmentStream& stream);
   void MuteEvents();
   void RestoreEvents();
 
 private:
   [[noreturn]] void Abort();
-  // Copies Count bytes of the logical stream into a new scratch file at
+  // Copies count bytes of the logical stream into a new scratch file at
   // TmpArchivePath, calling progress(copied) after each piece.
-  void CopyToScratch(SegmentStream& stream, int32_t Count, const std::function<void(int64_t)>& progress);
-  void Discard(SegmentStream& stream, int32_t Count);
-  void ReadListing(TSegArc& Arc, int32_t RecordLength);
+  void CopyToScratch(SegmentStream& stream, int32_t count, const std::function<void(int64_t)>& progress);
+  void Discard(SegmentStream& stream, int32_t count);
+  void ReadListing(TSegArc& arc, int32_t recordLength);
   void NewScratchPath();
 
   UiPort& ui_;

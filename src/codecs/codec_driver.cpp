@@ -4,25 +4,25 @@
 
 namespace wux {
 
-int32_t ProcessStream(const CodecSettings& settings, Stream& Dest, Stream& Source, int32_t SourceSize,
-                      int32_t DestSize, TCompressionMethod Method, int32_t& Checksum, bool Expanding,
-                      bool Locked) {
+int32_t ProcessStream(const CodecSettings& settings, Stream& dest, Stream& source, int32_t sourceSize,
+                      int32_t destSize, TCompressionMethod method, int32_t& checksum, bool expanding,
+                      bool locked) {
   // The run's buffers live in io and are released on every way out.
-  codecs::CodecIo io(settings, Dest, Source, SourceSize, Expanding, Locked);
-  switch (Method) {
+  codecs::CodecIo io(settings, dest, source, sourceSize, expanding, locked);
+  switch (method) {
     case TCompressionMethod::coRLE:
-      Expanding ? codecs::ExpandRLE(io) : codecs::CompressRLE(io);
+      expanding ? codecs::ExpandRLE(io) : codecs::CompressRLE(io);
       break;
     case TCompressionMethod::coLZH:
-      Expanding ? codecs::ExpandLZH(io, DestSize) : codecs::CompressLZH(io);
+      expanding ? codecs::ExpandLZH(io, destSize) : codecs::CompressLZH(io);
       break;
     case TCompressionMethod::coLZH5:
-      Expanding ? codecs::ExpandLZH5(io, DestSize) : codecs::CompressLZH5(io);
+      expanding ? codecs::ExpandLZH5(io, destSize) : codecs::CompressLZH5(io);
       break;
     default:
       break;
   }
-  Checksum = static_cast<int32_t>(Expanding ? io.OutSum() : io.InSum());
+  checksum = static_cast<int32_t>(expanding ? io.OutSum() : io.InSum());
   io.FlushOutput();
   return io.Written();
 }

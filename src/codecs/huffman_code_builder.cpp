@@ -2,7 +2,7 @@
 
 namespace wux::codecs {
 
-using lzh5::kMaxCodeLength;
+using lh5::kMaxCodeLength;
 
 void HuffmanCodeBuilder::DownHeap(int i, const uint16_t* freq) {
   // Moves down while a child has a smaller count; of two equal children the

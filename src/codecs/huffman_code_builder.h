@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "codecs/lzh5_format.h"
+#include "codecs/lh5_format.h"
 
 namespace wux::codecs {
 
@@ -16,7 +16,7 @@ public:
   int MakeTree(int n, uint16_t* freq, uint8_t* lengths, uint16_t* codes);
 
 private:
-  static constexpr int kMaxSymbols = lzh5::kCharCount;
+  static constexpr int kMaxSymbols = lh5::kCharCount;
 
   void DownHeap(int i, const uint16_t* freq);
   void CountLeaves(int node, int depth);
@@ -30,7 +30,7 @@ private:
   int orderSize_ = 0;
   uint16_t left_[2 * kMaxSymbols - 1];
   uint16_t right_[2 * kMaxSymbols - 1];
-  uint16_t depthCount_[lzh5::kMaxCodeLength + 1];
+  uint16_t depthCount_[lh5::kMaxCodeLength + 1];
 };
 
 }  // namespace wux::codecs

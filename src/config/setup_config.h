@@ -39,8 +39,9 @@ struct SetupConfig {
   bool AlignCenter = true;
   bool AlignLeft = false;
   bool AlignRight = false;
-  // Settings the main screen applies to its controls; their defaults are
-  // the controls' values at the moment each key is read.
+  // The look of the main screen: its background gradient and its two header
+  // lines. An absent key keeps the value held when the key is read, which
+  // starts out as the default below.
   int32_t DitherFrom = clBlue;
   int32_t DitherTo = clBlack;
   HeaderSettings Header{"WUX - Tidal Setup Forge 32Bit", "Impact", 26, clBlack, clWhite};

@@ -167,7 +167,7 @@ void TMainSetup::CloseRequest() {
   Close();
 }
 
-void TMainSetup::FormClose(TCloseAction& /*Action*/) {
+void TMainSetup::FormClose(TCloseAction& /*action*/) {
   Config.DirectoriesList.clear();
   Config.FilesList.clear();
   Config.DesktopList.clear();

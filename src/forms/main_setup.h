@@ -53,7 +53,7 @@ public:
   void FormResize();
   void Timer1Timer();
   void Image1DblClick();
-  void FormClose(TCloseAction& Action);
+  void FormClose(TCloseAction& action);
   // Alt+F4, the window manager's close, Ctrl-C on the console: the run ends
   // as by the icon.
   void CloseRequest() override;

@@ -88,19 +88,19 @@ void TUnzip::ExpandInstallSet() {
   Close();
 }
 
-void TUnzip::SegCompEZ1SegBefore(TSegMode /*SegMode*/, const std::string& /*SegName*/, uint16_t SegNumber) {
+void TUnzip::SegCompEZ1SegBefore(TSegMode /*segMode*/, const std::string& /*segName*/, uint16_t segNumber) {
   const TMainSetup& main = App().MainSetup();
   UiPort& ui = App().Ui();
-  if (SegNumber > kMaxSegments)
+  if (segNumber > kMaxSegments)
     throw ESegmentLimit("This install set goes on past segment " + std::to_string(kMaxSegments) +
                         "; the setup program reads at most " + std::to_string(kMaxSegments) + " segments.");
   char number[4];
-  std::snprintf(number, sizeof number, "%03u", static_cast<unsigned>(SegNumber));
+  std::snprintf(number, sizeof number, "%03u", static_cast<unsigned>(segNumber));
   App().ProcessMessages();
   SegProbePath = main.StartDir + "WUXSetup." + number;
   for (int prompt = 0; prompt < 2 && !fs::FileExists(SegProbePath); ++prompt)
-    ui.ShowMessage("Please Insert Disk #" + std::to_string(SegNumber) + " into Floppy Drive.");
-  if (SegNumber == 1) {
+    ui.ShowMessage("Please Insert Disk #" + std::to_string(segNumber) + " into Floppy Drive.");
+  if (segNumber == 1) {
     Label2.Caption = "Copying Install Files...";
     ProgressBar2.SetMax(2);
     ProgressBar2.SetPosition(0);
@@ -174,12 +174,12 @@ void TUnzip::ShowPicture() {
   App().ProcessMessages();
 }
 
-void TUnzip::SegCompEZ1ShowProgress(int32_t& PercentageDone) {
+void TUnzip::SegCompEZ1ShowProgress(int32_t& percentageDone) {
   ProgressBar1.SetPosition(0);
   App().ProcessMessages();
-  ProgressBar1.SetPosition(PercentageDone);
+  ProgressBar1.SetPosition(percentageDone);
   App().ProcessMessages();
-  if (Aborted) PercentageDone = -1;
+  if (Aborted) percentageDone = -1;
 }
 
 void TUnzip::FormClick() {

@@ -49,9 +49,9 @@ public:
   void Timer1Timer();
   void FormClick();
   void ExpandInstallSet();
-  void SegCompEZ1SegBefore(TSegMode SegMode, const std::string& SegName, uint16_t SegNumber);
+  void SegCompEZ1SegBefore(TSegMode segMode, const std::string& segName, uint16_t segNumber);
   void SegCompEZ1CheckFile(std::string& filepath, TCProcessMode mode);
-  void SegCompEZ1ShowProgress(int32_t& PercentageDone);
+  void SegCompEZ1ShowProgress(int32_t& percentageDone);
   // No border icons: a close request changes nothing.
   void CloseRequest() override {}
 

@@ -313,6 +313,6 @@ void TWUX::CloseWizard() {
   Close();
 }
 
-void TWUX::FormClose(TCloseAction& /*Action*/) { App().ProcessMessages(); }
+void TWUX::FormClose(TCloseAction& /*action*/) { App().ProcessMessages(); }
 
 }  // namespace wux

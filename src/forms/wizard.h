@@ -91,7 +91,7 @@ public:
   // Handlers.
   void FormCreate();
   void FormShow();
-  void FormClose(TCloseAction& Action);
+  void FormClose(TCloseAction& action);
   void nextClick();
   void backClick();
   void cancelClick();

@@ -71,7 +71,7 @@ bool IsAltMacro(const std::string& macro);
 struct MacroFolders {
   std::string WindowsFolder;  // C:\WINDOWS
   std::string SysDrive;       // C:\ (the first three characters of the Windows folder)
-  std::string Destination;    // the destination chosen in the wizard
+  std::string Destination;    // the install folder the user chose
 };
 
 // The folder a "Directories" entry resolves to.

@@ -212,9 +212,9 @@ void RunInstallation(InstallRunHost& host, SetupConfig& config, const RunFolders
   InstallRun(host, config, folders, ui).Run();
 }
 
-bool FileNeededLater(const std::vector<std::string>& activeFileList, const std::string& FileName, size_t Position) {
-  const std::string name = AnsiUpperCase(FileName);
-  for (size_t i = Position + 1; i < activeFileList.size(); ++i)
+bool FileNeededLater(const std::vector<std::string>& activeFileList, const std::string& fileName, size_t position) {
+  const std::string name = AnsiUpperCase(fileName);
+  for (size_t i = position + 1; i < activeFileList.size(); ++i)
     if (PosContains(AnsiUpperCase(activeFileList[i]), name)) return true;
   return false;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The install run behind the wizard's Install button: folders, file copies
-// with overwrite questions, the uninstall log, shortcuts, INI values and the
-// launch. The wizard form lives in a layer above; the run reaches its
-// controls through InstallRunHost.
+// The install run, once the user has made every choice: folders, file
+// copies with overwrite questions, the uninstall log, shortcuts, INI values
+// and the launch. The choices and the progress display belong to the layer
+// above; the run reaches them through InstallRunHost.
 
 #include <cstdint>
 #include <string>
@@ -15,19 +15,20 @@
 
 namespace wux {
 
-// What the install run needs of the wizard: the user's choices and the progress page.
+// What the install run needs of the layer above: the user's choices and a
+// place to show its progress.
 class InstallRunHost {
 public:
   virtual ~InstallRunHost() = default;
-  virtual std::string DestinationFolder() = 0;   // caption of Label1
-  virtual bool NetworkInstall() = 0;             // `min` checked
-  virtual bool LaunchSelected() = 0;             // RadioButton1 checked
-  virtual std::string ProgramFolderName() = 0;   // text of CreateFolder
-  virtual TShortcuts& Shortcuts() = 0;           // Shortcuts1 (Folder/FolderStartMenu/FolderDesktop already set by installClick)
-  virtual void BeginProgressLayout() = 0;        // hide Panel1, 120 px high, top = main screen height - 150, repaint
-  virtual void SetSourceCaption(const std::string& text) = 0;  // label `source`
-  virtual void SetDestCaption(const std::string& text) = 0;    // label `Dest`
-  virtual void SetProgressRange(int32_t max) = 0;              // ProgressBar1 0..max
+  virtual std::string DestinationFolder() = 0;   // the install folder the user chose
+  virtual bool NetworkInstall() = 0;             // true: copy the workstation file list, not the full one
+  virtual bool LaunchSelected() = 0;             // the user asked to start the program after the install
+  virtual std::string ProgramFolderName() = 0;   // the program folder (Start Menu group) the user named
+  virtual TShortcuts& Shortcuts() = 0;           // the shortcuts to create, with their folder and its places already set
+  virtual void BeginProgressLayout() = 0;        // the choices give way to the progress display
+  virtual void SetSourceCaption(const std::string& text) = 0;  // the name of the file being copied, or the shortcut step
+  virtual void SetDestCaption(const std::string& text) = 0;    // the folder it goes to
+  virtual void SetProgressRange(int32_t max) = 0;              // progress runs from 0 to max
   virtual void SetProgressPosition(int32_t position) = 0;
   virtual void LetMessagesThrough() = 0;          // process pending messages once
   virtual void CloseWizard() = 0;
@@ -38,7 +39,9 @@ inline constexpr char kNoInstallDirWarning[] =
     "The configuration has no \"<INSTALLDIR>\" entry in section \"Directories\": install.exe, install.cfg and "
     "the uninstall log uninstall.cfg are left out; the other files are installed.";
 
-struct RunFolders { std::string TempDir; std::string SysDrive; };  // from the main screen
+// The temporary folder holding the expanded files, and the root of the
+// Windows drive.
+struct RunFolders { std::string TempDir; std::string SysDrive; };
 
 // Show command of the launch (SW_SHOW).
 constexpr int32_t kLaunchShowCommand = 5;
@@ -56,8 +59,8 @@ constexpr int32_t kLaunchShowCommand = 5;
 // uninstall log, and says so through UiPort::Warn.
 void RunInstallation(InstallRunHost& host, SetupConfig& config, const RunFolders& folders, UiPort& ui);
 
-// True when an entry of activeFileList after Position contains FileName,
+// True when an entry of activeFileList after position contains fileName,
 // both upper-cased (the whole entry is searched, macro and mark included).
-bool FileNeededLater(const std::vector<std::string>& activeFileList, const std::string& FileName, size_t Position);
+bool FileNeededLater(const std::vector<std::string>& activeFileList, const std::string& fileName, size_t position);
 
 }  // namespace wux

@@ -2,8 +2,8 @@
 
 namespace wux {
 
-bool TWinReboot::Reboot(uint32_t Flags) {
-  const RestartOutcome outcome = CurrentRestartService().Restart(Flags);
+bool TWinReboot::Reboot(uint32_t flags) {
+  const RestartOutcome outcome = CurrentRestartService().Restart(flags);
   if (!outcome.Restarted && ui_ && !outcome.Message.empty()) ui_->ShowMessage(outcome.Message);
   return outcome.Restarted;
 }

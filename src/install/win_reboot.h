@@ -1,6 +1,6 @@
 #pragma once
-// The restart component of the main screen: asks the platform's restart
-// service to end or restart the session. On Linux the service restarts the
+// TWinReboot ends or restarts the Windows session on request: it asks the
+// platform's restart service to do it. On Linux the service restarts the
 // Wine session of the prefix only when restarts are allowed; otherwise it
 // logs the request and the user is told that nothing was restarted.
 
@@ -17,9 +17,9 @@ public:
   // Tells the user through ui when a request is not carried out.
   explicit TWinReboot(UiPort& ui) : ui_(&ui) {}
 
-  // Flags are those of ExitWindowsEx (kEwxReboot, ...). True when the
+  // flags are those of ExitWindowsEx (kEwxReboot, ...). True when the
   // restart was carried out.
-  bool Reboot(uint32_t Flags);
+  bool Reboot(uint32_t flags);
 
 private:
   UiPort* ui_ = nullptr;  // not owned

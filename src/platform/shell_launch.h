@@ -44,9 +44,9 @@ public:
   virtual int32_t Open(const ShellRequest& request) = 0;
 };
 
-// Opens Target with Arguments in WorkFolder through the current launcher.
-int32_t ShellOpenFile(const std::string& Target, const std::string& Arguments, const std::string& WorkFolder,
-                      int32_t ShowCommand);
+// Opens target with arguments in workFolder through the current launcher.
+int32_t ShellOpenFile(const std::string& target, const std::string& arguments, const std::string& workFolder,
+                      int32_t showCommand);
 
 // The current launcher, and replacing it (nullptr restores the system one).
 ShellLauncher& CurrentShellLauncher();

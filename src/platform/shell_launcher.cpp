@@ -35,9 +35,9 @@ std::vector<std::string> SplitArguments(const std::string& arguments) {
   return out;
 }
 
-int32_t ShellOpenFile(const std::string& Target, const std::string& Arguments, const std::string& WorkFolder,
-                      int32_t ShowCommand) {
-  return CurrentShellLauncher().Open({Target, Arguments, WorkFolder, ShowCommand});
+int32_t ShellOpenFile(const std::string& target, const std::string& arguments, const std::string& workFolder,
+                      int32_t showCommand) {
+  return CurrentShellLauncher().Open({target, arguments, workFolder, showCommand});
 }
 
 ShellLauncher& CurrentShellLauncher() { return *Slot(); }

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "codec_test_support.h"
-#include "codecs/adaptive_tree.h"
+#include "codecs/lh1_adaptive_tree.h"
 
 namespace wux::test {
 namespace {
 
 constexpr auto kLZH = TCompressionMethod::coLZH;
-using codecs::lzh::AdaptiveTree;
+using codecs::lh1::AdaptiveTree;
 
 // Writes symbols with the adaptive code, as a reference for the encoder's
 // stream: the code of a symbol is read from its leaf up to the root.
@@ -18,14 +18,14 @@ class SymbolWriter {
 public:
   SymbolWriter& Symbol(int s) {
     std::string code;
-    for (int k = tree_.LeafOf(s); k != codecs::lzh::kRoot; k = tree_.Parent(k)) code.insert(code.begin(), '0' + (k & 1));
+    for (int k = tree_.LeafOf(s); k != codecs::lh1::kRoot; k = tree_.Parent(k)) code.insert(code.begin(), '0' + (k & 1));
     bits_.Put(code);
     tree_.Update(s);
     return *this;
   }
   SymbolWriter& Match(int length, int position) {
     Symbol(length + 253);
-    const auto& pc = codecs::lzh::PositionCodeTables();
+    const auto& pc = codecs::lh1::PositionCodeTables();
     const int v = position >> 6;
     bits_.Put(pc.length[v], pc.code[v] >> (8 - pc.length[v])).Put(6, static_cast<uint32_t>(position & 63));
     return *this;
@@ -59,7 +59,7 @@ TEST(LzhDecoder, InitialTreeCodes) {
 }
 
 TEST(LzhPositionCode, CanonicalCodeOfTheUpperSixBits) {
-  const auto& pc = codecs::lzh::PositionCodeTables();
+  const auto& pc = codecs::lh1::PositionCodeTables();
   const struct {
     int v, length, code;
   } cases[] = {{0, 3, 0b000}, {1, 4, 0b0010}, {2, 4, 0b0011}, {3, 4, 0b0100}, {4, 5, 0b01010},

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "codecs/adaptive_tree.h"
+#include "codecs/lh1_adaptive_tree.h"
 #include "codecs/bit_reader.h"
 #include "codecs/codecs.h"
 #include "codecs/decoder_history.h"
@@ -11,7 +11,7 @@
 namespace wux::codecs {
 namespace {
 
-using namespace lzh;
+using namespace lh1;
 
 class LzhDecoder {
 public:

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "codecs/adaptive_tree.h"
+#include "codecs/lh1_adaptive_tree.h"
 
-namespace wux::codecs::lzh {
+namespace wux::codecs::lh1 {
 
 class SearchTree {
 public:
@@ -58,4 +58,4 @@ private:
   uint8_t same_[kWindowSize + 2];
 };
 
-}  // namespace wux::codecs::lzh
+}  // namespace wux::codecs::lh1

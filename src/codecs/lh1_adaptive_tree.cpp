@@ -1,4 +1,4 @@
-#include "codecs/adaptive_tree.h"
+#include "codecs/lh1_adaptive_tree.h"
 
 #include <bit>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace wux::codecs::lzh {
+namespace wux::codecs::lh1 {
 
 void AdaptiveTree::Init() {
   for (int s = 0; s < kSymbolCount; ++s) {
@@ -124,4 +124,4 @@ const PositionCode& PositionCodeTables() {
   return tables;
 }
 
-}  // namespace wux::codecs::lzh
+}  // namespace wux::codecs::lh1

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "codecs/codec_io.h"
-#include "codecs/lzh5_format.h"
+#include "codecs/lh5_format.h"
 
 namespace wux::codecs {
 
@@ -36,9 +36,9 @@ public:
   int remainder = 0; // input bytes from Pos on not yet coded
 
 private:
-  static constexpr int kDict = lzh5::kDictSize;
-  static constexpr int kTextStart = kDict + lzh5::kMaxMatch;  // 8448
-  static constexpr int kTextSize = 2 * kDict + lzh5::kMaxMatch + 1;
+  static constexpr int kDict = lh5::kDictSize;
+  static constexpr int kTextStart = kDict + lh5::kMaxMatch;  // 8448
+  static constexpr int kTextSize = 2 * kDict + lh5::kMaxMatch + 1;
   static constexpr int kRootBase = kDict;          // root of byte b: 8192 + b
   static constexpr int kHashBase = 2 * kDict;      // chain heads from 16384
   static constexpr int kHashBits = 15;

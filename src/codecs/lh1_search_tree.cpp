@@ -1,8 +1,8 @@
-#include "codecs/lzh_search_tree.h"
+#include "codecs/lh1_search_tree.h"
 
 #include <cstring>
 
-namespace wux::codecs::lzh {
+namespace wux::codecs::lh1 {
 
 SearchTree::SearchTree() {
   // Positions past the end of a short input hold spaces, like the ring's
@@ -124,4 +124,4 @@ void SearchTree::DeleteString(int p) {
   parent_[p] = kNone;
 }
 
-}  // namespace wux::codecs::lzh
+}  // namespace wux::codecs::lh1

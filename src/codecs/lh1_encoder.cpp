@@ -3,15 +3,15 @@
 
 #include <memory>
 
-#include "codecs/adaptive_tree.h"
+#include "codecs/lh1_adaptive_tree.h"
 #include "codecs/bit_writer.h"
 #include "codecs/codecs.h"
-#include "codecs/lzh_search_tree.h"
+#include "codecs/lh1_search_tree.h"
 
 namespace wux::codecs {
 namespace {
 
-using namespace lzh;
+using namespace lh1;
 
 class LzhEncoder {
 public:

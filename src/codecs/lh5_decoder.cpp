@@ -8,12 +8,12 @@
 #include "codecs/codecs.h"
 #include "codecs/decoder_history.h"
 #include "codecs/huffman_decode_table.h"
-#include "codecs/lzh5_format.h"
+#include "codecs/lh5_format.h"
 
 namespace wux::codecs {
 namespace {
 
-using namespace lzh5;
+using namespace lh5;
 
 class Lzh5Decoder {
 public:

@@ -9,13 +9,13 @@
 #include "codecs/bit_writer.h"
 #include "codecs/codecs.h"
 #include "codecs/huffman_code_builder.h"
-#include "codecs/lzh5_format.h"
-#include "codecs/lzh5_match_trie.h"
+#include "codecs/lh5_format.h"
+#include "codecs/lh5_match_trie.h"
 
 namespace wux::codecs {
 namespace {
 
-using namespace lzh5;
+using namespace lh5;
 
 int SignificantBits(unsigned v) { return std::bit_width(v); }
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace wux::codecs::lzh5 {
+namespace wux::codecs::lh5 {
 
 inline constexpr int kDictSize = 8192;       // window
 inline constexpr int kMaxMatch = 256;
@@ -20,4 +20,4 @@ inline constexpr int kMaxCodeLength = 16;
 inline constexpr int kAuxLengthEntries = 129;
 inline constexpr uint8_t kWindowFill = 0x20;
 
-}  // namespace wux::codecs::lzh5
+}  // namespace wux::codecs::lh5

@@ -1,4 +1,4 @@
-#include "codecs/lzh5_match_trie.h"
+#include "codecs/lh5_match_trie.h"
 
 #include <cstring>
 
@@ -25,7 +25,7 @@ bool Lzh5MatchTrie::Start() {
   for (int i = 0; i < kDict; ++i) {
     const uint8_t b = io_.ReadCodecByte();
     if (io_.EndOfInput()) {
-      text_[kTextStart + i] = lzh5::kWindowFill;
+      text_[kTextStart + i] = lh5::kWindowFill;
     } else {
       text_[kTextStart + i] = b;
       ++remainder;
@@ -131,7 +131,7 @@ void Lzh5MatchTrie::InsertPosition() {
   for (;;) {
     int j;
     if (r >= kDict) {
-      j = lzh5::kMaxMatch;
+      j = lh5::kMaxMatch;
       matchPos = r;
     } else {
       j = node_[r].level;
@@ -149,7 +149,7 @@ void Lzh5MatchTrie::InsertPosition() {
       ++t1;
       ++t2;
     }
-    if (matchLen >= lzh5::kMaxMatch) break;
+    if (matchLen >= lh5::kMaxMatch) break;
     node_[r].position = static_cast<uint16_t>(pos_);
     q = r;
     r = ChildOf(q, *t1);

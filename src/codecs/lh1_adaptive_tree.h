@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace wux::codecs::lzh {
+namespace wux::codecs::lh1 {
 
 inline constexpr int kWindowSize = 4096;
 inline constexpr int kMaxMatch = 60;
@@ -59,4 +59,4 @@ struct PositionCode {
 };
 const PositionCode& PositionCodeTables();
 
-}  // namespace wux::codecs::lzh
+}  // namespace wux::codecs::lh1
