@@ -182,8 +182,8 @@ int main(int argc, char** argv) {
   }
   const std::string root = argv[1];
   try {
-    CodecSeeds(root, "lzh5", TCompressionMethod::coLZH5);
-    CodecSeeds(root, "lzh", TCompressionMethod::coLZH);
+    CodecSeeds(root, "lh5", TCompressionMethod::coLZH5);
+    CodecSeeds(root, "lh1", TCompressionMethod::coLZH);
     CodecSeeds(root, "rle", TCompressionMethod::coRLE);
     ArchiveSeeds(root);
     SegmentSeeds(root);
