@@ -20,7 +20,7 @@
 
 extern char** environ;
 
-namespace wux {
+namespace wux::test {
 namespace {
 
 namespace stdfs = std::filesystem;
@@ -303,4 +303,4 @@ TEST_F(WuxCli, MissingSegmentsAndUsageErrorsGiveTheirExitCodes) {
 }
 
 }  // namespace
-}  // namespace wux
+}  // namespace wux::test

@@ -150,11 +150,6 @@ TEST_F(ConsoleTest, WithoutDisplayOrTerminalWuxSetupNamesTheOptions) {
 }
 #endif
 
-}  // namespace
-}  // namespace wux::test
-
-namespace wux::test {
-namespace {
 
 #ifndef _WIN32  // SIGINT; a Windows console sends Ctrl-C to a handler thread
 // Presses Ctrl-C while the preparation window waits for its timer.

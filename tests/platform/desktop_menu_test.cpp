@@ -13,7 +13,7 @@
 #include "platform/shell_folders.h"
 #include "platform/temp_folder.h"
 
-namespace wux {
+namespace wux::test {
 namespace {
 
 // Writes a one-byte "PNG" per size it is told about (the real conversion
@@ -183,4 +183,4 @@ TEST(MenuMode, WineOnlyUnlessToldOtherwise) {
 }
 
 }  // namespace
-}  // namespace wux
+}  // namespace wux::test

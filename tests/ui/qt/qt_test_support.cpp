@@ -14,7 +14,7 @@
 #include "platform/file_system.h"
 #include "ui/qt/qt_convert.h"
 
-namespace wux::testing {
+namespace wux::test {
 
 namespace {
 constexpr int kWatchdogMs = 60000;  // a run of these tests takes a few seconds
@@ -170,4 +170,4 @@ QImage Screenshot(QWidget* window, const std::string& name) {
   return image;
 }
 
-}  // namespace wux::testing
+}  // namespace wux::test

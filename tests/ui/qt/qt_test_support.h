@@ -18,7 +18,7 @@
 #include "platform/temp_folder.h"
 #include "ui/qt/qt_front_end.h"
 
-namespace wux::testing {
+namespace wux::test {
 
 // The Qt front end plus a script. Each step waits until its form takes
 // input (and its condition holds) and then acts, once, as the user would:
@@ -99,4 +99,4 @@ W* Widget(const TForm& form, const char* name) {
   return nullptr;
 }
 
-}  // namespace wux::testing
+}  // namespace wux::test
