@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "forms/forms_fixture.h"
-#ifndef _WIN32
-#include "forms/program_runner.h"
-#endif
 #include "platform/file_system.h"
+#ifndef _WIN32
+#include "support/program_runner.h"
+#endif
 #include "ui/console/console_front_end.h"
 
 namespace wux::test {
