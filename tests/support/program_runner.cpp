@@ -119,8 +119,7 @@ public:
   int Wait() {
     if (pid_ > 0) {
       int status = 0;
-      while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-      }
+      while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
       pid_ = 0;
       code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -242,10 +241,9 @@ ProgramResult RunWuxSetup(const std::vector<std::string>& args, const std::strin
                           const std::vector<std::string>& unsetEnvironment, int64_t fileSizeLimit) {
   std::vector<std::string> argv = {BuiltProgram("wux-setup")};
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunProgram(std::move(argv), {.input = input,
-                                      .unsetEnvironment = unsetEnvironment,
-                                      .mergeErrors = true,
-                                      .fileSizeLimit = fileSizeLimit});
+  return RunProgram(
+      std::move(argv),
+      {.input = input, .unsetEnvironment = unsetEnvironment, .mergeErrors = true, .fileSizeLimit = fileSizeLimit});
 }
 
 ProgramResult RunWux(const std::vector<std::string>& args, const std::string& input) {

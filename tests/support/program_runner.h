@@ -17,9 +17,10 @@ struct ProgramResult {
 };
 
 struct RunOptions {
-  // (Every member has an initializer: callers name only what they need.)
-  std::string input{};             // written to standard input, which then ends
-  std::string workingDirectory{};  // empty: the test's own
+  // Every member has an initializer: callers name only what they need
+  // ({.input = ...}) without a missing-initializer warning.
+  std::string input{};                                             // written to standard input, which then ends
+  std::string workingDirectory{};                                  // empty: the test's own
   std::vector<std::pair<std::string, std::string>> environment{};  // set or replaced
   std::vector<std::string> unsetEnvironment{};                     // names taken out
   // Standard error into output, interleaved as written (errors stays empty).
