@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "codecs/lha_level0.h"
+#include "support/lha_level0.h"
 
 namespace {
 

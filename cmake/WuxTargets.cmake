@@ -19,6 +19,15 @@ function(wux_library name)
   wux_warnings(${name})
 endfunction()
 
+# wux_test_library(NAME SOURCES... DEPENDS libs...)
+# Test code that several test programs link: tests/support and a folder's
+# fixtures. Its headers are included as "folder/file.h" from tests/.
+function(wux_test_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  wux_library(${name} SOURCES ${ARG_SOURCES} DEPENDS ${ARG_DEPENDS})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+endfunction()
+
 # wux_test(NAME SOURCES... DEPENDS libs...)
 # One GoogleTest binary per layer, registered with CTest test by test.
 function(wux_test name)

@@ -29,11 +29,6 @@
 namespace wux::test {
 namespace {
 
-using testing::BoxAnswerer;
-using testing::DrivenFrontEnd;
-using testing::Screenshot;
-using testing::Widget;
-
 bool OnPage(TForm& form, int page) { return static_cast<TWUX&>(form).Notebook1.PageIndex == page; }
 
 void Click(const TForm& form, const char* name) {

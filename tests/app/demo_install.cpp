@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <set>
 
-#include "install/lnkinfo.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/file_utils.h"
 #include "platform/ini_file.h"
+#include "support/lnkinfo.h"
 
 namespace wux::test {
 namespace {
@@ -138,7 +138,7 @@ void ExpectIniSections(const std::string& file, const std::vector<Section>& expe
 
 void ExpectShortcut(const TempHost& host, const Shortcut& s) {
   SCOPED_TRACE(s.lnk);
-  const auto report = CaptureOutput({"lnkinfo", host.Host(s.lnk)});
+  const auto report = LnkInfoReport(host.Host(s.lnk));
   ASSERT_TRUE(report) << "lnkinfo (package liblnk-utils) could not read " << s.lnk;
   EXPECT_EQ(LnkField(*report, "Local path"), AnsiToUtf8(s.target)) << *report;
   EXPECT_EQ(LnkField(*report, "Working directory"), AnsiToUtf8(ExtractFilePath(s.target))) << *report;

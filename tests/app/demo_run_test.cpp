@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/demo_install.h"
-#include "forms/program_runner.h"
 #include "platform/file_system.h"
+#include "support/program_runner.h"
 
 namespace wux::test {
 namespace {

@@ -7,13 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string_view>
 
 #include "app/demo_install.h"
-#include "forms/program_runner.h"
+#include "support/host_files.h"
+#include "support/program_runner.h"
 
 namespace wux::test {
 namespace {
@@ -21,11 +20,6 @@ namespace {
 std::string GoldenPath(const std::string& name) {
   const char* source = std::getenv("WUX_SOURCE_DIR");
   return std::string(source ? source : ".") + "/tests/app/golden/" + name;
-}
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -54,10 +48,10 @@ std::string LineDifferences(const std::string& expected, const std::string& actu
 void ExpectGolden(const std::string& name, const std::string& actual) {
   const std::string path = GoldenPath(name);
   if (const char* update = std::getenv("WUX_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-    std::ofstream(path, std::ios::binary) << actual;
+    WriteHostFile(path, actual);
     GTEST_SKIP() << "rewrote " << path;
   }
-  const std::string expected = ReadWhole(path);
+  const std::string expected = ReadHostFile(path);
   ASSERT_FALSE(expected.empty()) << "no golden copy at " << path;
   EXPECT_TRUE(expected == actual) << name << " differs from " << path << ":\n" << LineDifferences(expected, actual);
 }

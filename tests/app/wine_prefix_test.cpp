@@ -8,16 +8,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "app/demo_install.h"
-#include "forms/program_runner.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/file_tree.h"
 #include "platform/host.h"
+#include "support/host_files.h"
+#include "support/program_runner.h"
 
 namespace wux::test {
 namespace {
@@ -26,21 +25,6 @@ namespace stdfs = std::filesystem;
 using Strings = std::vector<std::string>;
 
 std::string BuildDir() { return std::getenv("WUX_BINARY_DIR"); }
-
-std::string Shell(const std::string& command, int* status = nullptr) {
-  std::string output;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  char buffer[4096];
-  for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  const int rc = pipe ? ::pclose(pipe) : -1;
-  if (status) *status = rc;
-  return output;
-}
-
-std::string ReadText(const stdfs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Every file of the prefix's drive C:, links to folders outside not followed.
 std::set<std::string> UpperFiles() {
@@ -57,18 +41,22 @@ protected:
     stdfs::remove_all(root_);
     stdfs::create_directories(root_ + "/xdg");
     stdfs::create_directories(root_ + "/home");
-    int status = 0;
     // Wine links the user's Desktop and documents to the home folder: a
     // private one keeps the test's shortcuts out of the real one.
-    const std::string env = "HOME='" + root_ + "/home' WINEPREFIX='" + Prefix() +
-                            "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' ";
-    bootLog_ = Shell(env + "wineboot -i", &status);
-    bootStatus_ = status;
+    const RunOptions wine{.environment = {{"HOME", root_ + "/home"},
+                                          {"WINEPREFIX", Prefix()},
+                                          {"WINEDEBUG", "-all"},
+                                          {"WINEDLLOVERRIDES", "mscoree,mshtml="}},
+                          .mergeErrors = true};
+    const ProgramResult boot = RunProgram({"wineboot", "-i"}, wine);
+    bootLog_ = boot.output;
+    bootStatus_ = boot.exitCode;
     // Nothing of Wine runs while the test looks at the prefix.
-    Shell(env + "wineserver -k");
+    RunProgram({"wineserver", "-k"}, wine);
   }
   static void TearDownTestSuite() {
-    Shell("HOME='" + root_ + "/home' WINEPREFIX='" + Prefix() + "' wineserver -k");
+    RunProgram({"wineserver", "-k"},
+               {.environment = {{"HOME", root_ + "/home"}, {"WINEPREFIX", Prefix()}}, .mergeErrors = true});
     stdfs::remove_all(root_);
   }
   static std::string Prefix() { return root_ + "/prefix"; }
@@ -112,7 +100,7 @@ TEST_F(WinePrefixTest, ShortcutsAndMenuEntriesComeAndGo) {
                                   "C:\\users\\" + user + "\\Desktop\\WUX Demo.lnk"})
     EXPECT_TRUE(fs::FileExists(link)) << link;
   EXPECT_FALSE(fs::DirectoryExists("C:\\WINDOWS\\Start Menu\\Programs\\WUX Demo"));
-  const std::string log = ReadText(fs::HostPath("C:\\Program Files\\WUX Demo\\uninstall.cfg"));
+  const std::string log = ReadHostFile(fs::HostPath("C:\\Program Files\\WUX Demo\\uninstall.cfg"));
   EXPECT_NE(log.find(startMenu + "\\Programs\\WUX Demo\\WUX Demo.*="), std::string::npos) << log;
 
   // One menu entry per Start Menu shortcut, and the uninstaller's.
@@ -131,11 +119,11 @@ TEST_F(WinePrefixTest, ShortcutsAndMenuEntriesComeAndGo) {
   for (const Entry& e : entries) {
     const std::string file = Xdg() + "/applications/wine/" + e.file;
     ASSERT_TRUE(stdfs::exists(file)) << file;
-    int status = 0;
-    const std::string complaints = Shell("desktop-file-validate '" + file + "'", &status);
-    EXPECT_EQ(status, 0) << complaints;
+    const ProgramResult validation = RunProgram({"desktop-file-validate", file}, {.mergeErrors = true});
+    const std::string& complaints = validation.output;
+    EXPECT_EQ(validation.exitCode, 0) << complaints;
     EXPECT_EQ(complaints, "") << file;
-    const std::string text = ReadText(file);
+    const std::string text = ReadHostFile(file);
     EXPECT_NE(text.find(std::string("\nName=") + e.name + "\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("\nIcon=") != std::string::npos, e.icon) << text;
     std::string menu = std::string("wine-") + e.file;
@@ -144,13 +132,13 @@ TEST_F(WinePrefixTest, ShortcutsAndMenuEntriesComeAndGo) {
     EXPECT_TRUE(stdfs::exists(root_ + "/config/menus/applications-merged/" + menu)) << menu;
   }
   EXPECT_TRUE(stdfs::exists(Xdg() + "/desktop-directories/wine-Programs-WUX Demo.directory"));
-  const std::string demo = ReadText(Xdg() + "/applications/wine/Programs/WUX Demo/WUX Demo.desktop");
+  const std::string demo = ReadHostFile(Xdg() + "/applications/wine/Programs/WUX Demo/WUX Demo.desktop");
   EXPECT_NE(demo.find("Exec=\"env\" \"WINEPREFIX=" + Prefix() + "\" \"wine\" \"start\" \"/unix\" \"" + Prefix() +
                       "/drive_c/Program Files/WUX Demo/demo.bat\"\n"),
             std::string::npos)
       << demo;
   EXPECT_NE(demo.find("\nPath=" + Prefix() + "/drive_c/Program Files/WUX Demo\n"), std::string::npos) << demo;
-  const std::string uninstall = ReadText(Xdg() + "/applications/wine/Programs/WUX Demo/Uninstall WUX Demo.desktop");
+  const std::string uninstall = ReadHostFile(Xdg() + "/applications/wine/Programs/WUX Demo/Uninstall WUX Demo.desktop");
   EXPECT_NE(uninstall.find("\"--uninstall\" \"C:\\\\\\\\Program Files\\\\\\\\WUX Demo\""), std::string::npos) << uninstall;
   size_t icons = 0;
   for (const auto& f : stdfs::recursive_directory_iterator(Xdg() + "/icons")) icons += f.is_regular_file();

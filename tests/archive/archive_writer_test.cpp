@@ -11,10 +11,9 @@
 #include "platform/file_system.h"
 #include "platform/temp_folder.h"
 
-namespace wux {
+namespace wux::test {
 namespace {
 
-using namespace test;
 using enum TCompressionMethod;
 
 ArchiveCheck Check(const std::string& archive, int32_t key = 0) {
@@ -218,11 +217,6 @@ TEST(SetWriter, SeveralJobsWriteTheSetOfOneJob) {
   EXPECT_EQ(fs::FindFiles("C:\\FAIL\\*.*", faAnyFile).size(), 2u);  // "." and ".."
 }
 
-}  // namespace
-}  // namespace wux
-
-namespace wux {
-namespace {
 
 TEST(SafeNames, RefusesNamesThatLeaveTheirFolder) {
   const std::pair<const char*, const char*> cases[] = {
@@ -249,4 +243,4 @@ TEST(SafeNames, RefusesNamesThatLeaveTheirFolder) {
 }
 
 }  // namespace
-}  // namespace wux
+}  // namespace wux::test

@@ -7,7 +7,7 @@
 #include "platform/file_system.h"
 #include "platform/temp_folder.h"
 
-namespace wux {
+namespace wux::test {
 namespace {
 
 using test::RawArchive;
@@ -371,4 +371,4 @@ TEST(Compress, EveryTruncationEndsCleanly) {
 }
 
 }  // namespace
-}  // namespace wux
+}  // namespace wux::test

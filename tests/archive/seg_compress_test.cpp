@@ -12,10 +12,9 @@
 #include "platform/scripted_ui.h"
 #include "platform/temp_folder.h"
 
-namespace wux {
+namespace wux::test {
 namespace {
 
-using namespace test;
 using enum TCompressionMethod;
 
 constexpr char kRetry[] = "\n\rCorrect and then press OK, or Cancel to abort";
@@ -410,4 +409,4 @@ TEST(SegCompress, EveryTruncationOfASetEndsCleanly) {
 }
 
 }  // namespace
-}  // namespace wux
+}  // namespace wux::test

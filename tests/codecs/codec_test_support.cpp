@@ -1,17 +1,7 @@
 #include "codec_test_support.h"
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <limits>
+#include <algorithm>
 #include <random>
-#include <sstream>
 
 namespace wux::test {
 
@@ -138,51 +128,6 @@ std::optional<std::pair<Bytes, int32_t>> UnwrapLhaLevel0(const Bytes& archive) {
   return std::pair{Bytes(archive.begin() + static_cast<std::ptrdiff_t>(start),
                          archive.begin() + static_cast<std::ptrdiff_t>(start + packed)),
                    static_cast<int32_t>(size)};
-}
-
-#ifndef _WIN32  // the reference tools are Linux programs
-std::optional<std::string> FindProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream folders(path ? path : "/usr/bin:/bin");
-  std::string folder;
-  while (std::getline(folders, folder, ':')) {
-    const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return std::nullopt;
-}
-
-int RunProgram(const std::vector<std::string>& argv, const std::string& folder) {
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    const int null = open("/dev/null", O_RDWR);
-    if (null >= 0) {
-      dup2(null, STDIN_FILENO);
-      dup2(null, STDOUT_FILENO);
-    }
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) < 0) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-#endif
-
-Bytes ReadHostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteHostFile(const std::string& path, const Bytes& data) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
 }
 
 }  // namespace wux::test

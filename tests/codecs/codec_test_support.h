@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the codec tests: running the driver over byte vectors, sample
-// data, hand-built bit streams, LHA level-0 wrapping and external tools.
+// data, hand-built bit streams and LHA level-0 archives.
 
 #include <cstdint>
 #include <functional>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "codecs/codec_driver.h"
-#include "codecs/lha_level0.h"
+#include "support/lha_level0.h"
 #include "platform/stream.h"
 
 namespace wux::test {
@@ -67,13 +67,5 @@ private:
 
 // The raw stream and original size of the first member of a level-0 archive.
 std::optional<std::pair<Bytes, int32_t>> UnwrapLhaLevel0(const Bytes& archive);
-
-// The full path of a program found on PATH, if any.
-std::optional<std::string> FindProgram(const std::string& name);
-// Runs a program with arguments (no shell) in folder; returns its exit code.
-int RunProgram(const std::vector<std::string>& argv, const std::string& folder);
-
-Bytes ReadHostFile(const std::string& path);
-void WriteHostFile(const std::string& path, const Bytes& data);
 
 }  // namespace wux::test

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "codec_test_support.h"
+#include "platform/process.h"
 #include "platform/temp_folder.h"
+#include "support/host_files.h"
+#include "support/program_runner.h"
 
 namespace wux::test {
 namespace {
@@ -17,14 +20,15 @@ Bytes Sample() {
 }
 
 void ExpectLhasaExtracts(TCompressionMethod method, const std::string& lhaMethod, const Bytes& original) {
-  const auto lhasa = FindProgram("lhasa");
+  const auto lhasa = FindProgram("lhasa", ProgramSearchPath());
   if (!lhasa) GTEST_SKIP() << "lhasa is not installed (Debian package lhasa)";
   TempFolder folder("codec-interop");
   const std::string name = "sample.bin";
   WriteHostFile(folder.HostPath() + "/sample.lzh",
                 WrapLhaLevel0(lhaMethod, Encode(method, original), original, name));
-  ASSERT_EQ(RunProgram({*lhasa, "xq", "sample.lzh"}, folder.HostPath()), 0);
-  EXPECT_EQ(ReadHostFile(folder.HostPath() + "/" + name), original);
+  const ProgramResult lhasaRun = RunProgram({*lhasa, "xq", "sample.lzh"}, {.workingDirectory = folder.HostPath()});
+  ASSERT_EQ(lhasaRun.exitCode, 0) << lhasaRun.errors;
+  EXPECT_EQ(ReadHostBytes(folder.HostPath() + "/" + name), original);
 }
 
 TEST(LhaInterop, LhasaExtractsOurLh5Streams) {
@@ -38,16 +42,18 @@ TEST(LhaInterop, LhasaExtractsOurLh1Streams) {
 }
 
 TEST(LhaInterop, Lh5FromJlhaDecodes) {
-  const auto jlha = FindProgram("jlha");
+  const auto jlha = FindProgram("jlha", ProgramSearchPath());
   if (!jlha) GTEST_SKIP() << "jlha is not installed (Debian package jlha-utils)";
   TempFolder folder("codec-interop");
   const Bytes original = Sample();
   WriteHostFile(folder.HostPath() + "/sample.bin", original);
   // c: create, 0: header level 0, o5: -lh5-, q: quiet.
-  ASSERT_EQ(RunProgram({*jlha, "c0o5q", "sample.lzh", "sample.bin"}, folder.HostPath()), 0);
-  const auto member = UnwrapLhaLevel0(ReadHostFile(folder.HostPath() + "/sample.lzh"));
+  const ProgramResult jlhaRun =
+      RunProgram({*jlha, "c0o5q", "sample.lzh", "sample.bin"}, {.workingDirectory = folder.HostPath()});
+  ASSERT_EQ(jlhaRun.exitCode, 0) << jlhaRun.errors;
+  const auto member = UnwrapLhaLevel0(ReadHostBytes(folder.HostPath() + "/sample.lzh"));
   ASSERT_TRUE(member.has_value());
-  const Bytes archive = ReadHostFile(folder.HostPath() + "/sample.lzh");
+  const Bytes archive = ReadHostBytes(folder.HostPath() + "/sample.lzh");
   ASSERT_EQ(std::string(archive.begin() + 2, archive.begin() + 7), "-lh5-");
   EXPECT_EQ(member->second, static_cast<int32_t>(original.size()));
   EXPECT_EQ(Decode(TCompressionMethod::coLZH5, member->first, member->second), original);

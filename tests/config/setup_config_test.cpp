@@ -3,7 +3,7 @@
 #include "config/setup_config.h"
 #include "platform/temp_folder.h"
 
-namespace wux {
+namespace wux::test {
 namespace {
 
 class SetupConfigTest : public ::testing::Test {
@@ -90,11 +90,6 @@ TEST_F(SetupConfigTest, ReadsTheListsInSectionOrderWithOverwriteFlagsByPosition)
   EXPECT_EQ(c.WorkStationList, (std::vector<std::string>{"D:\\Work\\demo.exe~<INSTALLDIR>"}));
 }
 
-}  // namespace
-}  // namespace wux
-
-namespace wux {
-namespace {
 
 TEST_F(SetupConfigTest, EveryCutOfTheFileReadsAsPartOfIt) {
   const std::string text =
@@ -119,4 +114,4 @@ TEST_F(SetupConfigTest, EveryCutOfTheFileReadsAsPartOfIt) {
 }
 
 }  // namespace
-}  // namespace wux
+}  // namespace wux::test

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "forms/forms_fixture.h"
-#include "forms/program_runner.h"
 #include "platform/file_system.h"
+#include "support/program_runner.h"
 
 namespace wux::test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "forms/forms_fixture.h"
 #ifndef _WIN32
-#include "forms/program_runner.h"
+#include "support/program_runner.h"
 #endif
 #include "forms/run_recorder.h"
 #include "forms/unattended_front_end.h"

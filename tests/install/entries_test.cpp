@@ -2,7 +2,7 @@
 
 #include "install/entries.h"
 
-namespace wux {
+namespace wux::test {
 namespace {
 
 const MacroFolders kFolders{"C:\\WINDOWS", "C:\\", "C:\\Program Files\\Demo"};
@@ -122,4 +122,4 @@ TEST(Entries, LaunchSettingTakesTheResolvedFolder) {
 }
 
 }  // namespace
-}  // namespace wux
+}  // namespace wux::test

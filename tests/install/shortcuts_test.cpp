@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "install/shortcuts.h"
-#include "lnkinfo.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/shell_link.h"
 #include "platform/temp_folder.h"
+#include "support/lnkinfo.h"
 
 namespace wux::test {
 namespace {
@@ -20,7 +20,7 @@ class ShortcutsTest : public ::testing::Test {
 protected:
 #ifndef _WIN32  // lnkinfo is a Linux program
   std::string LnkInfo(const std::string& lnk) {
-    const auto report = CaptureOutput({"lnkinfo", prefix.Host(lnk)});
+    const auto report = LnkInfoReport(prefix.Host(lnk));
     if (!report) ADD_FAILURE() << "lnkinfo (package liblnk-utils) could not read " << lnk;
     return report.value_or("");
   }

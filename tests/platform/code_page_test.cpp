@@ -3,7 +3,7 @@
 #include "platform/code_page.h"
 #include "platform/exceptions.h"
 
-namespace wux {
+namespace wux::test {
 namespace {
 
 class CodePageTest : public ::testing::Test {
@@ -31,4 +31,4 @@ TEST_F(CodePageTest, UpperCasesTheWholeCodePageOrAsciiOnly) {
 }
 
 }  // namespace
-}  // namespace wux
+}  // namespace wux::test

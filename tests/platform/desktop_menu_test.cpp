@@ -3,17 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "platform/desktop_menu.h"
 #include "platform/file_system.h"
 #include "platform/shell_folders.h"
 #include "platform/temp_folder.h"
+#include "support/host_files.h"
+#include "support/program_runner.h"
 
-namespace wux {
+namespace wux::test {
 namespace {
 
 // Writes a one-byte "PNG" per size it is told about (the real conversion
@@ -21,15 +21,10 @@ namespace {
 class FakeIconConverter : public IconConverter {
 public:
   std::vector<int> WritePngs(const std::string&, const std::function<std::string(int)>& pngPathFor) override {
-    for (int size : {16, 32}) std::ofstream(pngPathFor(size)) << "P";
+    for (int size : {16, 32}) WriteHostFile(pngPathFor(size), "P");
     return {16, 32};
   }
 };
-
-std::string ReadHost(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class DesktopMenuTest : public ::testing::Test {
 protected:
@@ -81,7 +76,7 @@ TEST_F(DesktopMenuTest, EntryNamesAndCommandsAreEscaped) {
     const std::string file = Applications() + c.desktopFile;
     ASSERT_EQ(written.size(), 4u) << c.name;  // two icons, the entry and its menu file
     EXPECT_EQ(written[2], file);
-    const std::string text = ReadHost(file);
+    const std::string text = ReadHostFile(file);
     EXPECT_NE(text.find("\n" + c.nameLine + "\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nExec=\"env\" \"WINEPREFIX=" + host.Prefix() + "\" \"wine\" \"start\" \"/unix\" \"" + host.Prefix() +
                         "/drive_c/Games/Demo/demo.exe\"\n"),
@@ -89,12 +84,9 @@ TEST_F(DesktopMenuTest, EntryNamesAndCommandsAreEscaped) {
         << text;
     EXPECT_NE(text.find("\nPath=" + host.Prefix() + "/drive_c/Games/Demo\n"), std::string::npos) << text;
 #ifdef WUX_DESKTOP_FILE_VALIDATE
-    const std::string command = std::string(WUX_DESKTOP_FILE_VALIDATE) + " '" + file + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[512];
-    std::string complaints;
-    for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) complaints.append(buffer, n);
-    EXPECT_EQ(pipe ? ::pclose(pipe) : -1, 0) << complaints;
+    const ProgramResult validation = RunProgram({WUX_DESKTOP_FILE_VALIDATE, file}, {.mergeErrors = true});
+    const std::string& complaints = validation.output;
+    EXPECT_EQ(validation.exitCode, 0) << complaints;
     EXPECT_EQ(complaints, "") << file;
 #endif
     EXPECT_EQ(written[3], xdg.HostPath() + "/config/menus/applications-merged/" + c.menuFile);
@@ -113,7 +105,7 @@ TEST_F(DesktopMenuTest, MenuFileNestsTheEntryInItsFolders) {
   const MenuEntry entry{Programs() + "\\R&D <Tools>\\Demo.lnk", "Demo", "C:\\Games\\Demo\\demo.exe", "", "", {}};
   const std::vector<std::string> written = WriteMenuEntry(entry);
   ASSERT_EQ(written.size(), 2u);
-  EXPECT_EQ(ReadHost(written[1]),
+  EXPECT_EQ(ReadHostFile(written[1]),
             "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
             "\"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
             "<Menu>\n"
@@ -132,7 +124,7 @@ TEST_F(DesktopMenuTest, MenuFileNestsTheEntryInItsFolders) {
       {"wine-Programs-R&D <Tools>", "[Desktop Entry]\nType=Directory\nName=R&D <Tools>\nIcon=folder\n"},
   };
   for (const std::string& f : written) EXPECT_TRUE(RemoveMenuFile(f)) << f;
-  for (const auto& [id, text] : names) EXPECT_EQ(ReadHost(directories + id + ".directory"), text) << id;
+  for (const auto& [id, text] : names) EXPECT_EQ(ReadHostFile(directories + id + ".directory"), text) << id;
 }
 
 TEST_F(DesktopMenuTest, OnlyStartMenuShortcutsGetEntries) {
@@ -156,7 +148,7 @@ TEST_F(DesktopMenuTest, OnlyStartMenuShortcutsGetEntries) {
   const MenuEntry uninstall{places.programs + "\\Demo\\Uninstall Demo.lnk", "Uninstall Demo", "", "", "",
                             {"/usr/bin/wux-setup", "--uninstall", "C:\\Games\\Demo"}};
   ASSERT_FALSE(WriteMenuEntry(uninstall).empty());
-  const std::string text = ReadHost(Applications() + "Programs/Demo/Uninstall Demo.desktop");
+  const std::string text = ReadHostFile(Applications() + "Programs/Demo/Uninstall Demo.desktop");
   EXPECT_NE(text.find("\nExec=\"/usr/bin/wux-setup\" \"--uninstall\" \"C:\\\\\\\\Games\\\\\\\\Demo\"\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("Icon="), std::string::npos) << text;
 }
@@ -168,7 +160,7 @@ TEST_F(DesktopMenuTest, RemovesOnlyMenuFiles) {
     EXPECT_FALSE(RemoveMenuFile(path)) << path;
   }
   EXPECT_TRUE(fs::FileExists("C:\\Games\\Demo\\demo.exe"));
-  EXPECT_EQ(ReadHost(other), "[Desktop Entry]\n");
+  EXPECT_EQ(ReadHostFile(other), "[Desktop Entry]\n");
 }
 
 TEST(MenuMode, WineOnlyUnlessToldOtherwise) {
@@ -183,4 +175,4 @@ TEST(MenuMode, WineOnlyUnlessToldOtherwise) {
 }
 
 }  // namespace
-}  // namespace wux
+}  // namespace wux::test

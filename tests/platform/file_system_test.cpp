@@ -10,7 +10,7 @@
 #include "platform/host.h"
 #include "platform/temp_folder.h"
 
-namespace wux {
+namespace wux::test {
 namespace {
 
 TEST(ExpandFileName, ResolvesAgainstTheCurrentFolderAndDrive) {
@@ -191,4 +191,4 @@ TEST(FileStream, KeepsTheDosDateSetThroughTheOpenFile) {
 }
 
 }  // namespace
-}  // namespace wux
+}  // namespace wux::test

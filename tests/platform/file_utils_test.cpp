@@ -10,7 +10,7 @@
 #include "platform/host.h"
 #include "platform/temp_folder.h"
 
-namespace wux {
+namespace wux::test {
 namespace {
 
 TEST(CopyFileToFolder, PlacesTheFileInsideAFolderDestination) {
@@ -126,4 +126,4 @@ TEST(PathPieces, SplitAtTheLastBackslashOrColon) {
 }
 
 }  // namespace
-}  // namespace wux
+}  // namespace wux::test

@@ -9,7 +9,7 @@
 #include "platform/ini_file.h"
 #include "platform/temp_folder.h"
 
-namespace wux {
+namespace wux::test {
 namespace {
 
 TEST(StrToInt, FollowsTheProfileIntegerRules) {
@@ -185,11 +185,6 @@ TEST_F(IniFileTest, ABareNameIsAFileInTheWindowsFolder) {
   EXPECT_EQ(bare.FileName(), "C:\\WINDOWS\\settings.ini");
 }
 
-}  // namespace
-}  // namespace wux
-
-namespace wux {
-namespace {
 
 TEST(Profile, EveryCutOfAFileReadsAndWritesWithinIt) {
   // Each reader ends on every prefix of a file, and what it reads from a
@@ -216,4 +211,4 @@ TEST(Profile, EveryCutOfAFileReadsAndWritesWithinIt) {
 }
 
 }  // namespace
-}  // namespace wux
+}  // namespace wux::test

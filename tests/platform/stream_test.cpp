@@ -3,7 +3,7 @@
 #include "platform/exceptions.h"
 #include "platform/stream.h"
 
-namespace wux {
+namespace wux::test {
 namespace {
 
 TEST(MemoryStream, ReadsWritesAndSeeks) {
@@ -34,4 +34,4 @@ TEST(Stream, CopyFromCopiesExactlyTheCountAcrossChunks) {
 }
 
 }  // namespace
-}  // namespace wux
+}  // namespace wux::test

@@ -13,7 +13,7 @@
 #include "platform/file_system.h"
 #include "platform/temp_folder.h"
 
-namespace wux {
+namespace wux::test {
 namespace {
 
 // Whether a second stream with `second` opens while one with `first` is open.
@@ -107,4 +107,4 @@ TEST(Win32FileSystem, DosTimesGoThroughTheSystemsFileTimes) {
 }
 
 }  // namespace
-}  // namespace wux
+}  // namespace wux::test

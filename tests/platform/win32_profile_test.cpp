@@ -11,7 +11,7 @@
 #include "platform/ini_file.h"
 #include "platform/temp_folder.h"
 
-namespace wux {
+namespace wux::test {
 namespace {
 
 // The value the system reads, with a default that no case holds.
@@ -101,4 +101,4 @@ TEST(SystemProfile, WritesTheFileTheSystemWrites) {
 }
 
 }  // namespace
-}  // namespace wux
+}  // namespace wux::test

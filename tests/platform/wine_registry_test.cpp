@@ -5,7 +5,7 @@
 #include "platform/temp_folder.h"
 #include "platform/wine/wine_registry.h"
 
-namespace wux {
+namespace wux::test {
 namespace {
 
 constexpr char kKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
@@ -101,4 +101,4 @@ TEST(WineRegistryTest, HostShellFoldersOfAPrefix) {
 }
 
 }  // namespace
-}  // namespace wux
+}  // namespace wux::test

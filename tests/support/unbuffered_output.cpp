@@ -4,6 +4,7 @@
 // not say which test it was in.
 #include <cstdio>
 
+namespace wux::test {
 namespace {
 
 [[maybe_unused]] const int kUnbufferedOutput = [] {
@@ -12,3 +13,4 @@ namespace {
 }();
 
 }  // namespace
+}  // namespace wux::test

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+namespace wux::test {
 namespace {
 
 constexpr wchar_t kNameProperty[] = L"WuxControlName";
@@ -266,8 +267,10 @@ private:
 };
 
 }  // namespace
+}  // namespace wux::test
 
 int wmain(int argc, wchar_t** argv) {
+  using namespace wux::test;
   if (argc < 3) {
     std::printf("usage: gui_driver SHOTS_DIR INSTALL_EXE [ARGS...]\n");
     return 2;

@@ -11,8 +11,10 @@
 #include "ui/win32/win32_pictures.h"
 #include "ui/win32/win32_text.h"
 
-namespace wux::win32 {
+namespace wux::test {
 namespace {
+
+using namespace win32;
 
 TEST(Win32Text, AnsiTextCrossesToUtf16AndBack) {
   SetCodePage("1252");
@@ -125,4 +127,4 @@ TEST(Win32Pictures, BytesThatAreNoPictureGiveNone) {
 }
 
 }  // namespace
-}  // namespace wux::win32
+}  // namespace wux::test

@@ -1,4 +1,4 @@
-#include "qt_test_support.h"
+#include "ui/qt/qt_test_support.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,7 +14,7 @@
 #include "platform/file_system.h"
 #include "ui/qt/qt_convert.h"
 
-namespace wux::testing {
+namespace wux::test {
 
 namespace {
 constexpr int kWatchdogMs = 60000;  // a run of these tests takes a few seconds
@@ -162,12 +162,11 @@ void MakeInstallSet(const TempHost& host, const std::string& installCfg, size_t 
   fs::SetCurrentDir("C:\\SETUP");
 }
 
-QImage Screenshot(QWidget* window, const std::string& name) {
-  const QString folder = QStringLiteral(WUX_SCREENSHOT_DIR);
-  QDir().mkpath(folder);
+QImage SaveScreenshot(QWidget* window, const std::string& folder, const std::string& name) {
+  QDir().mkpath(QString::fromStdString(folder));
   QImage image = window->grab().toImage();
-  image.save(folder + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png"));
+  image.save(QString::fromStdString(folder + "/" + name + ".png"));
   return image;
 }
 
-}  // namespace wux::testing
+}  // namespace wux::test

@@ -18,7 +18,7 @@
 #include "platform/temp_folder.h"
 #include "ui/qt/qt_front_end.h"
 
-namespace wux::testing {
+namespace wux::test {
 
 // The Qt front end plus a script. Each step waits until its form takes
 // input (and its condition holds) and then acts, once, as the user would:
@@ -85,9 +85,16 @@ void MakeInstallSet(const TempHost& host, const std::string& installCfg, size_t 
 // A 24-bit Windows bitmap.
 std::string MakeBitmap(int width, int height);
 
-// Saves a picture of a window as <build>/screenshots/<name>.png and
-// returns the picture.
-QImage Screenshot(QWidget* window, const std::string& name);
+// Saves a picture of a window as <folder>/<name>.png and returns the
+// picture.
+QImage SaveScreenshot(QWidget* window, const std::string& folder, const std::string& name);
+// The same into the test program's screenshot folder, which it defines as
+// WUX_SCREENSHOT_DIR (<build>/screenshots, the demo's in a folder of its own).
+#ifdef WUX_SCREENSHOT_DIR
+inline QImage Screenshot(QWidget* window, const std::string& name) {
+  return SaveScreenshot(window, WUX_SCREENSHOT_DIR, name);
+}
+#endif
 // The widget of a form's control, by name and kind (a page and a button of
 // the wizard share the name "install"), or nullptr.
 template <class W>
@@ -99,4 +106,4 @@ W* Widget(const TForm& form, const char* name) {
   return nullptr;
 }
 
-}  // namespace wux::testing
+}  // namespace wux::test

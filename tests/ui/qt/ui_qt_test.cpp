@@ -32,7 +32,7 @@
 #include "ui/qt/qt_convert.h"
 #include "ui/qt/qt_widgets.h"
 
-namespace wux::testing {
+namespace wux::test {
 namespace {
 
 QString Q(const char* text) { return QString::fromLatin1(text); }
@@ -425,4 +425,4 @@ TEST_F(QtFrontEndTest, MessageBoxes) {
 }
 
 }  // namespace
-}  // namespace wux::testing
+}  // namespace wux::test

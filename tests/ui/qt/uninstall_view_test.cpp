@@ -18,7 +18,7 @@
 #include "platform/temp_folder.h"
 #include "ui/qt/qt_services.h"
 
-namespace wux::testing {
+namespace wux::test {
 namespace {
 
 // Presses the buttons of the script, one per modal window that comes up,
@@ -99,4 +99,4 @@ TEST(QtUninstallView, ConfirmProgressResult) {
 }
 
 }  // namespace
-}  // namespace wux::testing
+}  // namespace wux::test

@@ -23,7 +23,7 @@
 #include "forms/form.h"
 #include "forms/front_end.h"
 
-namespace wux {
+namespace wux::test {
 
 class ScriptedFrontEnd : public FrontEnd {
 public:
@@ -55,4 +55,4 @@ private:
   bool exhausted_ = false;
 };
 
-}  // namespace wux
+}  // namespace wux::test

@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "forms/forms_fixture.h"
-#ifndef _WIN32
-#include "forms/program_runner.h"
-#endif
 #include "platform/file_system.h"
+#ifndef _WIN32
+#include "support/program_runner.h"
+#endif
 #include "ui/console/console_front_end.h"
 
 namespace wux::test {
@@ -150,11 +150,6 @@ TEST_F(ConsoleTest, WithoutDisplayOrTerminalWuxSetupNamesTheOptions) {
 }
 #endif
 
-}  // namespace
-}  // namespace wux::test
-
-namespace wux::test {
-namespace {
 
 #ifndef _WIN32  // SIGINT; a Windows console sends Ctrl-C to a handler thread
 // Presses Ctrl-C while the preparation window waits for its timer.

@@ -1,6 +1,6 @@
 #pragma once
 // An LHA archive of one member with a level-0 header around a raw -lh5- or
-// -lh1- stream (the test fixtures and the benchmark script both use it).
+// -lh1- stream (the codec tests and bench_tool both use it).
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "forms/setup_application.h"
 
-namespace wux {
+namespace wux::test {
 
 void ScriptedFrontEnd::WaitForEvents(TForm& active, int64_t timeoutMs) {
   if (!steps_.empty() && steps_.front().accepts(active)) {
@@ -21,4 +21,4 @@ void ScriptedFrontEnd::WaitForEvents(TForm& active, int64_t timeoutMs) {
   app_->Terminate();
 }
 
-}  // namespace wux
+}  // namespace wux::test

@@ -1,0 +1,260 @@
+// Round trips through the wux binary: pack, then list, test and extract.
+
+#include <filesystem>
+#include <map>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "archive/archive_fixtures.h"
+#include "platform/temp_folder.h"
+#include "support/host_files.h"
+#include "support/program_runner.h"
+
+namespace wux::test {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// The first bytes of a Windows program: the DOS header pointing at a PE
+// header with the given machine and optional-header magic.
+std::string WindowsProgram(uint16_t machine, uint16_t magic) {
+  std::string bytes(0x200, '\0');
+  bytes[0] = 'M';
+  bytes[1] = 'Z';
+  bytes[0x3C] = static_cast<char>(0x80);
+  bytes.replace(0x80, 4, std::string("PE\0\0", 4));
+  bytes[0x84] = static_cast<char>(machine & 0xFF);
+  bytes[0x85] = static_cast<char>(machine >> 8);
+  bytes[0x98] = static_cast<char>(magic & 0xFF);
+  bytes[0x99] = static_cast<char>(magic >> 8);
+  return bytes;
+}
+const std::string kSetupProgram = WindowsProgram(0x014C, 0x010B);  // PE32, i386
+
+class WuxCli : public ::testing::Test {
+protected:
+  TempFolder dir{"wux-cli"};
+  std::string Path(const std::string& rel) const { return dir.HostPath() + "/" + rel; }
+
+  // fileSizeLimit > 0: no file may grow past it (RLIMIT_FSIZE through
+  // prlimit, SIGXFSZ ignored): a write then fails as on a full disk.
+  ProgramResult Run(std::vector<std::string> args, int64_t fileSizeLimit = 0) {
+    args.insert(args.begin(), {BuiltProgram("wux"), "--prefix", Path("prefix")});
+    return RunProgram(std::move(args), {.fileSizeLimit = fileSizeLimit});
+  }
+
+  // Two source folders: text, noise, an empty file, a sub-folder, install.cfg.
+  void MakeSources() {
+    WriteHostFile(Path("setup/install.exe"), kSetupProgram);
+    WriteHostFile(Path("app/readme.txt"), TextData(40000));
+    WriteHostFile(Path("app/bin/tool.bin"), NoiseData(30000));
+    WriteHostFile(Path("app/empty.dat"), "");
+    WriteHostFile(Path("app/install.cfg"), "[Setup - Main]\r\nInstall Dir=C:\\DEMO\r\n");
+    WriteHostFile(Path("extra/license.txt"), TextData(5000));
+  }
+};
+
+TEST_F(WuxCli, PackTakesOnlyA32BitWindowsSetupProgram) {
+  MakeSources();
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* refusal;  // nullptr: packed as install.exe
+  };
+  const Case cases[] = {
+      {"pe32.exe", kSetupProgram, nullptr},
+      {"pe32plus.exe", WindowsProgram(0x8664, 0x020B), "a 64-bit Windows program"},
+      {"arm.exe", WindowsProgram(0x01C4, 0x010B), "not a 32-bit x86 Windows program"},
+      {"wux-setup", "\x7f" "ELF\x02\x01\x01" + std::string(100, '\0'), "not a Windows program"},
+      {"dos.exe", "MZ" + std::string(100, '\0'), "not a Windows program (an MZ file without a PE header)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteHostFile(Path(std::string("programs/") + c.name), c.bytes);
+    const std::string set = Path(std::string("set-") + c.name);
+    const ProgramResult r =
+        Run({"-q", "pack", "-o", set, "--setup", Path(std::string("programs/") + c.name), Path("app")});
+    if (!c.refusal) {
+      EXPECT_EQ(r.exitCode, 0) << r.errors;
+      EXPECT_EQ(ReadHostFile(set + "/install.exe"), c.bytes);
+      continue;
+    }
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.errors.find(c.refusal), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("32-bit Windows install.exe"), std::string::npos) << r.errors;
+    EXPECT_FALSE(stdfs::exists(set)) << "nothing is written when the setup program is refused";
+  }
+  const ProgramResult none = Run({"-q", "pack", "-o", Path("set-none"), "--no-setup", Path("app")});
+  EXPECT_EQ(none.exitCode, 0) << none.errors;
+  EXPECT_TRUE(stdfs::exists(Path("set-none/wuxsetup.001")));
+  EXPECT_FALSE(stdfs::exists(Path("set-none/install.exe")));
+  EXPECT_EQ(Run({"pack", "-o", Path("x"), "--no-setup", "--setup", Path("setup/install.exe"), Path("app")}).exitCode,
+            2);
+}
+
+TEST_F(WuxCli, PackListTestExtractRoundTripWithEveryMethod) {
+  MakeSources();
+  for (const std::string method : {"lh5", "lh1", "rle", "none"}) {
+    SCOPED_TRACE(method);
+    const std::string set = Path("set-" + method);
+    ProgramResult r = Run({"-q", "pack", "-o", set, "--method", method, "--segment-size", "16384", "--setup",
+                    Path("setup/install.exe"), Path("app"), Path("extra")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_TRUE(stdfs::exists(set + "/wuxsetup.001"));
+    EXPECT_EQ(ReadHostFile(set + "/install.cfg"), ReadHostFile(Path("app/install.cfg")));
+    EXPECT_EQ(ReadHostFile(set + "/install.exe"), kSetupProgram);
+
+    r = Run({"list", set, "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto j = nlohmann::json::parse(r.output);
+    ASSERT_EQ(j["archives"].size(), 2u);
+    EXPECT_EQ(j["archives"][0]["template"], "app\\*.*");
+    EXPECT_EQ(j["archives"][0]["files"], nlohmann::json({"empty.dat", "readme.txt", "bin\\tool.bin"}));
+    const auto& entries = j["archives"][0]["entries"];
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0]["name"], "empty.dat");
+    EXPECT_EQ(entries[1]["size"], 40000);
+    EXPECT_EQ(entries[2]["method"], "NON");  // noise does not shrink
+    const std::map<std::string, std::string> ids = {{"lh5", "LH5"}, {"lh1", "LZH"}, {"rle", "RLE"}, {"none", "NON"}};
+    EXPECT_EQ(entries[1]["method"], ids.at(method));
+    EXPECT_EQ(entries[1]["date"].get<std::string>().size(), 19u);
+    EXPECT_EQ(entries[1]["locked"], false);
+
+    r = Run({"test", set});
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.errors;
+    EXPECT_NE(r.output.find("4 entries tested, 0 failures, 0 warnings"), std::string::npos);
+
+    const std::string out = Path("out-" + method);
+    r = Run({"-q", "extract", set, "-d", out});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(ReadHostFile(out + "/readme.txt"), ReadHostFile(Path("app/readme.txt")));
+    EXPECT_EQ(ReadHostFile(out + "/bin/tool.bin"), ReadHostFile(Path("app/bin/tool.bin")));
+    EXPECT_TRUE(stdfs::exists(out + "/empty.dat"));
+    EXPECT_EQ(ReadHostFile(out + "/license.txt"), ReadHostFile(Path("extra/license.txt")));
+    EXPECT_FALSE(stdfs::exists(out + "/install.cfg"));
+  }
+  ProgramResult r = Run({"-q", "extract", Path("set-lh5/wuxsetup.001"), "-d", Path("flat"), "--flat"});
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(ReadHostFile(Path("flat/tool.bin")), ReadHostFile(Path("app/bin/tool.bin")));
+}
+
+TEST_F(WuxCli, KeyedSetsNeedTheKey) {
+  MakeSources();
+  ASSERT_EQ(Run({"-q", "pack", "-o", Path("set"), "--no-setup", "--key", "4711", Path("extra")}).exitCode, 0);
+  ProgramResult r = Run({"-q", "extract", Path("set"), "-d", Path("out")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.errors.find("license.txt: File locked -- valid key required"), std::string::npos) << r.errors;
+  EXPECT_FALSE(stdfs::exists(Path("out/license.txt")));
+  WriteHostFile(Path("key"), "4711\n");
+  r = Run({"-q", "extract", Path("set"), "-d", Path("out"), "--key-file", Path("key")});
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(ReadHostFile(Path("out/license.txt")), ReadHostFile(Path("extra/license.txt")));
+}
+
+// wux config prints the configuration and warns of a "Directories" section
+// without the install folder, which the setup program then installs without
+// its own files and uninstall log.
+TEST_F(WuxCli, ConfigWarnsOfAMissingInstallFolder) {
+  const struct {
+    const char* directories;
+    bool warned;
+  } cases[] = {{"D0=<INSTALLDIR>~\r\n", false}, {"D0=<installdir>~\r\nD1=<WINDOWS>~\r\n", false},
+               {"D0=<WINDOWS>~\r\nD1=<WINDOWS_SYSTEM>~\r\n", true}, {"", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.directories);
+    WriteHostFile(Path("install.cfg"),
+                  std::string("[Setup - Main]\r\nInstall Dir=Fonts\r\n[Directories]\r\n") + c.directories);
+    const ProgramResult r = Run({"config", Path("install.cfg")});
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(nlohmann::json::parse(r.output)["InstallDir"], "Fonts");
+    EXPECT_EQ(r.errors, c.warned ? "wux: warning: " + Path("install.cfg") +
+                                    ": section \"Directories\" has no \"<INSTALLDIR>\" entry; the setup program leaves "
+                                    "out install.exe, install.cfg and the uninstall log\n"
+                              : "");
+  }
+}
+
+// A file that is neither an archive nor a segment: the container's own
+// message, and what was expected.
+TEST_F(WuxCli, AFileOfAnotherKindIsNamedAsSuch) {
+  WriteHostFile(Path("notes.txt"), "just some text\n");
+  for (const char* command : {"test", "list", "extract"}) {
+    SCOPED_TRACE(command);
+    const ProgramResult r = Run({command, Path("notes.txt")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.errors.find(Path("notes.txt") + ": Can't recognize compressed file header (neither a KPAK archive nor "
+                                             "a segment of a set)"),
+              std::string::npos)
+        << r.errors;
+  }
+}
+
+TEST_F(WuxCli, SingleArchivesAreListedTestedAndNeverExtractedOutsideTheFolder) {
+  RawEntry bad{"BAD.BIN", "xyz"};
+  bad.method = 1;
+  bad.checksum = 7;
+  WriteHostFile(Path("a.kp"), RawArchive({{"OK.TXT", "fine"}, bad, {"LATE", ""}}));
+  ProgramResult r = Run({"list", Path("a.kp"), "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  const auto j = nlohmann::json::parse(r.output);
+  EXPECT_FALSE(j.contains("archives"));
+  EXPECT_EQ(j["entries"].size(), 3u);
+  EXPECT_EQ(j["entries"][1]["checksum"], 7);
+
+  r = Run({"test", Path("a.kp")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.output.find("BAD.BIN: Bad checksum during expansion -- data may be invalid"), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("warning: " + Path("a.kp") + ": LATE: lies past"), std::string::npos) << r.output;
+
+  WriteHostFile(Path("evil.kp"), RawArchive({{"..\\up.txt", "1"},
+                                          {"sub\\..\\..\\up2.txt", "2"},
+                                          {"C:\\drive.txt", "3"},
+                                          {"\\rooted.txt", "4"},
+                                          {"dir\\CON.txt", "5"},
+                                          {"good\\ok.txt", "6"}}));
+  r = Run({"-q", "extract", Path("evil.kp"), "-d", Path("jail/out")});
+  EXPECT_EQ(r.exitCode, 1);
+  for (const char* name : {"..\\up.txt", "C:\\drive.txt", "\\rooted.txt", "dir\\CON.txt"})
+    EXPECT_NE(r.errors.find(std::string(name) + ": refused"), std::string::npos) << name << "\n" << r.errors;
+  EXPECT_EQ(ReadHostFile(Path("jail/out/good/ok.txt")), "6");
+  std::vector<std::string> found;
+  for (const auto& e : stdfs::recursive_directory_iterator(Path("jail")))
+    if (e.is_regular_file()) found.push_back(e.path().filename().string());
+  EXPECT_EQ(found, std::vector<std::string>{"ok.txt"});
+}
+
+TEST_F(WuxCli, FullDiskWhileExtractingNamesTheFileAndLeavesNoPart) {
+  WriteHostFile(Path("app/small.txt"), "small");
+  WriteHostFile(Path("app/big.txt"), TextData(400000));
+  ASSERT_EQ(Run({"-q", "pack", "-o", Path("set"), "--no-setup", Path("app")}).exitCode, 0);
+  const ProgramResult r = Run({"-q", "extract", Path("set"), "-d", Path("out")}, 100000);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.errors.find("big.txt: Cannot write file"), std::string::npos) << r.errors;
+  EXPECT_NE(r.errors.find("File too large"), std::string::npos) << r.errors;
+  EXPECT_FALSE(stdfs::exists(Path("out/big.txt")));
+}
+
+TEST_F(WuxCli, MissingSegmentsAndUsageErrorsGiveTheirExitCodes) {
+  MakeSources();
+  ASSERT_EQ(Run({"-q", "pack", "-o", Path("set"), "--no-setup", "--segment-size", "16384", Path("app")}).exitCode, 0);
+  stdfs::remove(Path("set/wuxsetup.002"));
+  ProgramResult r = Run({"-q", "extract", Path("set"), "-d", Path("out"), "--no-prompt"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.errors.find("wuxsetup.002: Unable to locate \"wuxsetup.002\" on this segment!"), std::string::npos)
+      << r.errors;
+  r = Run({"-q", "test", Path("set")});  // no terminal: fails the same way
+  EXPECT_EQ(r.exitCode, 1);
+
+  EXPECT_EQ(Run({"pack", "-o", Path("x"), "--method", "zip", Path("app")}).exitCode, 2);
+  EXPECT_EQ(Run({"pack", "-o", Path("x"), "--segment-size", "100", Path("app")}).exitCode, 2);
+  EXPECT_EQ(Run({"pack", "-o", Path("x"), "--key", "0", Path("app")}).exitCode, 2);
+  EXPECT_EQ(Run({"extract"}).exitCode, 2);
+  r = Run({"list", Path("nothing-here")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.errors.find("nothing-here: no such file or folder"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace wux::test
