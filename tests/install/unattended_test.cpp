@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "install/unattended.h"
 #include "install_fixture.h"
+#include "support/host_files.h"
 
 namespace wux {
 // Options in test messages: their answers-file lines.
@@ -19,11 +18,6 @@ namespace wux::test {
 namespace {
 
 using Strings = std::vector<std::string>;
-
-std::string ReadHostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 TEST(UnattendedUi, AnswersEachQuestionByItsOptionAndLogsEverything) {
   TempFolder scratch;
