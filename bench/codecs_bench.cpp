@@ -15,9 +15,9 @@ using Bytes = std::vector<uint8_t>;
 // 4 MiB of mixed data: word text, structured binary records, a little noise.
 const Bytes& Sample() {
   static const Bytes data = [] {
-    static const char* const kWords[] = {"the ", "setup ", "program ", "installs ", "files ", "into ", "a ",
-                                         "folder ", "on ", "disk ", "and ", "Windows ", "copies ", "of ",
-                                         "archive\r\n", "segment "};
+    static const char* const kWords[] = {"the ",    "setup ",  "program ",    "installs ", "files ", "into ",
+                                         "a ",      "folder ", "on ",         "disk ",     "and ",   "Windows ",
+                                         "copies ", "of ",     "archive\r\n", "segment "};
     std::mt19937 random(42);
     Bytes out;
     while (out.size() < (4u << 20)) {

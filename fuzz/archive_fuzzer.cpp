@@ -48,15 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<wux::ListedEntry> list;
   try {
     c.ListArchive(kArchive, list);
-  } catch (const wux::Exception&) {
-  }
+  } catch (const wux::Exception&) {}
   // Every entry has a header of 25 bytes.
   WUX_FUZZ_CHECK(list.size() <= size / 25);
 
   try {
     c.ExpandArchive(kArchive, nullptr);
-  } catch (const wux::Exception&) {
-  }
+  } catch (const wux::Exception&) {}
   wux::fuzz::CheckFilesOnlyUnder({"C:\\IN", kOut});
 
   // The archive test has no free-space check: it decodes each entry up to
@@ -70,7 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const wux::ArchiveCheck check = wux::CheckArchiveStream(c, stream);
     WUX_FUZZ_CHECK(check.Entries.size() <= size / 25);
     WUX_FUZZ_CHECK(check.TrailingBytes >= 0 && check.TrailingBytes <= static_cast<int64_t>(size));
-  } catch (const wux::Exception&) {
-  }
+  } catch (const wux::Exception&) {}
   return 0;
 }

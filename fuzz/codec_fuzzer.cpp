@@ -33,7 +33,8 @@ void Decode(const uint8_t* data, size_t size, int32_t destSize) {
   int32_t checksum = 0;
   int32_t written = 0;
   try {
-    written = wux::ProcessStream({}, sink, source, static_cast<int32_t>(size), destSize, kMethod, checksum, true, false);
+    written =
+        wux::ProcessStream({}, sink, source, static_cast<int32_t>(size), destSize, kMethod, checksum, true, false);
   } catch (const wux::ELZHBadDecodeTable&) {
     WUX_FUZZ_CHECK(kMethod == TCompressionMethod::coLZH5);
     return;

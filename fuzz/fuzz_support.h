@@ -15,12 +15,12 @@
 namespace wux::fuzz {
 
 // Stops the run with a message when a property does not hold.
-#define WUX_FUZZ_CHECK(condition)                                                         \
-  do {                                                                                    \
-    if (!(condition)) {                                                                   \
+#define WUX_FUZZ_CHECK(condition)                                                        \
+  do {                                                                                   \
+    if (!(condition)) {                                                                  \
       std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                       \
-    }                                                                                     \
+      std::abort();                                                                      \
+    }                                                                                    \
   } while (0)
 
 // A scratch prefix (C: = <tmp>/drive_c) made once and current for the

@@ -105,9 +105,9 @@ void ArchiveSeeds(const std::string& root) {
   corpus.Add(Archive({Member("README.TXT", Text(700)), Member("EMPTY", "")}, coLZH5));
   corpus.Add(Archive({Member("SUB\\DEEP\\A.TXT", Text(300)), Member("B.BIN", Noise(200, 3))}, coLZH));
   corpus.Add(Archive({Member("R.DAT", Runs(900)), Member("T.TXT", Text(90), coNone)}, coRLE));
-  corpus.Add(Archive({Member("L1.TXT", Text(400), coLZH5), Member("L2.TXT", Text(400), coLZH),
-                      Member("L3.TXT", Runs(400), coRLE)},
-                     coLZH5, 0x2A));
+  corpus.Add(Archive(
+      {Member("L1.TXT", Text(400), coLZH5), Member("L2.TXT", Text(400), coLZH), Member("L3.TXT", Runs(400), coRLE)},
+      coLZH5, 0x2A));
 }
 
 // One seed of the segments target: the count less one, the sizes of all
@@ -132,7 +132,8 @@ void SetSeed(Corpus& corpus, const std::vector<wux::SetArchiveSource>& archives,
   options.Key = key;
   wux::fs::ForceDirectories(options.OutDir);
   std::vector<std::string> segments;
-  for (const std::string& path : wux::WriteSegmentedSet(archives, options).Segments) segments.push_back(host.ReadFile(path));
+  for (const std::string& path : wux::WriteSegmentedSet(archives, options).Segments)
+    segments.push_back(host.ReadFile(path));
   if (segments.size() > 4) throw std::runtime_error("a seed set must have at most four segments");
   corpus.Add(SegmentSeed(segments));
 }
@@ -160,7 +161,8 @@ void IniSeeds(const std::string& root) {
       "[INI - Setup]\r\nI0=Paths~Data~<SUB1>\r\n[WorkStation]\r\nW0=README.TXT~<INSTALLDIR>\r\n";
   corpus.Add(cfg + std::string(1, '\0') + "Files" + '\0' + "File2" + '\0' + "NEW.TXT~<INSTALLDIR>");
   corpus.Add(cfg + std::string(1, '\0') + "Setup - Main" + '\0' + "folder" + '\0' + "Other");
-  corpus.Add(std::string("; comment\n[a]\nk = 'quoted' \n[A]\nk=second\r[b]\rx\n") + '\0' + "b" + '\0' + "y" + '\0' + "1");
+  corpus.Add(std::string("; comment\n[a]\nk = 'quoted' \n[A]\nk=second\r[b]\rx\n") + '\0' + "b" + '\0' + "y" + '\0' +
+             "1");
   corpus.Add(std::string("[UNINS]\r\nC:\\Program Files\\Demo\\*.*=\r\n[Name]\r\nName=Demo\r\n") + '\0' + "UNINS" +
              '\0' + "C:\\x" + '\0');
 }

@@ -62,8 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   try {
     seg.SegExpandAll();
-  } catch (const wux::Exception&) {
-  }
+  } catch (const wux::Exception&) {}
   wux::fuzz::CheckFilesOnlyUnder({"C:\\SET", "C:\\TMP", "C:\\OUT"});
   return 0;
 }

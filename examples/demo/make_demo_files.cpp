@@ -159,7 +159,8 @@ std::string IconFile(const Canvas& c, const std::vector<bool>& opaque) {
   for (int y = h - 1; y >= 0; --y) {
     std::string row(static_cast<size_t>(maskStride), '\0');
     for (int x = 0; x < w; ++x)
-      if (!opaque[static_cast<size_t>(y * w + x)]) row[static_cast<size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+      if (!opaque[static_cast<size_t>(y * w + x)])
+        row[static_cast<size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
     out += row;
   }
   return out;

@@ -60,9 +60,14 @@ ArchiveCheck CheckArchiveStream(TCompress& compress, Stream& stream, const Check
     const int64_t dataStart = stream.Position();
     EntryCheck e;
     e.Entry.Name = name;
-    e.Entry.Info = {entry.FileDate, entry.Attributes, entry.ExpandedSize, entry.CompressedSize,
-                    static_cast<TCompressionMethod>(entry.Method), entry.Checksum,
-                    static_cast<int32_t>(dataStart - TEntryHeader::kSize - entry.NameLength), entry.LockState > 0};
+    e.Entry.Info = {entry.FileDate,
+                    entry.Attributes,
+                    entry.ExpandedSize,
+                    entry.CompressedSize,
+                    static_cast<TCompressionMethod>(entry.Method),
+                    entry.Checksum,
+                    static_cast<int32_t>(dataStart - TEntryHeader::kSize - entry.NameLength),
+                    entry.LockState > 0};
     e.PastStop = total >= header.TotalSize;
     if (onEntry) onEntry(e.Entry);
     if (!e.PastStop) {

@@ -193,8 +193,7 @@ private:
     if (options_.OnProgress) options_.OnProgress(done_);
   }
   static WrittenEntry Written(const ArchiveMember& m, const TEntryHeader& header) {
-    return {m.StoredName, static_cast<TCompressionMethod>(header.Method), header.ExpandedSize,
-            header.CompressedSize};
+    return {m.StoredName, static_cast<TCompressionMethod>(header.Method), header.ExpandedSize, header.CompressedSize};
   }
 
   Stream& out_;

@@ -248,8 +248,7 @@ TCompressionMethod TCompress::RecognizeMethod(const std::string& methodId) {
 }
 
 void TCompress::ExpandEntry(Stream& dest, Stream& source, int32_t lockState, const std::string& methodId,
-                            TCompressionMethod method, int32_t checksum, int32_t expandedSize,
-                            int32_t compressedSize) {
+                            TCompressionMethod method, int32_t checksum, int32_t expandedSize, int32_t compressedSize) {
   using enum TCompressionMethod;
   if (method != coNone && lockState > 0 && Key == 0) throw EInvalidKey(kMsgInvalidKey);
   int32_t computed = 0;
@@ -286,8 +285,7 @@ void TCompress::ExpandEntry(Stream& dest, Stream& source, int32_t lockState, con
     case coCustom:
       if (OnExpand) OnExpand(dest, source, compressedSize, expandedSize, methodId, computed);
       break;
-    default:
-      break;
+    default: break;
   }
   if (method == coNone) return;
   if (computed == checksum) return;

@@ -17,8 +17,8 @@ namespace wux {
 class TCompress {
 public:
   // Compression hook for coCustom on the writing side (never raised here).
-  using TCompressEvent = std::function<void(Stream& dest, Stream& source, std::string& compressId,
-                                            int32_t& outputSize, int32_t& checksum)>;
+  using TCompressEvent = std::function<void(Stream& dest, Stream& source, std::string& compressId, int32_t& outputSize,
+                                            int32_t& checksum)>;
   // Expansion of coCustom entries: read exactly sourceSize bytes, write
   // destSize bytes, set checksum to the byte sum (without the key).
   using TExpandEvent = std::function<void(Stream& dest, Stream& source, int32_t sourceSize, int32_t destSize,

@@ -24,8 +24,7 @@ public:
   // jobs: the job numbers in the order they are run and taken; weight(job):
   // what its result holds until taken. A job starts while the weight ahead
   // of the consumer stays within budget, and always when nothing is ahead.
-  OrderedWorkPool(std::vector<size_t> jobs, std::function<int64_t(size_t)> weight, int64_t budget, int threads,
-                  Job run)
+  OrderedWorkPool(std::vector<size_t> jobs, std::function<int64_t(size_t)> weight, int64_t budget, int threads, Job run)
       : jobs_(std::move(jobs)), weight_(std::move(weight)), budget_(budget), run_(std::move(run)) {
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
   }
@@ -78,9 +77,7 @@ private:
       changed_.notify_all();
     }
   }
-  bool CanStart() const {
-    return next_ < jobs_.size() && (ahead_ == 0 || ahead_ + weight_(jobs_[next_]) <= budget_);
-  }
+  bool CanStart() const { return next_ < jobs_.size() && (ahead_ == 0 || ahead_ + weight_(jobs_[next_]) <= budget_); }
 
   const std::vector<size_t> jobs_;
   const std::function<int64_t(size_t)> weight_;

@@ -170,8 +170,7 @@ bool TSegCompress::AskSegmentDir(std::string& dir, uint16_t number) {
 
 void TSegCompress::ReadSegID(Stream& stream) {
   uint8_t raw[TSegIDHeader::kSize];
-  if (stream.Read(raw, TSegIDHeader::kSize) != TSegIDHeader::kSize ||
-      !HasID(TSegIDHeader::Decode(raw).ID, "SSeg"))
+  if (stream.Read(raw, TSegIDHeader::kSize) != TSegIDHeader::kSize || !HasID(TSegIDHeader::Decode(raw).ID, "SSeg"))
     throw ESegError("(TSegCompress) Invalid Segment ID Header");
   segRemaining_ -= TSegIDHeader::kSize;
 }
@@ -254,8 +253,7 @@ void TSegCompress::ReadScan(SegmentStream& stream, TSegArc& arc) {
   if (scan.RecordLength < 1 || scan.RecordLength > kMaxRecordLength)
     throw ESegError("(TSegCompress) Invalid listing record length " + std::to_string(scan.RecordLength) +
                     " (1 to 8191)");
-  if (scan.ListingSize < 0)
-    throw ESegError("(TSegCompress) Invalid listing size " + std::to_string(scan.ListingSize));
+  if (scan.ListingSize < 0) throw ESegError("(TSegCompress) Invalid listing size " + std::to_string(scan.ListingSize));
 
   std::fill(segBuffer_.begin(), segBuffer_.end(), 0);
   ReadSpanned(stream, segBuffer_.data(), scan.TemplateLength);
@@ -377,8 +375,10 @@ void TSegCompress::MuteEvents() {
   OnCheckFile = [this](std::string& filepath, TCProcessMode) {
     filepath = ExcludeTrailingBackslash(segTmpDir_) + "\\" + ExtractFileName(filepath);
     const auto same = [&](const std::string& written) { return AnsiSameText(written, filepath); };
-    if (std::any_of(listingTargets_.begin(), listingTargets_.end(), same)) filepath.clear();
-    else listingTargets_.push_back(filepath);
+    if (std::any_of(listingTargets_.begin(), listingTargets_.end(), same))
+      filepath.clear();
+    else
+      listingTargets_.push_back(filepath);
   };
 }
 

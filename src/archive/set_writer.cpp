@@ -141,8 +141,7 @@ SetWriteResult WriteSegmentedSet(const std::vector<SetArchiveSource>& archives, 
     archiveOptions.Method = options.Method;
     archiveOptions.Key = options.Key;
     archiveOptions.Jobs = options.Jobs;
-    if (options.OnProgress)
-      archiveOptions.OnProgress = [&](int64_t done) { options.OnProgress(doneBefore + done); };
+    if (options.OnProgress) archiveOptions.OnProgress = [&](int64_t done) { options.OnProgress(doneBefore + done); };
     int64_t archiveSize = 0;
     {
       FileStream out(scratch.Path(), fmCreate);

@@ -4,23 +4,15 @@
 
 namespace wux {
 
-int32_t ProcessStream(const CodecSettings& settings, Stream& dest, Stream& source, int32_t sourceSize,
-                      int32_t destSize, TCompressionMethod method, int32_t& checksum, bool expanding,
-                      bool locked) {
+int32_t ProcessStream(const CodecSettings& settings, Stream& dest, Stream& source, int32_t sourceSize, int32_t destSize,
+                      TCompressionMethod method, int32_t& checksum, bool expanding, bool locked) {
   // The run's buffers live in io and are released on every way out.
   codecs::CodecIo io(settings, dest, source, sourceSize, expanding, locked);
   switch (method) {
-    case TCompressionMethod::coRLE:
-      expanding ? codecs::ExpandRLE(io) : codecs::CompressRLE(io);
-      break;
-    case TCompressionMethod::coLZH:
-      expanding ? codecs::ExpandLZH(io, destSize) : codecs::CompressLZH(io);
-      break;
-    case TCompressionMethod::coLZH5:
-      expanding ? codecs::ExpandLZH5(io, destSize) : codecs::CompressLZH5(io);
-      break;
-    default:
-      break;
+    case TCompressionMethod::coRLE: expanding ? codecs::ExpandRLE(io) : codecs::CompressRLE(io); break;
+    case TCompressionMethod::coLZH: expanding ? codecs::ExpandLZH(io, destSize) : codecs::CompressLZH(io); break;
+    case TCompressionMethod::coLZH5: expanding ? codecs::ExpandLZH5(io, destSize) : codecs::CompressLZH5(io); break;
+    default: break;
   }
   checksum = static_cast<int32_t>(expanding ? io.OutSum() : io.InSum());
   io.FlushOutput();

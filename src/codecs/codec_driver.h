@@ -27,8 +27,7 @@ struct CodecSettings {
 // only). Returns the number of bytes written to dest. Methods other than
 // coRLE, coLZH and coLZH5 run no codec: nothing is read or written, checksum
 // becomes 0 and the result is 0.
-int32_t ProcessStream(const CodecSettings& settings, Stream& dest, Stream& source, int32_t sourceSize,
-                      int32_t destSize, TCompressionMethod method, int32_t& checksum, bool expanding,
-                      bool locked);
+int32_t ProcessStream(const CodecSettings& settings, Stream& dest, Stream& source, int32_t sourceSize, int32_t destSize,
+                      TCompressionMethod method, int32_t& checksum, bool expanding, bool locked);
 
 }  // namespace wux

@@ -20,7 +20,8 @@ uint32_t ByteSum(const uint8_t* bytes, int32_t count) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
     wide = _mm_add_epi64(wide, _mm_sad_epu8(v, _mm_setzero_si128()));
   }
-  sum = static_cast<uint32_t>(_mm_cvtsi128_si32(wide)) + static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(wide, 8)));
+  sum = static_cast<uint32_t>(_mm_cvtsi128_si32(wide)) +
+        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(wide, 8)));
 #endif
   for (; i < count; ++i) sum += bytes[i];
   return sum;
@@ -38,8 +39,8 @@ CodecIo::CodecIo(const CodecSettings& settings, Stream& dest, Stream& source, in
       out_(new uint8_t[kBufferSize]),
       remaining_(sourceSize),
       budget_(expanding ? INT32_MAX
-                        : static_cast<int32_t>(std::clamp<int64_t>(int64_t{sourceSize} - settings.Reserve,
-                                                                   INT32_MIN, INT32_MAX))),
+                        : static_cast<int32_t>(
+                              std::clamp<int64_t>(int64_t{sourceSize} - settings.Reserve, INT32_MIN, INT32_MAX))),
       unlockInput_(expanding && settings.Key != 0 && locked),
       lockOutput_(!expanding && settings.Key != 0),
       onProgress_(settings.OnShowProgress) {

@@ -18,8 +18,7 @@ public:
 
   // Expanding: budget 2147483647, input unlocked when Key != 0 and locked.
   // Compressing: budget SourceSize - Reserve, output locked when Key != 0.
-  CodecIo(const CodecSettings& settings, Stream& dest, Stream& source, int32_t sourceSize, bool expanding,
-          bool locked);
+  CodecIo(const CodecSettings& settings, Stream& dest, Stream& source, int32_t sourceSize, bool expanding, bool locked);
   CodecIo(const CodecIo&) = delete;
   CodecIo& operator=(const CodecIo&) = delete;
 

@@ -10,10 +10,10 @@ namespace wux::codecs::lh1 {
 inline constexpr int kWindowSize = 4096;
 inline constexpr int kMaxMatch = 60;
 inline constexpr int kMinMatch = 3;
-inline constexpr int kLengthSymbolBase = 253;               // length = symbol - 253
+inline constexpr int kLengthSymbolBase = 253;                         // length = symbol - 253
 inline constexpr int kSymbolCount = 256 + kMaxMatch - kMinMatch + 1;  // 314
-inline constexpr int kNodeCount = 2 * kSymbolCount - 1;     // 627
-inline constexpr int kRoot = kNodeCount - 1;                // 626
+inline constexpr int kNodeCount = 2 * kSymbolCount - 1;               // 627
+inline constexpr int kRoot = kNodeCount - 1;                          // 626
 inline constexpr uint16_t kRebuildCount = 0x8000;
 inline constexpr int kStartPosition = kWindowSize - kMaxMatch;  // 4036
 inline constexpr uint8_t kWindowFill = 0x20;
@@ -52,8 +52,8 @@ private:
 
 // The fixed prefix code of the upper 6 bits of a match position.
 struct PositionCode {
-  uint8_t length[64];      // code length of v
-  uint8_t code[64];        // code word of v, left-aligned in 8 bits
+  uint8_t length[64];         // code length of v
+  uint8_t code[64];           // code word of v, left-aligned in 8 bits
   uint8_t decodeValue[256];   // the v whose code word the byte b begins with
   uint8_t decodeLength[256];  // that code word's length
 };

@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "codecs/lh1_adaptive_tree.h"
 #include "codecs/bit_reader.h"
 #include "codecs/codecs.h"
 #include "codecs/decoder_history.h"
+#include "codecs/lh1_adaptive_tree.h"
 
 namespace wux::codecs {
 namespace {
@@ -16,8 +16,7 @@ using namespace lh1;
 class LzhDecoder {
 public:
   // The whole window starts as spaces; output begins at ring position 4036.
-  explicit LzhDecoder(CodecIo& io)
-      : io_(io), bits_(io), positions_(PositionCodeTables()), history_(io, kWindowFill) {}
+  explicit LzhDecoder(CodecIo& io) : io_(io), bits_(io), positions_(PositionCodeTables()), history_(io, kWindowFill) {}
   void Run(int64_t destSize);
 
 private:

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "codecs/lh1_adaptive_tree.h"
 #include "codecs/bit_writer.h"
 #include "codecs/codecs.h"
+#include "codecs/lh1_adaptive_tree.h"
 #include "codecs/lh1_search_tree.h"
 
 namespace wux::codecs {

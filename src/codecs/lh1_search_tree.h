@@ -12,7 +12,7 @@ namespace wux::codecs::lh1 {
 
 class SearchTree {
 public:
-  static constexpr int kNone = kWindowSize;  // 4096: no node
+  static constexpr int kNone = kWindowSize;      // 4096: no node
   static constexpr int kMirror = kMaxMatch - 1;  // bytes mirrored after the ring
 
   SearchTree();

@@ -115,9 +115,8 @@ int TrimmedCount(const uint8_t* lengths, int n) {
 
 void Lzh5Encoder::CountLengthFreq() {
   std::memset(lengthFreq_, 0, sizeof(uint16_t) * kLengthCodeCount);
-  WalkCharLengths(charLength_, TrimmedCount(charLength_, kCharCount), [this](int symbol, int, int) {
-    ++lengthFreq_[symbol];
-  });
+  WalkCharLengths(charLength_, TrimmedCount(charLength_, kCharCount),
+                  [this](int symbol, int, int) { ++lengthFreq_[symbol]; });
 }
 
 void Lzh5Encoder::WriteCharLengths() {

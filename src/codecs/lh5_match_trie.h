@@ -31,21 +31,21 @@ public:
   int Pos() const { return pos_; }
   uint8_t Text(int p) const { return text_[p]; }
 
-  int matchLen = 0;  // longest match at the position inserted last
-  int matchPos = 0;  // where it starts (may lie 8192 below the buffer after a move)
-  int remainder = 0; // input bytes from Pos on not yet coded
+  int matchLen = 0;   // longest match at the position inserted last
+  int matchPos = 0;   // where it starts (may lie 8192 below the buffer after a move)
+  int remainder = 0;  // input bytes from Pos on not yet coded
 
 private:
   static constexpr int kDict = lh5::kDictSize;
   static constexpr int kTextStart = kDict + lh5::kMaxMatch;  // 8448
   static constexpr int kTextSize = 2 * kDict + lh5::kMaxMatch + 1;
-  static constexpr int kRootBase = kDict;          // root of byte b: 8192 + b
-  static constexpr int kHashBase = 2 * kDict;      // chain heads from 16384
+  static constexpr int kRootBase = kDict;      // root of byte b: 8192 + b
+  static constexpr int kHashBase = 2 * kDict;  // chain heads from 16384
   static constexpr int kHashBits = 15;
   static constexpr int kLinkCount = 2 * kDict + 1;
   static constexpr int kNextCount = kHashBase + (1 << kHashBits);
   static_assert(kNextCount <= 65536, "chain links are 16-bit");
-  static constexpr uint16_t kPending = 0x8000;     // position still to be passed up
+  static constexpr uint16_t kPending = 0x8000;  // position still to be passed up
 
   // The chain that holds q's child whose edge starts with byte c. Which
   // chain a child is kept in changes nothing but the length of the walks.
@@ -76,12 +76,12 @@ private:
   // 16383 also leaves (one per position); a root and the leaf of the same
   // number use different fields.
   struct alignas(8) Node {
-    uint16_t parent;    // 0 when not in the trie
-    uint16_t position;  // inner nodes and roots: latest position, maybe pending
-    uint16_t childXor;  // inner nodes and roots: the children's numbers xored,
-                        // which is the last child once only one is left
-    uint8_t level;      // inner nodes and roots: bytes matched down to here
-    uint8_t childCount; // inner nodes and roots
+    uint16_t parent;     // 0 when not in the trie
+    uint16_t position;   // inner nodes and roots: latest position, maybe pending
+    uint16_t childXor;   // inner nodes and roots: the children's numbers xored,
+                         // which is the last child once only one is left
+    uint8_t level;       // inner nodes and roots: bytes matched down to here
+    uint8_t childCount;  // inner nodes and roots
   };
 
   Node node_[kLinkCount];

@@ -20,7 +20,8 @@ int MulDiv(int number, int numerator, int denominator) {
 constexpr int kPixelsPerInch = 96;
 
 uint32_t Le32(const std::string& d, size_t at) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) | static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 8 |
+  return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) |
+         static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 8 |
          static_cast<uint32_t>(static_cast<uint8_t>(d[at + 2])) << 16 |
          static_cast<uint32_t>(static_cast<uint8_t>(d[at + 3])) << 24;
 }
@@ -45,7 +46,8 @@ void BitmapSize(const std::string& d, int& width, int& height) {
 }
 
 void IconSize(const std::string& d, int& width, int& height) {
-  if (d.size() < 22 || Le16(d, 0) != 0 || Le16(d, 2) != 1 || Le16(d, 4) == 0) throw EInvalidGraphic("Icon image is not valid");
+  if (d.size() < 22 || Le16(d, 0) != 0 || Le16(d, 2) != 1 || Le16(d, 4) == 0)
+    throw EInvalidGraphic("Icon image is not valid");
   width = static_cast<uint8_t>(d[6]) == 0 ? 256 : static_cast<uint8_t>(d[6]);
   height = static_cast<uint8_t>(d[7]) == 0 ? 256 : static_cast<uint8_t>(d[7]);
 }
@@ -112,10 +114,14 @@ void TPicture::LoadFromFile(const std::string& fileName) {
     throw EInvalidGraphic("Unknown picture file extension (" + ext + ")");
   std::string bytes = ReadFileBytes(fileName);
   int w = 0, h = 0;
-  if (ext == ".BMP") BitmapSize(bytes, w, h);
-  else if (ext == ".ICO") IconSize(bytes, w, h);
-  else if (ext == ".WMF") MetafileSize(bytes, w, h);
-  else EnhancedMetafileSize(bytes, w, h);
+  if (ext == ".BMP")
+    BitmapSize(bytes, w, h);
+  else if (ext == ".ICO")
+    IconSize(bytes, w, h);
+  else if (ext == ".WMF")
+    MetafileSize(bytes, w, h);
+  else
+    EnhancedMetafileSize(bytes, w, h);
   FileName = fileName;
   Data = std::move(bytes);
   Width = w;
@@ -137,7 +143,8 @@ void TDirectoryListBox::SetDirectory(const std::string& path) {
   if (!host || !fs::DirectoryExists(full)) throw EInOutError("Folder not found: " + path);
   // The folder as the file system spells it.
   std::string spelled = fs::WindowsPathOf(*host);
-  if (spelled.empty() || std::toupper(static_cast<unsigned char>(spelled[0])) != std::toupper(static_cast<unsigned char>(full[0])))
+  if (spelled.empty() ||
+      std::toupper(static_cast<unsigned char>(spelled[0])) != std::toupper(static_cast<unsigned char>(full[0])))
     spelled = full;
   if (spelled.size() > 3 && spelled.back() == '\\') spelled.pop_back();
   const bool changed = spelled != directory_;
@@ -163,9 +170,11 @@ void TDirectoryListBox::Fill() {
   }
   // Its sub-folders, sorted by name without regard to case.
   std::vector<std::string> subs;
-  for (const SearchRec& r : fs::FindFiles(IncludeTrailingBackslash(directory_) + "*.*", faDirectory | faHidden | faSysFile | faReadOnly | faArchive))
+  for (const SearchRec& r : fs::FindFiles(IncludeTrailingBackslash(directory_) + "*.*",
+                                          faDirectory | faHidden | faSysFile | faReadOnly | faArchive))
     if ((r.attr & faDirectory) && r.name != "." && r.name != "..") subs.push_back(r.name);
-  std::sort(subs.begin(), subs.end(), [](const std::string& a, const std::string& b) { return AnsiUpperCase(a) < AnsiUpperCase(b); });
+  std::sort(subs.begin(), subs.end(),
+            [](const std::string& a, const std::string& b) { return AnsiUpperCase(a) < AnsiUpperCase(b); });
   for (const std::string& s : subs) items_.push_back({s, level, false});
 }
 
@@ -173,7 +182,8 @@ std::string TDirectoryListBox::ItemPath(int index) const {
   if (index < 0 || index >= static_cast<int>(items_.size())) return directory_;
   const auto at = static_cast<size_t>(index);
   std::string path = items_[0].Name;
-  for (size_t i = 1; i < items_.size() && items_[i].Open && i <= at; ++i) path = IncludeTrailingBackslash(path) + items_[i].Name;
+  for (size_t i = 1; i < items_.size() && items_[i].Open && i <= at; ++i)
+    path = IncludeTrailingBackslash(path) + items_[i].Name;
   if (!items_[at].Open) path = IncludeTrailingBackslash(path) + items_[at].Name;
   return path;
 }
@@ -184,9 +194,10 @@ void TDirectoryListBox::OpenItem(int index) {
 
 void TDirectoryListBox::SetDrive(char letter) {
   const size_t drive = static_cast<size_t>(std::toupper(static_cast<unsigned char>(letter)) - 'A');
-  std::string target = drive < lastOnDrive_.size() && !lastOnDrive_[drive].empty()
-                           ? lastOnDrive_[drive]
-                           : std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))) + ":\\";
+  std::string target =
+      drive < lastOnDrive_.size() && !lastOnDrive_[drive].empty()
+          ? lastOnDrive_[drive]
+          : std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))) + ":\\";
   SetDirectory(target);
 }
 

@@ -189,9 +189,9 @@ struct TNotebook : TControl {
 // The folder list: the folders from the drive root down to the current
 // folder, each one level deeper, then the sub-folders of the current folder.
 struct TDirectoryItem {
-  std::string Name;  // "C:\" for the root, else the folder name as stored
-  int Level = 0;     // indentation
-  bool Open = false; // the root, its ancestors and the current folder
+  std::string Name;   // "C:\" for the root, else the folder name as stored
+  int Level = 0;      // indentation
+  bool Open = false;  // the root, its ancestors and the current folder
 };
 
 class TDirectoryListBox : public TControl {
@@ -223,7 +223,7 @@ struct TDriveComboBox : TControl {
   std::vector<char> Drives;  // upper-case letters, in order
   char Drive = 'C';
   std::function<void()> OnChange;
-  void Fill();  // Drives from the host's drive map
+  void Fill();                 // Drives from the host's drive map
   void SetDrive(char letter);  // selects a drive of the list, runs OnChange when it changes
 };
 

@@ -34,7 +34,7 @@ public:
   const std::string Name;  // the instance name: "MainSetup", "Form3", "WUX", "Unzip"
   std::string Caption;
   TBorderStyle BorderStyle = TBorderStyle::bsDialog;
-  bool CloseBox = true;     // the caption has a close box
+  bool CloseBox = true;  // the caption has a close box
   bool StayOnTop = false;
   TPosition Position = TPosition::poScreenCenter;
   TWindowState WindowState = TWindowState::wsNormal;

@@ -181,14 +181,14 @@ void TMainSetup::FormClose(TCloseAction& /*action*/) {
 
 void TMainSetup::CleanTempFolder() {
   try {
-    for (const SearchRec& entry : fs::FindFiles(TempDir + "\\*.*", faAnyFile)) fs::DeleteFile(TempDir + "\\" + entry.name);
+    for (const SearchRec& entry : fs::FindFiles(TempDir + "\\*.*", faAnyFile))
+      fs::DeleteFile(TempDir + "\\" + entry.name);
   } catch (const std::exception&) {
     // Housekeeping: what cannot be deleted stays.
   }
   try {
     fs::RemoveDir(TempDir);
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
 }
 
 }  // namespace wux

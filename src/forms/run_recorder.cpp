@@ -20,9 +20,12 @@ void RunRecorder::ShowMessage(const std::string& text) {
 bool RunRecorder::Confirm(const std::string& text) {
   const bool answer = inner_.Confirm(text);
   std::optional<bool>* slot = nullptr;
-  if (Framed(text, "File Already Exists (", "). Overwrite?")) slot = &answers_.Overwrite;
-  else if (Framed(text, "Add ", " to Desktop?")) slot = &answers_.Desktop;
-  else if (Framed(text, "Add ", " to Start Menu?")) slot = &answers_.StartMenu;
+  if (Framed(text, "File Already Exists (", "). Overwrite?"))
+    slot = &answers_.Overwrite;
+  else if (Framed(text, "Add ", " to Desktop?"))
+    slot = &answers_.Desktop;
+  else if (Framed(text, "Add ", " to Start Menu?"))
+    slot = &answers_.StartMenu;
   if (slot && !*slot) *slot = answer;
   return answer;
 }
@@ -34,7 +37,9 @@ UnattendedOptions RunRecorder::Choices(const TWUX& w) const {
   o.FolderStartMenu = w.CheckBox1.Checked;
   o.FolderDesktop = w.CheckBox2.Checked;
   o.Type = w.min.Checked ? InstallType::Network : InstallType::Full;
-  o.Finish = w.RadioButton1.Checked ? FinishAction::Launch : w.reboot.Checked ? FinishAction::Reboot : FinishAction::Return;
+  o.Finish = w.RadioButton1.Checked ? FinishAction::Launch
+             : w.reboot.Checked     ? FinishAction::Reboot
+                                    : FinishAction::Return;
   if (w.Memo3.Lines.size() > 1) o.AcceptLicense = true;
   return o;
 }

@@ -38,8 +38,10 @@ void UnattendedFrontEnd::Fail(TWUX& wizard, const std::string& reason) {
   failed_ = true;
   ui_.Log("unattended: " + reason);
   wizard.reboot.Checked = false;
-  if (wizard.Notebook1.PageIndex < 6) wizard.cancelClick();
-  else wizard.CloseRequest();
+  if (wizard.Notebook1.PageIndex < 6)
+    wizard.cancelClick();
+  else
+    wizard.CloseRequest();
 }
 
 void UnattendedFrontEnd::Drive(TWUX& w) {
@@ -49,16 +51,16 @@ void UnattendedFrontEnd::Drive(TWUX& w) {
   }
   const SetupConfig& config = app_->MainSetup().Config;
   switch (w.Notebook1.PageIndex) {
-    case 0:
-      w.nextClick();
-      break;
+    case 0: w.nextClick(); break;
     case 1:
       if (options_.AcceptLicense.value_or(false)) {
         ui_.Log("unattended: licence accepted");
         w.acceptClick();
       } else {
         licenceRefused_ = true;
-        ui_.Log("unattended: this set has a licence (license.txt); accept it with --accept-license. Nothing was installed.");
+        ui_.Log(
+            "unattended: this set has a licence (license.txt); accept it with --accept-license. Nothing was "
+            "installed.");
         w.declineClick();
       }
       break;
@@ -87,9 +89,11 @@ void UnattendedFrontEnd::Drive(TWUX& w) {
         return;
       }
       if (!foldersPageSeen_ && (options_.Folder || options_.FolderStartMenu || options_.FolderDesktop))
-        ui_.Log("unattended: this set has no program-folder page; --folder, --folder-startmenu and --folder-desktop are ignored");
+        ui_.Log(
+            "unattended: this set has no program-folder page; --folder, --folder-startmenu and --folder-desktop are "
+            "ignored");
       if (options_.Finish) {
-        TRadioButton& choice = *options_.Finish == FinishAction::Launch ? w.RadioButton1
+        TRadioButton& choice = *options_.Finish == FinishAction::Launch   ? w.RadioButton1
                                : *options_.Finish == FinishAction::Reboot ? w.reboot
                                                                           : w.RadioButton2;
         if (!choice.Visible || !choice.Enabled) {
@@ -98,7 +102,9 @@ void UnattendedFrontEnd::Drive(TWUX& w) {
         }
         choice.Check();
       }
-      const TRadioButton& chosen = w.RadioButton1.Checked ? w.RadioButton1 : w.reboot.Checked ? w.reboot : w.RadioButton2;
+      const TRadioButton& chosen = w.RadioButton1.Checked ? w.RadioButton1
+                                   : w.reboot.Checked     ? w.reboot
+                                                          : w.RadioButton2;
       ui_.Log("unattended: when installed, \"" + chosen.Caption + "\"");
       for (const std::string& line : w.Memo4.Lines) ui_.Log("unattended: " + line);
       w.installClick();

@@ -167,9 +167,12 @@ void TUnzip::ShowPicture() {
   main.Repaint();
   App().ProcessMessages();
   main.bitmapscreen.Top = main.Setup_Header2.Top + 30;
-  if (main.Config.AlignCenter) main.bitmapscreen.Left = main.MainScreen.Width / 2 - main.bitmapscreen.Width / 2;
-  else if (main.Config.AlignLeft) main.bitmapscreen.Left = 20;
-  else main.bitmapscreen.Left = main.MainScreen.Width - main.bitmapscreen.Width - 20;
+  if (main.Config.AlignCenter)
+    main.bitmapscreen.Left = main.MainScreen.Width / 2 - main.bitmapscreen.Width / 2;
+  else if (main.Config.AlignLeft)
+    main.bitmapscreen.Left = 20;
+  else
+    main.bitmapscreen.Left = main.MainScreen.Width - main.bitmapscreen.Width - 20;
   main.Repaint();
   App().ProcessMessages();
 }

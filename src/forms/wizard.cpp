@@ -3,9 +3,9 @@
 #include "forms/main_setup.h"
 #include "forms/select_directory.h"
 #include "forms/setup_application.h"
+#include "forms/text_lines.h"
 #include "platform/file_system.h"
 #include "platform/file_utils.h"
-#include "forms/text_lines.h"
 
 namespace wux {
 namespace {
@@ -173,8 +173,10 @@ void TWUX::FormShow() {
   Label2.Caption = RadioButton1.Enabled ? config.LaunchProgram : std::string();
   const std::string licence = main.TempDir + "\\license.txt";
   Memo3.Lines = fs::FileExists(licence) ? LoadTextLines(licence) : std::vector<std::string>{};
-  if (config.WorkStationPrompt) min.Check();
-  else full.Check();
+  if (config.WorkStationPrompt)
+    min.Check();
+  else
+    full.Check();
   Label1.Caption = config.AddToProgramFiles ? main.SysDrive + "Program Files\\" + config.InstallDir
                                             : main.SysDrive + config.InstallDir;
   if (!config.ShowWarningScreen) nextClick();
@@ -195,8 +197,10 @@ void TWUX::nextClick() {
   StepTo(Notebook1.PageIndex + 1);
   switch (Notebook1.PageIndex) {
     case 1:
-      if (Memo3.Lines.size() <= 1) ShowPage(2);
-      else next.Enabled = false;
+      if (Memo3.Lines.size() <= 1)
+        ShowPage(2);
+      else
+        next.Enabled = false;
       break;
     case 3:
       if (config.FolderName.empty()) {
@@ -214,11 +218,8 @@ void TWUX::nextClick() {
         PrepareReadyPage();
       }
       break;
-    case 5:
-      PrepareReadyPage();
-      break;
-    default:
-      break;
+    case 5: PrepareReadyPage(); break;
+    default: break;
   }
 }
 
@@ -227,8 +228,10 @@ void TWUX::backClick() {
   StepTo(Notebook1.PageIndex - 1);
   switch (Notebook1.PageIndex) {
     case 1:
-      if (Memo3.Lines.size() <= 1) ShowPage(0);
-      else next.Enabled = false;
+      if (Memo3.Lines.size() <= 1)
+        ShowPage(0);
+      else
+        next.Enabled = false;
       break;
     case 3:
       if (config.FolderName.empty()) ShowPage(2);
@@ -236,8 +239,7 @@ void TWUX::backClick() {
     case 4:
       if (!config.WorkStationPrompt) ShowPage(config.FolderName.empty() ? 2 : 3);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -24,7 +24,7 @@ struct FileEntry {
   std::string Source;
   std::string FileName;  // Source after its last backslash or colon
   std::string Macro;
-  std::string Mark;      // "X" asks before overwriting
+  std::string Mark;  // "X" asks before overwriting
 };
 
 // A macro immediately followed by a path, split at the first ">".

@@ -158,8 +158,9 @@ private:
   void AddMenuEntries(const TShortcuts& shortcuts) {
     if (!MenuEntriesWanted()) return;
     for (const std::string& link : shortcuts.SavedFiles) {
-      const MenuEntry entry{link, shortcuts.ProgramName, shortcuts.RunProgram, ExtractFilePath(shortcuts.RunProgram),
-                            shortcuts.IconFile, {}};
+      const MenuEntry entry{
+          link, shortcuts.ProgramName, shortcuts.RunProgram, ExtractFilePath(shortcuts.RunProgram), shortcuts.IconFile,
+          {}};
       if (!WriteMenuEntry(entry).empty()) ++menuEntries_;
     }
   }
@@ -169,7 +170,11 @@ private:
     if (SetupProgram().empty()) return;
     const std::string folder = host_.ProgramFolderName();
     const std::string name = "Uninstall " + (folder.empty() ? ExtractFileName(installFolder_) : folder);
-    const MenuEntry entry{places.programs + "\\" + folder + "\\" + name + ".lnk", name, "", "", "",
+    const MenuEntry entry{places.programs + "\\" + folder + "\\" + name + ".lnk",
+                          name,
+                          "",
+                          "",
+                          "",
                           {SetupProgram(), "--prefix", Host().prefix, "--uninstall", installFolder_}};
     WriteMenuEntry(entry);
   }

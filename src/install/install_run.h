@@ -20,17 +20,18 @@ namespace wux {
 class InstallRunHost {
 public:
   virtual ~InstallRunHost() = default;
-  virtual std::string DestinationFolder() = 0;   // the install folder the user chose
-  virtual bool NetworkInstall() = 0;             // true: copy the workstation file list, not the full one
-  virtual bool LaunchSelected() = 0;             // the user asked to start the program after the install
-  virtual std::string ProgramFolderName() = 0;   // the program folder (Start Menu group) the user named
-  virtual TShortcuts& Shortcuts() = 0;           // the shortcuts to create, with their folder and its places already set
-  virtual void BeginProgressLayout() = 0;        // the choices give way to the progress display
-  virtual void SetSourceCaption(const std::string& text) = 0;  // the name of the file being copied, or the shortcut step
-  virtual void SetDestCaption(const std::string& text) = 0;    // the folder it goes to
-  virtual void SetProgressRange(int32_t max) = 0;              // progress runs from 0 to max
+  virtual std::string DestinationFolder() = 0;  // the install folder the user chose
+  virtual bool NetworkInstall() = 0;            // true: copy the workstation file list, not the full one
+  virtual bool LaunchSelected() = 0;            // the user asked to start the program after the install
+  virtual std::string ProgramFolderName() = 0;  // the program folder (Start Menu group) the user named
+  virtual TShortcuts& Shortcuts() = 0;          // the shortcuts to create, with their folder and its places already set
+  virtual void BeginProgressLayout() = 0;       // the choices give way to the progress display
+  virtual void SetSourceCaption(
+      const std::string& text) = 0;                          // the name of the file being copied, or the shortcut step
+  virtual void SetDestCaption(const std::string& text) = 0;  // the folder it goes to
+  virtual void SetProgressRange(int32_t max) = 0;            // progress runs from 0 to max
   virtual void SetProgressPosition(int32_t position) = 0;
-  virtual void LetMessagesThrough() = 0;          // process pending messages once
+  virtual void LetMessagesThrough() = 0;  // process pending messages once
   virtual void CloseWizard() = 0;
 };
 
@@ -41,7 +42,10 @@ inline constexpr char kNoInstallDirWarning[] =
 
 // The temporary folder holding the expanded files, and the root of the
 // Windows drive.
-struct RunFolders { std::string TempDir; std::string SysDrive; };
+struct RunFolders {
+  std::string TempDir;
+  std::string SysDrive;
+};
 
 // Show command of the launch (SW_SHOW).
 constexpr int32_t kLaunchShowCommand = 5;

@@ -16,15 +16,15 @@ public:
   // Fills FolderList from the Programs menu.
   TShortcuts();
 
-  std::string RunProgram;        // full path of the program the shortcuts start
-  std::string Folder;            // program folder (Start Menu group)
-  std::string ProgramName;       // each shortcut is ProgramName + ".lnk"
-  bool Desktop = false;          // a shortcut directly on the desktop
-  bool StartMenu = false;        // a shortcut directly in the Start Menu
-  bool FolderDesktop = false;    // the program folder on the desktop too (and in Programs)
-  bool FolderStartMenu = false;  // the program folder directly in the Start Menu
+  std::string RunProgram;               // full path of the program the shortcuts start
+  std::string Folder;                   // program folder (Start Menu group)
+  std::string ProgramName;              // each shortcut is ProgramName + ".lnk"
+  bool Desktop = false;                 // a shortcut directly on the desktop
+  bool StartMenu = false;               // a shortcut directly in the Start Menu
+  bool FolderDesktop = false;           // the program folder on the desktop too (and in Programs)
+  bool FolderStartMenu = false;         // the program folder directly in the Start Menu
   std::vector<std::string> FolderList;  // existing entries of the Programs menu
-  std::string IconFile;          // file whose first icon the shortcuts show
+  std::string IconFile;                 // file whose first icon the shortcuts show
   std::vector<std::string> SavedFiles;  // the .lnk files the last CreateShortcuts saved
 
   // The names in P, in the order the folder lists them,

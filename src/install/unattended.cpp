@@ -118,9 +118,12 @@ std::optional<std::string> UnattendedOption::TextIn(const UnattendedOptions& opt
         const auto& value = options.*member;
         if (!value) return std::nullopt;
         using T = std::decay_t<decltype(*value)>;
-        if constexpr (std::is_same_v<T, bool>) return YesNo(*value);
-        else if constexpr (std::is_enum_v<T>) return choices[static_cast<size_t>(*value)];
-        else return *value;
+        if constexpr (std::is_same_v<T, bool>)
+          return YesNo(*value);
+        else if constexpr (std::is_enum_v<T>)
+          return choices[static_cast<size_t>(*value)];
+        else
+          return *value;
       },
       member);
 }
@@ -130,9 +133,12 @@ void UnattendedOption::Set(UnattendedOptions& options, const std::string& where,
       [&](auto member) {
         auto& value = options.*member;
         using T = std::decay_t<decltype(*value)>;
-        if constexpr (std::is_same_v<T, bool>) value = ParseYesNo(where, text);
-        else if constexpr (std::is_enum_v<T>) value = static_cast<T>(ParseChoice(where, text, choices));
-        else value = text;
+        if constexpr (std::is_same_v<T, bool>)
+          value = ParseYesNo(where, text);
+        else if constexpr (std::is_enum_v<T>)
+          value = static_cast<T>(ParseChoice(where, text, choices));
+        else
+          value = text;
       },
       member);
 }
@@ -199,9 +205,12 @@ UnattendedUi::UnattendedUi(const UnattendedOptions& options) : UnattendedUi(opti
 
 bool UnattendedUi::Confirm(const std::string& text) {
   bool answer = true;
-  if (IsQuestion(text, "File Already Exists (", "). Overwrite?")) answer = options_.Overwrite.value_or(true);
-  else if (IsQuestion(text, "Add ", " to Desktop?")) answer = options_.Desktop.value_or(true);
-  else if (IsQuestion(text, "Add ", " to Start Menu?")) answer = options_.StartMenu.value_or(true);
+  if (IsQuestion(text, "File Already Exists (", "). Overwrite?"))
+    answer = options_.Overwrite.value_or(true);
+  else if (IsQuestion(text, "Add ", " to Desktop?"))
+    answer = options_.Desktop.value_or(true);
+  else if (IsQuestion(text, "Add ", " to Start Menu?"))
+    answer = options_.StartMenu.value_or(true);
   Record({Kind::Confirm, "Confirm", text, answer ? "yes" : "no"});
   return answer;
 }

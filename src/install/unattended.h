@@ -28,17 +28,17 @@ enum class FinishAction { Launch, Return, Reboot };
 // show, and an unset answer takes the dialog's default button (Yes). The
 // options themselves are described in UnattendedOptionTable().
 struct UnattendedOptions {
-  std::optional<std::string> Dest;          // --dest PATH (Windows path)
-  std::optional<std::string> Folder;        // --folder NAME
-  std::optional<InstallType> Type;          // --type full|network
-  std::optional<FinishAction> Finish;       // --finish launch|return|reboot
-  std::optional<bool> Overwrite;            // --overwrite yes|no
-  std::optional<bool> Desktop;              // --desktop yes|no
-  std::optional<bool> StartMenu;            // --startmenu yes|no
-  std::optional<bool> FolderDesktop;        // --folder-desktop
-  std::optional<bool> FolderStartMenu;      // --folder-startmenu
-  std::optional<bool> AcceptLicense;        // --accept-license
-  std::optional<std::string> LogFile;       // --log FILE (host path)
+  std::optional<std::string> Dest;      // --dest PATH (Windows path)
+  std::optional<std::string> Folder;    // --folder NAME
+  std::optional<InstallType> Type;      // --type full|network
+  std::optional<FinishAction> Finish;   // --finish launch|return|reboot
+  std::optional<bool> Overwrite;        // --overwrite yes|no
+  std::optional<bool> Desktop;          // --desktop yes|no
+  std::optional<bool> StartMenu;        // --startmenu yes|no
+  std::optional<bool> FolderDesktop;    // --folder-desktop
+  std::optional<bool> FolderStartMenu;  // --folder-startmenu
+  std::optional<bool> AcceptLicense;    // --accept-license
+  std::optional<std::string> LogFile;   // --log FILE (host path)
 
   // These options with every option that `overrides` sets taken from it
   // (the command line over an answers file).
@@ -59,9 +59,9 @@ enum class OptionKind {
 // One unattended option, as the command line, --help and answers files
 // know it, and where UnattendedOptions keeps it.
 struct UnattendedOption {
-  using Member = std::variant<std::optional<std::string> UnattendedOptions::*, std::optional<bool> UnattendedOptions::*,
-                              std::optional<InstallType> UnattendedOptions::*,
-                              std::optional<FinishAction> UnattendedOptions::*>;
+  using Member =
+      std::variant<std::optional<std::string> UnattendedOptions::*, std::optional<bool> UnattendedOptions::*,
+                   std::optional<InstallType> UnattendedOptions::*, std::optional<FinishAction> UnattendedOptions::*>;
 
   const char* name;  // on the command line: "--dest"
   const char* help;  // its line in --help

@@ -13,8 +13,7 @@ constexpr char kNameSection[] = "Name";
 
 }  // namespace
 
-UninstallLog::UninstallLog(const std::string& installFolder)
-    : ini_(installFolder + "\\" + kUninstallFileName) {
+UninstallLog::UninstallLog(const std::string& installFolder) : ini_(installFolder + "\\" + kUninstallFileName) {
   ini_.EraseSection(kFilesSection);
   ini_.EraseSection(kFoldersSection);
   Add(kFilesSection, installFolder + "\\*.*");

@@ -30,8 +30,8 @@ public:
   // The entries of one shortcut, from the component's choices (the shell
   // folders the shortcuts go into, F the program folder name, N the
   // shortcut name).
-  void LogShortcut(const ShellFolders& places, const std::string& programFolder,
-                   const std::string& shortcutName, const TShortcuts& shortcuts);
+  void LogShortcut(const ShellFolders& places, const std::string& programFolder, const std::string& shortcutName,
+                   const TShortcuts& shortcuts);
 
 private:
   void Add(const std::string& section, const std::string& key) { ini_.WriteString(section, key, ""); }

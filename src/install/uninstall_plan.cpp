@@ -151,8 +151,8 @@ private:
     for (size_t i = 0; i < keys.size(); ++i) {
       if (!seen.insert(Upper(keys[i])).second) continue;
       if (out.size() >= kMaxUninstallKeys)
-        Refuse(section, keys[i], "more entries than one install writes (the first " + std::to_string(kMaxUninstallKeys) +
-                                     " were read)");
+        Refuse(section, keys[i],
+               "more entries than one install writes (the first " + std::to_string(kMaxUninstallKeys) + " were read)");
       else
         out.push_back(keys[i]);
     }
@@ -164,9 +164,8 @@ private:
   }
 
   bool InShellPlace(const std::string& path) const {
-    return std::any_of(shellFolders_.begin(), shellFolders_.end(), [&](const std::string& f) {
-      return Within(path, f) && fs::LiesInside(path, f);
-    });
+    return std::any_of(shellFolders_.begin(), shellFolders_.end(),
+                       [&](const std::string& f) { return Within(path, f) && fs::LiesInside(path, f); });
   }
 
   bool IsProtected(const std::string& folder) const {
@@ -177,8 +176,9 @@ private:
   // Where plain file keys may point: the "<SUB"/"<ALT" folders; without an
   // install.cfg to name them, anywhere below the install folder.
   bool InFilePlace(const std::string& path) const {
-    if (!haveConfig_) return !IsProtected(plan_.InstallFolder) && Within(path, plan_.InstallFolder) &&
-                             fs::LiesInside(path, plan_.InstallFolder);
+    if (!haveConfig_)
+      return !IsProtected(plan_.InstallFolder) && Within(path, plan_.InstallFolder) &&
+             fs::LiesInside(path, plan_.InstallFolder);
     return std::any_of(subFolders_.begin(), subFolders_.end(),
                        [&](const std::string& f) { return Within(path, f) && fs::LiesInside(path, f); });
   }
@@ -235,7 +235,8 @@ private:
   }
 
   void PlanFolderKey(const std::string& rawKey) {
-    if (const std::string problem = KeyProblem(rawKey); !problem.empty()) return Refuse(kFoldersSection, rawKey, problem);
+    if (const std::string problem = KeyProblem(rawKey); !problem.empty())
+      return Refuse(kFoldersSection, rawKey, problem);
     const std::string key = ExcludeTrailingBackslash(fs::ExpandFileName(rawKey));
     if (!InShellPlace(key)) return Refuse(kFoldersSection, rawKey, "not a folder inside the Desktop or the Start Menu");
     AddFolder(key);
@@ -243,7 +244,8 @@ private:
 
   void AddFolder(const std::string& folder) {
     if (IsProtected(folder) || !fs::DirectoryExists(folder)) return;
-    if (std::none_of(plan_.Folders.begin(), plan_.Folders.end(), [&](const std::string& f) { return SamePath(f, folder); }))
+    if (std::none_of(plan_.Folders.begin(), plan_.Folders.end(),
+                     [&](const std::string& f) { return SamePath(f, folder); }))
       plan_.Folders.push_back(folder);
   }
 
@@ -263,15 +265,18 @@ private:
   }
 
   void PutLogLast() {
-    auto log = std::find_if(plan_.Files.begin(), plan_.Files.end(), [&](const std::string& p) { return SamePath(p, plan_.LogFile); });
+    auto log = std::find_if(plan_.Files.begin(), plan_.Files.end(),
+                            [&](const std::string& p) { return SamePath(p, plan_.LogFile); });
     if (log != plan_.Files.end()) std::rotate(log, log + 1, plan_.Files.end());
   }
 
   void ListKeptFiles() {
     std::vector<std::string> roots = subFolders_;
-    if (!IsProtected(plan_.InstallFolder)) roots.insert(roots.begin(), plan_.InstallFolder);
-    else for (const SearchRec& rec : fs::FindFiles(plan_.InstallFolder + "\\*.*", faAnyFile & ~faDirectory))
-      Keep(IncludeTrailingBackslash(plan_.InstallFolder) + rec.name);
+    if (!IsProtected(plan_.InstallFolder))
+      roots.insert(roots.begin(), plan_.InstallFolder);
+    else
+      for (const SearchRec& rec : fs::FindFiles(plan_.InstallFolder + "\\*.*", faAnyFile & ~faDirectory))
+        Keep(IncludeTrailingBackslash(plan_.InstallFolder) + rec.name);
     for (const std::string& root : roots) {
       if (std::any_of(roots.begin(), roots.end(), [&](const std::string& r) { return Within(root, r); })) continue;
       for (const std::string& file : fs::FilesInTree(root)) Keep(file);
@@ -281,7 +286,7 @@ private:
   void Keep(const std::string& file) {
     if (planned_.count(Upper(file)) || !kept_.insert(Upper(file)).second) return;
     plan_.Kept.push_back({file, haveConfig_ ? "not installed by this package"
-                                           : "not known to be installed (no install.cfg beside the log)"});
+                                            : "not known to be installed (no install.cfg beside the log)"});
   }
 
   void SortFolders() {

@@ -34,7 +34,7 @@ namespace wux {
 WUX_DECLARE_EXCEPTION(EUninstallLog, Exception);
 
 struct KeptPath {
-  std::string Path;    // Windows path
+  std::string Path;  // Windows path
   std::string Reason;
 };
 
@@ -45,9 +45,9 @@ struct RefusedKey {
 };
 
 struct UninstallPlan {
-  std::string LogFile;        // Windows path of uninstall.cfg
-  std::string InstallFolder;  // the folder that holds it
-  std::string ProgramFolder;  // "Name" of the log: the Start Menu group
+  std::string LogFile;                 // Windows path of uninstall.cfg
+  std::string InstallFolder;           // the folder that holds it
+  std::string ProgramFolder;           // "Name" of the log: the Start Menu group
   std::vector<std::string> Files;      // Windows paths to delete, the log itself last
   std::vector<std::string> MenuFiles;  // host paths of menu entries and icons to delete
   std::vector<std::string> Folders;    // Windows paths removed when empty, deepest first

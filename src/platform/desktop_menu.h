@@ -43,12 +43,12 @@ void SetIconConverter(std::unique_ptr<IconConverter> converter);
 // One menu entry. Either Target (a Windows path started through the
 // prefix's Wine) or Command (a host program and its arguments) is set.
 struct MenuEntry {
-  std::string LinkFile;                 // Windows path of the shortcut in the Start Menu
-  std::string Name;                     // shown in the menu (ANSI)
-  std::string Target;                   // Windows path of the program or document
-  std::string WorkFolder;               // Windows path; empty: none
-  std::string IconFile;                 // Windows path of the icon file; empty: none
-  std::vector<std::string> Command;     // host argv, instead of Target
+  std::string LinkFile;              // Windows path of the shortcut in the Start Menu
+  std::string Name;                  // shown in the menu (ANSI)
+  std::string Target;                // Windows path of the program or document
+  std::string WorkFolder;            // Windows path; empty: none
+  std::string IconFile;              // Windows path of the icon file; empty: none
+  std::vector<std::string> Command;  // host argv, instead of Target
 };
 
 // Writes the entry (and its icons) when the shortcut lies in the Start

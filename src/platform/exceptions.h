@@ -15,10 +15,10 @@ public:
   std::string Message() const { return what(); }
 };
 
-#define WUX_DECLARE_EXCEPTION(Name, Base)                                \
-  class Name : public Base {                                             \
-  public:                                                                \
-    explicit Name(const std::string& message) : Base(message) {}         \
+#define WUX_DECLARE_EXCEPTION(Name, Base)                        \
+  class Name : public Base {                                     \
+  public:                                                        \
+    explicit Name(const std::string& message) : Base(message) {} \
   }
 
 // Stream errors: opening, creating, reading and writing files and streams.

@@ -29,10 +29,10 @@ constexpr int32_t faArchive = 0x20;
 constexpr int32_t faAnyFile = 0x3F;
 
 struct SearchRec {
-  std::string name;     // ANSI file name, no folder
+  std::string name;  // ANSI file name, no folder
   int32_t attr = 0;
   int64_t size = 0;
-  int32_t time = 0;     // local DOS date (high word) and time (low word)
+  int32_t time = 0;  // local DOS date (high word) and time (low word)
 };
 
 namespace fs {
@@ -70,9 +70,9 @@ private:
 void NoteCreated(const std::string& hostPath);
 void NoteChanged();
 
-bool FileExists(const std::string& path);       // an existing file (not a folder)
+bool FileExists(const std::string& path);  // an existing file (not a folder)
 bool DirectoryExists(const std::string& path);
-int64_t FileSize(const std::string& path);      // -1 when missing
+int64_t FileSize(const std::string& path);  // -1 when missing
 bool CreateDir(const std::string& path);
 bool RemoveDir(const std::string& path);
 bool DeleteFile(const std::string& path);
@@ -101,7 +101,7 @@ bool FileSetAttr(const std::string& path, int32_t attr);
 std::vector<SearchRec> FindFiles(const std::string& pattern, int32_t attrMask);
 bool MatchesMask(const std::string& name, const std::string& mask);
 
-std::string GetCurrentDir();                     // no trailing backslash except at a root
+std::string GetCurrentDir();  // no trailing backslash except at a root
 bool SetCurrentDir(const std::string& path);
 // The letters of the drives there are, upper-case, in order.
 std::vector<char> DriveLetters();

@@ -37,8 +37,10 @@ bool IsRealFolder(const sfs::directory_entry& entry) {
 void Walk(const sfs::path& host, const std::string& windows, size_t limit, std::vector<std::string>& out) {
   for (const auto& entry : SortedEntries(host)) {
     if (out.size() >= limit) return;
-    if (IsRealFolder(entry)) Walk(entry.path(), Join(windows, entry.path()), limit, out);
-    else out.push_back(Join(windows, entry.path()));
+    if (IsRealFolder(entry))
+      Walk(entry.path(), Join(windows, entry.path()), limit, out);
+    else
+      out.push_back(Join(windows, entry.path()));
   }
 }
 

@@ -16,18 +16,18 @@
 namespace wux {
 
 struct HostOptions {
-  std::string prefix;                    // empty: WUX_PREFIX, then the default
-  std::vector<std::string> drives;       // "D=/host/folder" entries
-  std::string codePage;                  // empty: WUX_CODEPAGE, then 1252
-  std::optional<std::string> currentDir; // Windows path; default: the host cwd
+  std::string prefix;                     // empty: WUX_PREFIX, then the default
+  std::vector<std::string> drives;        // "D=/host/folder" entries
+  std::string codePage;                   // empty: WUX_CODEPAGE, then 1252
+  std::optional<std::string> currentDir;  // Windows path; default: the host cwd
 };
 
 struct HostEnvironment {
-  std::string prefix;                       // host path, no trailing slash
-  std::map<char, std::string> drives;       // upper-case letter -> host folder
-  std::string windowsDir = "C:\\WINDOWS";   // as GetWindowsDirectoryA gives it
-  std::string currentDir;                   // Windows path of the current folder
-  bool windowsDirReady = false;             // its standard sub-folders exist
+  std::string prefix;                      // host path, no trailing slash
+  std::map<char, std::string> drives;      // upper-case letter -> host folder
+  std::string windowsDir = "C:\\WINDOWS";  // as GetWindowsDirectoryA gives it
+  std::string currentDir;                  // Windows path of the current folder
+  bool windowsDirReady = false;            // its standard sub-folders exist
 };
 
 // Sets up the process-wide host from options and the environment.

@@ -21,10 +21,14 @@ std::optional<int32_t> StrToInt(std::string_view text) {
     for (; i < text.size(); ++i) {
       const char c = text[i];
       int digit;
-      if (c >= '0' && c <= '9') digit = c - '0';
-      else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-      else return std::nullopt;
+      if (c >= '0' && c <= '9')
+        digit = c - '0';
+      else if (c >= 'a' && c <= 'f')
+        digit = c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F')
+        digit = c - 'A' + 10;
+      else
+        return std::nullopt;
       value = value * 16 + static_cast<uint64_t>(digit);
       if (value > 0xFFFFFFFFull) return std::nullopt;
     }
@@ -215,9 +219,7 @@ std::string RemoveSection(std::string_view text, std::string_view section) {
 
 namespace {
 
-bool HasFolder(const std::string& name) {
-  return name.find_first_of("\\/:") != std::string::npos;
-}
+bool HasFolder(const std::string& name) { return name.find_first_of("\\/:") != std::string::npos; }
 
 }  // namespace
 

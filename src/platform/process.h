@@ -12,8 +12,8 @@
 namespace wux {
 
 struct ProcessCommand {
-  std::vector<std::string> argv;  // argv[0]: host path of the program
-  std::string workingDirectory;   // host path; empty: the current folder
+  std::vector<std::string> argv;                                 // argv[0]: host path of the program
+  std::string workingDirectory;                                  // host path; empty: the current folder
   std::vector<std::pair<std::string, std::string>> environment;  // set or replaced
 };
 

@@ -52,8 +52,14 @@ public:
   int64_t Size() override { return static_cast<int64_t>(data_.size()); }
 
   const std::vector<uint8_t>& Data() const { return data_; }
-  std::vector<uint8_t> TakeData() { position_ = 0; return std::move(data_); }
-  void Clear() { data_.clear(); position_ = 0; }
+  std::vector<uint8_t> TakeData() {
+    position_ = 0;
+    return std::move(data_);
+  }
+  void Clear() {
+    data_.clear();
+    position_ = 0;
+  }
 
 private:
   std::vector<uint8_t> data_;

@@ -88,57 +88,70 @@ TEST_F(DemoGuiTest, WholeRunInTheWindowInstallsTheDemo) {
       shootOnce("wizard_6_install", qt::QtFrontEnd::WindowOf(wizard));
   };
   // Warning page, with the main screen behind it showing the package's picture.
-  f.Then("WUX", [](TForm& w) { return OnPage(w, 0); }, [&](TForm& w) {
-    const TMainSetup& main = app.MainSetup();
-    EXPECT_TRUE(main.bitmapscreen.Visible);
-    EXPECT_EQ(main.Setup_Header.Caption, "WUX Demo Package");
-    auto* header = Widget<QWidget>(main, "Setup_Header");
-    ASSERT_NE(header, nullptr);
-    EXPECT_TRUE(header->isVisible());
-    Screenshot(qt::QtFrontEnd::WindowOf(main), "main_screen");
-    ShootPage(static_cast<TWUX&>(w));
-    Click(w, "next");
-  });
-  f.Then("WUX", [](TForm& w) { return OnPage(w, 1); }, [&](TForm& w) {
-    EXPECT_EQ(Widget<QPlainTextEdit>(w, "Memo3")->toPlainText().split('\n').first().toStdString(),
-              "WUX DEMO PACKAGE - LICENCE AGREEMENT");
-    ShootPage(static_cast<TWUX&>(w));
-    Click(w, "accept");
-  });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 0); },
+      [&](TForm& w) {
+        const TMainSetup& main = app.MainSetup();
+        EXPECT_TRUE(main.bitmapscreen.Visible);
+        EXPECT_EQ(main.Setup_Header.Caption, "WUX Demo Package");
+        auto* header = Widget<QWidget>(main, "Setup_Header");
+        ASSERT_NE(header, nullptr);
+        EXPECT_TRUE(header->isVisible());
+        Screenshot(qt::QtFrontEnd::WindowOf(main), "main_screen");
+        ShootPage(static_cast<TWUX&>(w));
+        Click(w, "next");
+      });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 1); },
+      [&](TForm& w) {
+        EXPECT_EQ(Widget<QPlainTextEdit>(w, "Memo3")->toPlainText().split('\n').first().toStdString(),
+                  "WUX DEMO PACKAGE - LICENCE AGREEMENT");
+        ShootPage(static_cast<TWUX&>(w));
+        Click(w, "accept");
+      });
   // Destination: Browse, and OK in Select Directory keeps the preset without
   // a question.
-  f.Then("WUX", [](TForm& w) { return OnPage(w, 2); }, [&](TForm& w) {
-    EXPECT_EQ(Widget<QLabel>(w, "Label1")->text().toStdString(), "C:\\Program Files\\WUX Demo");
-    ShootPage(static_cast<TWUX&>(w));
-    Click(w, "browse");
-  });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 2); },
+      [&](TForm& w) {
+        EXPECT_EQ(Widget<QLabel>(w, "Label1")->text().toStdString(), "C:\\Program Files\\WUX Demo");
+        ShootPage(static_cast<TWUX&>(w));
+        Click(w, "browse");
+      });
   f.Then("Form3", [&](TForm& d) {
     QWidget* window = qt::QtFrontEnd::WindowOf(d);
     EXPECT_EQ(Widget<QLineEdit>(d, "Edit1")->text().toStdString(), "C:\\Program Files\\WUX Demo");
     Screenshot(window, "select_directory");
     QTest::keyClick(Widget<QLineEdit>(d, "Edit1"), Qt::Key_Return);  // OK is the default button
   });
-  f.Then("WUX", [](TForm& w) { return OnPage(w, 2); }, [&](TForm& w) { Click(w, "next"); });
-  f.Then("WUX", [](TForm& w) { return OnPage(w, 3); }, [&](TForm& w) {
-    EXPECT_EQ(Widget<QLineEdit>(w, "CreateFolder")->text().toStdString(), "WUX Demo");
-    ShootPage(static_cast<TWUX&>(w));
-    Click(w, "next");
-  });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 2); }, [&](TForm& w) { Click(w, "next"); });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 3); },
+      [&](TForm& w) {
+        EXPECT_EQ(Widget<QLineEdit>(w, "CreateFolder")->text().toStdString(), "WUX Demo");
+        ShootPage(static_cast<TWUX&>(w));
+        Click(w, "next");
+      });
   // The set presets the network install; the full one is picked.
-  f.Then("WUX", [](TForm& w) { return OnPage(w, 4); }, [&](TForm& w) {
-    EXPECT_TRUE(Widget<QRadioButton>(w, "min")->isChecked());
-    Click(w, "full");
-    ShootPage(static_cast<TWUX&>(w));
-    Click(w, "next");
-  });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 4); },
+      [&](TForm& w) {
+        EXPECT_TRUE(Widget<QRadioButton>(w, "min")->isChecked());
+        Click(w, "full");
+        ShootPage(static_cast<TWUX&>(w));
+        Click(w, "next");
+      });
   // The launch preset; "Return to Windows" is picked so that nothing starts.
-  f.Then("WUX", [](TForm& w) { return OnPage(w, 5); }, [&](TForm& w) {
-    EXPECT_TRUE(Widget<QRadioButton>(w, "RadioButton1")->isChecked());
-    Click(w, "RadioButton2");
-    ShootPage(static_cast<TWUX&>(w));
-    boxes_->answers = {"&Yes", "&Yes", "&Yes"};
-    Click(w, "install");
-  });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 5); },
+      [&](TForm& w) {
+        EXPECT_TRUE(Widget<QRadioButton>(w, "RadioButton1")->isChecked());
+        Click(w, "RadioButton2");
+        ShootPage(static_cast<TWUX&>(w));
+        boxes_->answers = {"&Yes", "&Yes", "&Yes"};
+        Click(w, "install");
+      });
 
   app.Run();
 

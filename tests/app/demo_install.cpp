@@ -153,8 +153,10 @@ void CollectFiles(const std::string& folder, std::vector<std::string>& out) {
   for (const SearchRec& r : fs::FindFiles(IncludeTrailingBackslash(folder) + "*.*", faAnyFile)) {
     if (r.name == "." || r.name == "..") continue;
     const std::string path = IncludeTrailingBackslash(folder) + r.name;
-    if (r.attr & faDirectory) CollectFiles(path, out);
-    else out.push_back(path);
+    if (r.attr & faDirectory)
+      CollectFiles(path, out);
+    else
+      out.push_back(path);
   }
 }
 
@@ -203,9 +205,9 @@ void ExpectDemoInstalled(const TempHost& host, const DemoChoices& choices) {
                                        << original.size() << " bytes)";
   }
   // Every folder of "Directories" exists, also where nothing was copied.
-  for (const std::string& folder : {choices.dest, choices.dest + "\\Data", choices.dest + "\\Data\\Media",
-                                    choices.dest + "\\Help", std::string(kWindows) + "\\System",
-                                    std::string("C:\\Program Files"), std::string("C:\\WUX Demo Shared")})
+  for (const std::string& folder :
+       {choices.dest, choices.dest + "\\Data", choices.dest + "\\Data\\Media", choices.dest + "\\Help",
+        std::string(kWindows) + "\\System", std::string("C:\\Program Files"), std::string("C:\\WUX Demo Shared")})
     EXPECT_TRUE(fs::DirectoryExists(folder)) << folder;
 
   ExpectIniSections(uninstallCfg, UninstallLog(choices), host);

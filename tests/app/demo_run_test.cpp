@@ -40,24 +40,25 @@ protected:
   TempFolder set{"wux-demo-set"};
 };
 
-const std::vector<std::string> kUnattendedFull = {"--unattended", "--accept-license", "--type", "full", "--finish", "return"};
+const std::vector<std::string> kUnattendedFull = {"--unattended", "--accept-license", "--type",
+                                                  "full",         "--finish",         "return"};
 
 TEST_F(DemoRunTest, UnattendedFullInstall) {
   const ProgramResult r = RunDemoSetup(kUnattendedFull);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ExpectDemoInstalled(host, {});
-  for (const char* line : {"unattended: destination C:\\Program Files\\WUX Demo", "unattended: program folder \"WUX Demo\"",
-                           "unattended: install type full", "question: Add WUX Demo to Desktop? -> Yes",
-                           "question: Add WUX Demo to Start Menu? -> Yes", "question: Add Read Me to Desktop? -> Yes",
-                           "unattended: exit code 0"})
+  for (const char* line : {"unattended: destination C:\\Program Files\\WUX Demo",
+                           "unattended: program folder \"WUX Demo\"", "unattended: install type full",
+                           "question: Add WUX Demo to Desktop? -> Yes", "question: Add WUX Demo to Start Menu? -> Yes",
+                           "question: Add Read Me to Desktop? -> Yes", "unattended: exit code 0"})
     EXPECT_TRUE(Has(r.output, line)) << line << "\n" << r.output;
   EXPECT_EQ(Count(r.output, "question:"), 3u) << r.output;
 }
 
 // The set presets the network install: only the "WorkStation" files are copied.
 TEST_F(DemoRunTest, UnattendedNetworkInstallCopiesTheWorkStationFiles) {
-  const ProgramResult r = RunDemoSetup({"--unattended", "--accept-license", "--finish", "return", "--folder", "Demo Tools",
-                                 "--desktop", "no", "--startmenu", "no"});
+  const ProgramResult r = RunDemoSetup({"--unattended", "--accept-license", "--finish", "return", "--folder",
+                                        "Demo Tools", "--desktop", "no", "--startmenu", "no"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(Has(r.output, "unattended: install type network")) << r.output;
   DemoChoices network;
@@ -83,7 +84,8 @@ TEST_F(DemoRunTest, SecondInstallAsksBeforeOverwritingTheFlaggedFiles) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(Count(r.output, "Overwrite?"), 3u) << r.output;
   for (const char* name : {"levels.txt", "wuxwin.txt", "wuxsys.txt"})
-    EXPECT_TRUE(Has(r.output, std::string("question: File Already Exists (") + name + "). Overwrite? -> No")) << r.output;
+    EXPECT_TRUE(Has(r.output, std::string("question: File Already Exists (") + name + "). Overwrite? -> No"))
+        << r.output;
   for (const std::string& file : flagged) EXPECT_EQ(host.ReadFile(file), "changed by the user\r\n") << file;
   for (const std::string& file : plain) EXPECT_NE(host.ReadFile(file), "changed by the user\r\n") << file;
 
@@ -97,17 +99,17 @@ TEST_F(DemoRunTest, SecondInstallAsksBeforeOverwritingTheFlaggedFiles) {
 
 TEST_F(DemoRunTest, ConsoleRunThroughAPipe) {
   const ProgramResult r = RunDemoSetup({"--ui", "console"},
-                                "n\n"   // warning page: Next
-                                "a\n"   // licence: Accept
-                                "n\n"   // destination: Next
-                                "n\n"   // program folder: Next
-                                "1\n"   // install type: full
-                                "n\n"   //   Next
-                                "2\n"   // ready: return to Windows
-                                "i\n"   //   Install
-                                "y\n"   // Add WUX Demo to Desktop?
-                                "y\n"   // Add WUX Demo to Start Menu?
-                                "y\n");  // Add Read Me to Desktop?
+                                       "n\n"    // warning page: Next
+                                       "a\n"    // licence: Accept
+                                       "n\n"    // destination: Next
+                                       "n\n"    // program folder: Next
+                                       "1\n"    // install type: full
+                                       "n\n"    //   Next
+                                       "2\n"    // ready: return to Windows
+                                       "i\n"    //   Install
+                                       "y\n"    // Add WUX Demo to Desktop?
+                                       "y\n"    // Add WUX Demo to Start Menu?
+                                       "y\n");  // Add Read Me to Desktop?
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ExpectDemoInstalled(host, {});
   for (const char* part : {"WUX Demo Package", "A small package that uses every feature of install.cfg",
@@ -126,7 +128,8 @@ TEST_F(DemoRunTest, LicenceDeclinedOnTheConsoleInstallsNothing) {
 TEST_F(DemoRunTest, LicenceNotAcceptedUnattendedInstallsNothing) {
   const ProgramResult r = RunDemoSetup({"--unattended", "--type", "full"});
   EXPECT_EQ(r.exitCode, 3) << r.output;
-  EXPECT_TRUE(Has(r.output, "this set has a licence (license.txt); accept it with --accept-license. Nothing was installed."))
+  EXPECT_TRUE(
+      Has(r.output, "this set has a licence (license.txt); accept it with --accept-license. Nothing was installed."))
       << r.output;
   ExpectNothingInstalled();
 }

@@ -19,16 +19,16 @@ constexpr char kDest[] = "C:\\Program Files\\WUX Demo";
 // What an uninstall leaves of the demo: the files it put into the Windows
 // folder, its System folder, Program Files and a folder on the drive root
 // (uninstall.cfg does not name them) and the INI file.
-const Strings kLeftOver = {"C:\\Program Files\\wuxcommon.txt", "C:\\WINDOWS\\System\\wuxsys.txt", "C:\\WINDOWS\\wuxdemo.ini",
-                           "C:\\WINDOWS\\wuxwin.txt", "C:\\WUX Demo Shared\\wuxshared.txt"};
+const Strings kLeftOver = {"C:\\Program Files\\wuxcommon.txt", "C:\\WINDOWS\\System\\wuxsys.txt",
+                           "C:\\WINDOWS\\wuxdemo.ini", "C:\\WINDOWS\\wuxwin.txt", "C:\\WUX Demo Shared\\wuxshared.txt"};
 
 class DemoUninstallTest : public ::testing::Test {
 protected:
   DemoUninstallTest() { CopyDemoSet(set.HostPath()); }
 
   void Install() {
-    const ProgramResult r = RunWuxSetup({"--prefix", host.Prefix(), "--set", set.HostPath(), "--unattended", "--accept-license",
-                                         "--type", "full", "--finish", "return"},
+    const ProgramResult r = RunWuxSetup({"--prefix", host.Prefix(), "--set", set.HostPath(), "--unattended",
+                                         "--accept-license", "--type", "full", "--finish", "return"},
                                         "");
     ASSERT_EQ(r.exitCode, 0) << r.output;
   }
@@ -73,11 +73,17 @@ const std::string kSaved = std::string(kDest) + "\\Data\\saved game.sav";
 
 INSTANTIATE_TEST_SUITE_P(
     Uninstallers, DemoUninstallerTest,
-    ::testing::Values(UninstallerCase{"wux", 1, {"wux", "uninstall", "--yes", kDest}, "", {}},
-                      UninstallerCase{"wux_user_file_kept", 1, {"wux", "uninstall", "--yes", kDest}, "", {kSaved}},
-                      UninstallerCase{"wux_second_install", 2, {"wux", "uninstall", "--yes", std::string(kDest) + "\\uninstall.cfg"}, "", {}},
-                      UninstallerCase{"setup_unattended", 1, {"wux-setup", "--unattended", "--uninstall", kDest, "--log", "/dev/null"}, "", {kSaved}},
-                      UninstallerCase{"setup_console", 1, {"wux-setup", "--ui", "console", "--uninstall", kDest}, "y\n", {}}),
+    ::testing::Values(
+        UninstallerCase{"wux", 1, {"wux", "uninstall", "--yes", kDest}, "", {}},
+        UninstallerCase{"wux_user_file_kept", 1, {"wux", "uninstall", "--yes", kDest}, "", {kSaved}},
+        UninstallerCase{
+            "wux_second_install", 2, {"wux", "uninstall", "--yes", std::string(kDest) + "\\uninstall.cfg"}, "", {}},
+        UninstallerCase{"setup_unattended",
+                        1,
+                        {"wux-setup", "--unattended", "--uninstall", kDest, "--log", "/dev/null"},
+                        "",
+                        {kSaved}},
+        UninstallerCase{"setup_console", 1, {"wux-setup", "--ui", "console", "--uninstall", kDest}, "y\n", {}}),
     [](const ::testing::TestParamInfo<UninstallerCase>& param) { return std::string(param.param.name); });
 
 // A dry run and a declined question change nothing.
@@ -98,7 +104,8 @@ TEST_F(DemoUninstallTest, DryRunAndDeclinedQuestionChangeNothing) {
                                                 R"("reason":"not installed by this package"}])"));
   EXPECT_TRUE(plan["refused"].empty());
 
-  const ProgramResult declined = RunWuxSetup({"--prefix", host.Prefix(), "--ui", "console", "--uninstall", kDest}, "n\n");
+  const ProgramResult declined =
+      RunWuxSetup({"--prefix", host.Prefix(), "--ui", "console", "--uninstall", kDest}, "n\n");
   EXPECT_EQ(declined.exitCode, 1) << declined.output;
   EXPECT_NE(declined.output.find("Nothing was removed."), std::string::npos) << declined.output;
   const ProgramResult noTerminal = RunWux({"--prefix", host.Prefix(), "uninstall", kDest});

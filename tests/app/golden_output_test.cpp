@@ -38,8 +38,8 @@ std::string LineDifferences(const std::string& expected, const std::string& actu
     const std::string* want = i < e.size() ? &e[i] : nullptr;
     const std::string* got = i < a.size() ? &a[i] : nullptr;
     if (want && got && *want == *got) continue;
-    out << "line " << i + 1 << ":\n  expected: " << (want ? *want : "(none)") << "\n  actual:   " << (got ? *got : "(none)")
-        << "\n";
+    out << "line " << i + 1 << ":\n  expected: " << (want ? *want : "(none)")
+        << "\n  actual:   " << (got ? *got : "(none)") << "\n";
     ++shown;
   }
   return out.str();

@@ -95,9 +95,10 @@ TEST_F(WinePrefixTest, ShortcutsAndMenuEntriesComeAndGo) {
   for (const auto& entry : stdfs::directory_iterator(Prefix() + "/drive_c/users"))
     if (entry.path().filename() != "Public") user = entry.path().filename().string();
   const std::string startMenu = "C:\\users\\" + user + "\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu";
-  for (const std::string& link : {startMenu + "\\Programs\\WUX Demo\\WUX Demo.lnk", startMenu + "\\Programs\\WUX Demo\\Read Me.lnk",
-                                  startMenu + "\\Programs\\WUX Demo\\Demo Manual.lnk", startMenu + "\\WUX Demo.lnk",
-                                  "C:\\users\\" + user + "\\Desktop\\WUX Demo.lnk"})
+  for (const std::string& link :
+       {startMenu + "\\Programs\\WUX Demo\\WUX Demo.lnk", startMenu + "\\Programs\\WUX Demo\\Read Me.lnk",
+        startMenu + "\\Programs\\WUX Demo\\Demo Manual.lnk", startMenu + "\\WUX Demo.lnk",
+        "C:\\users\\" + user + "\\Desktop\\WUX Demo.lnk"})
     EXPECT_TRUE(fs::FileExists(link)) << link;
   EXPECT_FALSE(fs::DirectoryExists("C:\\WINDOWS\\Start Menu\\Programs\\WUX Demo"));
   const std::string log = ReadHostFile(fs::HostPath("C:\\Program Files\\WUX Demo\\uninstall.cfg"));
@@ -139,7 +140,8 @@ TEST_F(WinePrefixTest, ShortcutsAndMenuEntriesComeAndGo) {
       << demo;
   EXPECT_NE(demo.find("\nPath=" + Prefix() + "/drive_c/Program Files/WUX Demo\n"), std::string::npos) << demo;
   const std::string uninstall = ReadHostFile(Xdg() + "/applications/wine/Programs/WUX Demo/Uninstall WUX Demo.desktop");
-  EXPECT_NE(uninstall.find("\"--uninstall\" \"C:\\\\\\\\Program Files\\\\\\\\WUX Demo\""), std::string::npos) << uninstall;
+  EXPECT_NE(uninstall.find("\"--uninstall\" \"C:\\\\\\\\Program Files\\\\\\\\WUX Demo\""), std::string::npos)
+      << uninstall;
   size_t icons = 0;
   for (const auto& f : stdfs::recursive_directory_iterator(Xdg() + "/icons")) icons += f.is_regular_file();
   EXPECT_GT(icons, 0u);

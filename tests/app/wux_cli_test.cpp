@@ -66,7 +66,11 @@ TEST_F(WuxCli, PackTakesOnlyA32BitWindowsSetupProgram) {
       {"pe32.exe", kSetupProgram, nullptr},
       {"pe32plus.exe", WindowsProgram(0x8664, 0x020B), "a 64-bit Windows program"},
       {"arm.exe", WindowsProgram(0x01C4, 0x010B), "not a 32-bit x86 Windows program"},
-      {"wux-setup", "\x7f" "ELF\x02\x01\x01" + std::string(100, '\0'), "not a Windows program"},
+      {"wux-setup",
+       "\x7f"
+       "ELF\x02\x01\x01" +
+           std::string(100, '\0'),
+       "not a Windows program"},
       {"dos.exe", "MZ" + std::string(100, '\0'), "not a Windows program (an MZ file without a PE header)"},
   };
   for (const Case& c : cases) {
@@ -99,7 +103,7 @@ TEST_F(WuxCli, PackListTestExtractRoundTripWithEveryMethod) {
     SCOPED_TRACE(method);
     const std::string set = Path("set-" + method);
     ProgramResult r = Run({"-q", "pack", "-o", set, "--method", method, "--segment-size", "16384", "--setup",
-                    Path("setup/install.exe"), Path("app"), Path("extra")});
+                           Path("setup/install.exe"), Path("app"), Path("extra")});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_TRUE(stdfs::exists(set + "/wuxsetup.001"));
     EXPECT_EQ(ReadHostFile(set + "/install.cfg"), ReadHostFile(Path("app/install.cfg")));
@@ -159,8 +163,10 @@ TEST_F(WuxCli, ConfigWarnsOfAMissingInstallFolder) {
   const struct {
     const char* directories;
     bool warned;
-  } cases[] = {{"D0=<INSTALLDIR>~\r\n", false}, {"D0=<installdir>~\r\nD1=<WINDOWS>~\r\n", false},
-               {"D0=<WINDOWS>~\r\nD1=<WINDOWS_SYSTEM>~\r\n", true}, {"", true}};
+  } cases[] = {{"D0=<INSTALLDIR>~\r\n", false},
+               {"D0=<installdir>~\r\nD1=<WINDOWS>~\r\n", false},
+               {"D0=<WINDOWS>~\r\nD1=<WINDOWS_SYSTEM>~\r\n", true},
+               {"", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.directories);
     WriteHostFile(Path("install.cfg"),
@@ -168,10 +174,11 @@ TEST_F(WuxCli, ConfigWarnsOfAMissingInstallFolder) {
     const ProgramResult r = Run({"config", Path("install.cfg")});
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(nlohmann::json::parse(r.output)["InstallDir"], "Fonts");
-    EXPECT_EQ(r.errors, c.warned ? "wux: warning: " + Path("install.cfg") +
-                                    ": section \"Directories\" has no \"<INSTALLDIR>\" entry; the setup program leaves "
-                                    "out install.exe, install.cfg and the uninstall log\n"
-                              : "");
+    EXPECT_EQ(r.errors, c.warned
+                            ? "wux: warning: " + Path("install.cfg") +
+                                  ": section \"Directories\" has no \"<INSTALLDIR>\" entry; the setup program leaves "
+                                  "out install.exe, install.cfg and the uninstall log\n"
+                            : "");
   }
 }
 
@@ -184,7 +191,7 @@ TEST_F(WuxCli, AFileOfAnotherKindIsNamedAsSuch) {
     const ProgramResult r = Run({command, Path("notes.txt")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.errors.find(Path("notes.txt") + ": Can't recognize compressed file header (neither a KPAK archive nor "
-                                             "a segment of a set)"),
+                                                "a segment of a set)"),
               std::string::npos)
         << r.errors;
   }
@@ -209,11 +216,11 @@ TEST_F(WuxCli, SingleArchivesAreListedTestedAndNeverExtractedOutsideTheFolder) {
   EXPECT_NE(r.output.find("warning: " + Path("a.kp") + ": LATE: lies past"), std::string::npos) << r.output;
 
   WriteHostFile(Path("evil.kp"), RawArchive({{"..\\up.txt", "1"},
-                                          {"sub\\..\\..\\up2.txt", "2"},
-                                          {"C:\\drive.txt", "3"},
-                                          {"\\rooted.txt", "4"},
-                                          {"dir\\CON.txt", "5"},
-                                          {"good\\ok.txt", "6"}}));
+                                             {"sub\\..\\..\\up2.txt", "2"},
+                                             {"C:\\drive.txt", "3"},
+                                             {"\\rooted.txt", "4"},
+                                             {"dir\\CON.txt", "5"},
+                                             {"good\\ok.txt", "6"}}));
   r = Run({"-q", "extract", Path("evil.kp"), "-d", Path("jail/out")});
   EXPECT_EQ(r.exitCode, 1);
   for (const char* name : {"..\\up.txt", "C:\\drive.txt", "\\rooted.txt", "dir\\CON.txt"})

@@ -17,7 +17,7 @@ struct RawEntry {
   std::string data;
   int32_t expandedSize = -1;  // -1: the size of data
   uint8_t method = 0;
-  int32_t checksum = -1;      // -1: the byte sum of data
+  int32_t checksum = -1;  // -1: the byte sum of data
   int32_t lockState = 0;
   int32_t fileDate = 0x5A210000;  // 2025-01-01 00:00:00
   int16_t attributes = 0x20;
@@ -25,8 +25,8 @@ struct RawEntry {
 
 uint32_t ByteSum(const std::string& bytes);
 // A hand-made archive: header then the entries exactly as given.
-std::string RawArchive(const std::vector<RawEntry>& entries, int32_t totalSize = -1, const std::string& methodID = "NON",
-                       uint8_t archiveType = 1);
+std::string RawArchive(const std::vector<RawEntry>& entries, int32_t totalSize = -1,
+                       const std::string& methodID = "NON", uint8_t archiveType = 1);
 // An archive written by WriteArchive from in-memory members.
 std::string BuiltArchive(const std::vector<std::pair<std::string, std::string>>& files,
                          TCompressionMethod method = TCompressionMethod::coLZH5, int32_t key = 0);

@@ -44,7 +44,8 @@ TEST(ArchiveWriter, StoresWhatDoesNotShrinkAndFillsTheHeaders) {
     EXPECT_EQ(written[2].Method, method);
     EXPECT_LT(written[2].CompressedSize, 20000);
     const auto& data = out.Data();
-    EXPECT_EQ(std::string(data.begin(), data.begin() + 8), std::string("KPAK\x1A", 5) + MethodIDs[static_cast<int>(method)]);
+    EXPECT_EQ(std::string(data.begin(), data.begin() + 8),
+              std::string("KPAK\x1A", 5) + MethodIDs[static_cast<int>(method)]);
     EXPECT_EQ(GetLE32(&data[8]), 25000u);
     EXPECT_EQ(data[12], 1);
     EXPECT_EQ(GetLE32(&data[17]), 0u);
@@ -67,7 +68,8 @@ TEST(ArchiveCheck, FindsDamageInStoredEntries) {
 }
 
 TEST(ArchiveWriter, KeyLocksEveryNonEmptyEntry) {
-  const std::string archive = BuiltArchive({{"N.BIN", NoiseData(3000)}, {"T.TXT", TextData(3000)}, {"E", ""}}, coLZH5, 77);
+  const std::string archive =
+      BuiltArchive({{"N.BIN", NoiseData(3000)}, {"T.TXT", TextData(3000)}, {"E", ""}}, coLZH5, 77);
   EXPECT_EQ(GetLE32(reinterpret_cast<const uint8_t*>(&archive[17])), 2u);
   const ArchiveCheck good = Check(archive, 77);
   EXPECT_TRUE(good.Ok());
@@ -82,8 +84,8 @@ TEST(ArchiveWriter, KeyLocksEveryNonEmptyEntry) {
 
 TEST(ArchiveWriter, NoEntryLiesPastTheStopAndTheCheckerFindsThoseThatDo) {
   // Written: the empty files come first; all-empty archives still expand.
-  for (const auto& files : std::vector<std::vector<std::pair<std::string, std::string>>>{
-           {{"A", "aaa"}, {"Z", ""}}, {{"E1", ""}, {"E2", ""}}}) {
+  for (const auto& files : std::vector<std::vector<std::pair<std::string, std::string>>>{{{"A", "aaa"}, {"Z", ""}},
+                                                                                         {{"E1", ""}, {"E2", ""}}}) {
     const ArchiveCheck check = Check(BuiltArchive(files));
     EXPECT_TRUE(check.Ok());
     for (const auto& e : check.Entries) EXPECT_FALSE(e.PastStop) << e.Entry.Name;
@@ -216,7 +218,6 @@ TEST(SetWriter, SeveralJobsWriteTheSetOfOneJob) {
   EXPECT_THROW(segmentsOf("C:\\FAIL", options), EFOpenError);
   EXPECT_EQ(fs::FindFiles("C:\\FAIL\\*.*", faAnyFile).size(), 2u);  // "." and ".."
 }
-
 
 TEST(SafeNames, RefusesNamesThatLeaveTheirFolder) {
   const std::pair<const char*, const char*> cases[] = {

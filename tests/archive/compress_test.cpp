@@ -47,8 +47,9 @@ TEST(Compress, ExpandsEveryMethodWithSubFoldersDatesAndAttributes) {
   for (auto method : {coNone, coRLE, coLZH, coLZH5}) {
     SCOPED_TRACE(static_cast<int>(method));
     Fixture f;
-    const auto written = f.Expand(test::BuiltArchive({{"README.TXT", text}, {"BIN\\DATA.BIN", noise}, {"EMPTY", ""}}, method),
-                                  {"readme.txt", "bin\\data.bin", "EMPTY"});
+    const auto written =
+        f.Expand(test::BuiltArchive({{"README.TXT", text}, {"BIN\\DATA.BIN", noise}, {"EMPTY", ""}}, method),
+                 {"readme.txt", "bin\\data.bin", "EMPTY"});
     // Empty files come first in the archive.
     EXPECT_EQ(written, (std::vector<std::string>{"C:\\OUT\\EMPTY", "C:\\OUT\\README.TXT", "C:\\OUT\\BIN\\DATA.BIN"}));
     EXPECT_EQ(f.host.ReadFile("C:\\OUT\\README.TXT"), text);
@@ -77,10 +78,16 @@ TEST(Compress, HeaderErrorsCarryTheirMessages) {
   std::string badMagic = RawArchive({{"A", "a"}});
   badMagic[0] = 'X';
   ExpectThrowWith<EInvalidHeader>([&] { f.Expand(badMagic); }, "Can't recognize compressed file header");
-  ExpectThrowWith<EInvalidHeaderArchiveType>([&] { f.Expand(RawArchive({{"A", "a"}}, -1, "NON", 0)); },
-                                             "Archive type must be caMulti");
-  ExpectThrowWith<EUnrecognizedCompressionMethod>([&] { f.Expand(RawArchive({{"A", "a"}}, -1, "lh5")); },
-                                                  "Unrecognized compression method: \"lh5\" in header");
+  ExpectThrowWith<EInvalidHeaderArchiveType>(
+      [&] {
+        f.Expand(RawArchive({{"A", "a"}}, -1, "NON", 0));
+      },
+      "Archive type must be caMulti");
+  ExpectThrowWith<EUnrecognizedCompressionMethod>(
+      [&] {
+        f.Expand(RawArchive({{"A", "a"}}, -1, "lh5"));
+      },
+      "Unrecognized compression method: \"lh5\" in header");
   std::vector<ListedEntry> list;
   f.host.WriteFile("C:\\x.kp", badMagic);
   EXPECT_THROW(f.c.ListArchive("C:\\x.kp", list), EInvalidHeader);
@@ -143,11 +150,19 @@ TEST(Compress, OnCheckFileRenamesClearsOrStopsAndTheTotalStopsTheLoop) {
   } cases[] = {
       {nullptr, {"A", "B", "C"}, {"C:\\OUT\\A", "C:\\OUT\\B"}},
       // A cleared: it does not count, so C is reached.
-      {[](std::string& p) { if (p == "C:\\OUT\\A") p.clear(); }, {"A", "B", "C"}, {"C:\\OUT\\B", "C:\\OUT\\C"}},
+      {[](std::string& p) {
+         if (p == "C:\\OUT\\A") p.clear();
+       },
+       {"A", "B", "C"},
+       {"C:\\OUT\\B", "C:\\OUT\\C"}},
       // Left-out entries count: C is past the stop again.
       {nullptr, {"c"}, {}},
       {[](std::string& p) { p = "C:\\ELSE\\" + p.substr(7); }, {"a"}, {"C:\\ELSE\\A"}},
-      {[](std::string& p) { if (p == "C:\\OUT\\B") p = "*"; }, {"A", "B", "C"}, {"C:\\OUT\\A"}},
+      {[](std::string& p) {
+         if (p == "C:\\OUT\\B") p = "*";
+       },
+       {"A", "B", "C"},
+       {"C:\\OUT\\A"}},
       {[](std::string& p) { p = "*"; }, {"A", "B", "C"}, {}},
   };
   for (const auto& k : cases) {
@@ -160,7 +175,8 @@ TEST(Compress, OnCheckFileRenamesClearsOrStopsAndTheTotalStopsTheLoop) {
       };
     EXPECT_EQ(f.Expand(archive, k.select), k.written);
     for (const auto& path : k.written) EXPECT_TRUE(fs::FileExists(path));
-    EXPECT_EQ(fs::FileExists("C:\\OUT\\C"), std::find(k.written.begin(), k.written.end(), "C:\\OUT\\C") != k.written.end());
+    EXPECT_EQ(fs::FileExists("C:\\OUT\\C"),
+              std::find(k.written.begin(), k.written.end(), "C:\\OUT\\C") != k.written.end());
   }
 }
 
@@ -294,7 +310,8 @@ TEST(Compress, NegativeEntryFieldsAreErrorsNamingTheEntry) {
   } cases[] = {
       {0, "Can't recognize compressed file header: the entry at offset 48 of C:\\n.kp has a negative name length"},
       {8, "Can't recognize compressed file header: entry \"B\" at offset 48 of C:\\n.kp has a negative expanded size"},
-      {12, "Can't recognize compressed file header: entry \"B\" at offset 48 of C:\\n.kp has a negative compressed size"},
+      {12,
+       "Can't recognize compressed file header: entry \"B\" at offset 48 of C:\\n.kp has a negative compressed size"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.offset);
@@ -365,8 +382,7 @@ TEST(Compress, EveryTruncationEndsCleanly) {
     EXPECT_LE(list.size(), 3u);
     try {
       f.c.ExpandArchive("C:\\t.kp", nullptr);
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
   }
 }
 

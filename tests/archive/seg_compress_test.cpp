@@ -217,8 +217,7 @@ TEST(SegCompress, EmptySetExpandsNothing) {
 TEST(SegCompress, ListingRecordsLoseTrailingSpacesAndTheLastMayBeShort) {
   SetFixture f;
   const std::string listing = std::string("README.TXT  \0", 13) + std::string("     \0\0\0\0\0\0\0\0", 13) + "SUB\\B";
-  const std::string listingArchive =
-      BuiltArchive({{"..\\..\\LIST", listing}, {"EXTRA.TXT", "stays"}}, coLZH5);
+  const std::string listingArchive = BuiltArchive({{"..\\..\\LIST", listing}, {"EXTRA.TXT", "stays"}}, coLZH5);
   f.WriteLogical(SetHeader(1) + ScanBlock("C:\\D\\t", listingArchive, 13) +
                  ArcBlock(0, BuiltArchive({{"readme.txt", "r"}, {"SUB\\B", "b"}, {"OTHER", "o"}})));
   std::vector<std::string> files;
@@ -265,8 +264,9 @@ TEST(SegCompress, MissingOrWrongSegmentsAreAskedForAgain) {
   f.ui.Queue("ok");
   f.seg.SegExpandAll();
   EXPECT_EQ(attempts, 3);
-  EXPECT_EQ(f.ui.Texts(), (std::vector<std::string>{std::string("Incorrect segmented mounted!") + kRetry,
-                                                    std::string("Unable to locate \"wuxsetup.002\" on this segment!") + kRetry}));
+  EXPECT_EQ(f.ui.Texts(),
+            (std::vector<std::string>{std::string("Incorrect segmented mounted!") + kRetry,
+                                      std::string("Unable to locate \"wuxsetup.002\" on this segment!") + kRetry}));
   EXPECT_TRUE(fs::FileExists("C:\\DEST2\\A2.TXT"));
 
   // Cancel aborts.

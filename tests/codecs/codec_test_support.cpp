@@ -30,7 +30,7 @@ Bytes Decode(TCompressionMethod method, const Bytes& input, int32_t destSize, in
 }
 
 Bytes TextData(size_t size) {
-  static const char* const kWords[] = {"setup ",   "install ", "the ",    "disk ",    "folder ", "program ",
+  static const char* const kWords[] = {"setup ",   "install ", "the ",     "disk ",    "folder ", "program ",
                                        "WINDOWS ", "file ",    "copy\r\n", "archive ", "of ",     "and ",
                                        "Start ",   "Menu ",    "key=",     "value\r\n"};
   std::mt19937 random(7);
@@ -65,8 +65,9 @@ Bytes MixedData(size_t size) {
   size_t part = 0;
   while (out.size() < size) {
     const size_t n = std::min<size_t>(size - out.size(), 3000 + 1000 * (part % 5));
-    const Bytes piece = part % 3 == 0 ? TextData(n) : part % 3 == 1 ? RandomData(n, static_cast<uint32_t>(part))
-                                                                  : RunsData(n, static_cast<uint32_t>(part));
+    const Bytes piece = part % 3 == 0   ? TextData(n)
+                        : part % 3 == 1 ? RandomData(n, static_cast<uint32_t>(part))
+                                        : RunsData(n, static_cast<uint32_t>(part));
     out.insert(out.end(), piece.begin(), piece.end());
     ++part;
   }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "codecs/codec_driver.h"
-#include "support/lha_level0.h"
 #include "platform/stream.h"
+#include "support/lha_level0.h"
 
 namespace wux::test {
 

@@ -176,8 +176,8 @@ TEST(CodecDriver, CancelOnTheFirstRefill) {
   RecordingStream source(Encode(M::coLZH5, text));
   MemoryStream dest;
   int32_t checksum = 0;
-  ProcessStream(settings, dest, source, static_cast<int32_t>(source.Data().size()), 20000, M::coLZH5, checksum,
-                true, false);
+  ProcessStream(settings, dest, source, static_cast<int32_t>(source.Data().size()), 20000, M::coLZH5, checksum, true,
+                false);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(source.reads.size(), 1u);
   EXPECT_EQ(dest.Data(), Bytes(20000, 0));
@@ -213,8 +213,7 @@ TEST(CodecDriver, CancelLaterInTheRun) {
   RecordingStream source(packed);
   MemoryStream dest;
   int32_t checksum = 0;
-  ProcessStream(settings, dest, source, static_cast<int32_t>(packed.size()), 4000000, M::coLZH, checksum, true,
-                false);
+  ProcessStream(settings, dest, source, static_cast<int32_t>(packed.size()), 4000000, M::coLZH, checksum, true, false);
   EXPECT_GT(calls, 1);
   EXPECT_EQ(source.Position(), static_cast<int64_t>(packed.size()));
   EXPECT_NE(Bytes(dest.Data().begin(), dest.Data().begin() + 40000), text);

@@ -53,13 +53,11 @@ TEST_P(EveryCut, DecoderEndsWithinItsBounds) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Decoders, EveryCut,
-                         ::testing::Values(Case{M::coLZH5, 256}, Case{M::coLZH, 60}, Case{M::coRLE, 1}),
-                         [](const auto& param) {
-                           return std::string(param.param.method == M::coLZH5 ? "LZH5"
-                                              : param.param.method == M::coLZH ? "LZH"
-                                                                                : "RLE");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Decoders, EveryCut, ::testing::Values(Case{M::coLZH5, 256}, Case{M::coLZH, 60}, Case{M::coRLE, 1}),
+    [](const auto& param) {
+      return std::string(param.param.method == M::coLZH5 ? "LZH5" : param.param.method == M::coLZH ? "LZH" : "RLE");
+    });
 
 }  // namespace
 }  // namespace wux::test

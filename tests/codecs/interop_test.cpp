@@ -24,8 +24,7 @@ void ExpectLhasaExtracts(TCompressionMethod method, const std::string& lhaMethod
   if (!lhasa) GTEST_SKIP() << "lhasa is not installed (Debian package lhasa)";
   TempFolder folder("codec-interop");
   const std::string name = "sample.bin";
-  WriteHostFile(folder.HostPath() + "/sample.lzh",
-                WrapLhaLevel0(lhaMethod, Encode(method, original), original, name));
+  WriteHostFile(folder.HostPath() + "/sample.lzh", WrapLhaLevel0(lhaMethod, Encode(method, original), original, name));
   const ProgramResult lhasaRun = RunProgram({*lhasa, "xq", "sample.lzh"}, {.workingDirectory = folder.HostPath()});
   ASSERT_EQ(lhasaRun.exitCode, 0) << lhasaRun.errors;
   EXPECT_EQ(ReadHostBytes(folder.HostPath() + "/" + name), original);

@@ -18,7 +18,8 @@ class SymbolWriter {
 public:
   SymbolWriter& Symbol(int s) {
     std::string code;
-    for (int k = tree_.LeafOf(s); k != codecs::lh1::kRoot; k = tree_.Parent(k)) code.insert(code.begin(), '0' + (k & 1));
+    for (int k = tree_.LeafOf(s); k != codecs::lh1::kRoot; k = tree_.Parent(k))
+      code.insert(code.begin(), '0' + (k & 1));
     bits_.Put(code);
     tree_.Update(s);
     return *this;
@@ -62,8 +63,9 @@ TEST(LzhPositionCode, CanonicalCodeOfTheUpperSixBits) {
   const auto& pc = codecs::lh1::PositionCodeTables();
   const struct {
     int v, length, code;
-  } cases[] = {{0, 3, 0b000}, {1, 4, 0b0010}, {2, 4, 0b0011}, {3, 4, 0b0100}, {4, 5, 0b01010},
-               {11, 5, 0b10001}, {12, 6, 0b100100}, {23, 6, 0b101111}, {24, 7, 0b1100000}, {48, 8, 0b11110000}, {63, 8, 0b11111111}};
+  } cases[] = {{0, 3, 0b000},      {1, 4, 0b0010},      {2, 4, 0b0011},     {3, 4, 0b0100},
+               {4, 5, 0b01010},    {11, 5, 0b10001},    {12, 6, 0b100100},  {23, 6, 0b101111},
+               {24, 7, 0b1100000}, {48, 8, 0b11110000}, {63, 8, 0b11111111}};
   for (const auto& c : cases) {
     EXPECT_EQ(pc.length[c.v], c.length) << c.v;
     EXPECT_EQ(pc.code[c.v] >> (8 - c.length), c.code) << c.v;

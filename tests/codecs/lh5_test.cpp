@@ -14,8 +14,13 @@ constexpr auto kLZH5 = TCompressionMethod::coLZH5;
 // A block whose three codes are single symbols (count fields 0): its
 // symbols take no bits at all.
 BitString& SingleSymbolBlock(BitString& b, uint32_t size, int charSymbol, int positionSymbol) {
-  return b.Put(16, size).Put(5, 0).Put(5, 0).Put(9, 0).Put(9, static_cast<uint32_t>(charSymbol)).Put(4, 0).Put(4,
-      static_cast<uint32_t>(positionSymbol));
+  return b.Put(16, size)
+      .Put(5, 0)
+      .Put(5, 0)
+      .Put(9, 0)
+      .Put(9, static_cast<uint32_t>(charSymbol))
+      .Put(4, 0)
+      .Put(4, static_cast<uint32_t>(positionSymbol));
 }
 
 // Code-length code in which symbols 3 and 4 (lengths 1 and 2) have 1-bit
@@ -180,8 +185,8 @@ TEST(Lzh5Decoder, TruncatedInputStillFillsDestSize) {
 }
 
 TEST(Lzh5Codec, RoundTripsAroundEveryBoundary) {
-  const size_t sizes[] = {1, 2, 3, 4, 255, 256, 257, 258, 7935, 7936, 7937, 8191, 8192, 8193,
-                          16128, 16129, 16384, 16385, 24320, 65536, 70000};
+  const size_t sizes[] = {1,    2,    3,    4,     255,   256,   257,   258,   7935,  7936, 7937,
+                          8191, 8192, 8193, 16128, 16129, 16384, 16385, 24320, 65536, 70000};
   for (size_t size : sizes) {
     for (const Bytes& data : {TextData(size), RandomData(size), RunsData(size), Bytes(size, 'a')}) {
       const Bytes packed = Encode(kLZH5, data);

@@ -19,9 +19,7 @@ using M = TCompressionMethod;
 Bytes Corrupt(const Bytes& valid, std::mt19937& random) {
   Bytes out = valid;
   switch (random() % 5) {
-    case 0:
-      out.resize(random() % (out.size() + 1));
-      break;
+    case 0: out.resize(random() % (out.size() + 1)); break;
     case 1:
       for (int i = 0, n = 1 + static_cast<int>(random() % 8); i < n && !out.empty(); ++i)
         out[random() % out.size()] ^= static_cast<uint8_t>(1u << (random() % 8));
@@ -35,9 +33,7 @@ Bytes Corrupt(const Bytes& valid, std::mt19937& random) {
       out.insert(out.begin() + static_cast<std::ptrdiff_t>(random() % (out.size() + 1)), noise.begin(), noise.end());
       break;
     }
-    default:
-      out = RandomData(random() % 4000, random());
-      break;
+    default: out = RandomData(random() % 4000, random()); break;
   }
   return out;
 }
@@ -83,8 +79,7 @@ TEST(MalformedInput, Lzh5AllBitPatternsOfShortStreams) {
         const Bytes out = Decode(M::coLZH5, input, 300);
         ASSERT_GE(out.size(), 300u);
         ASSERT_LE(out.size(), 555u);
-      } catch (const ELZHBadDecodeTable&) {
-      }
+      } catch (const ELZHBadDecodeTable&) {}
     }
   }
 }

@@ -47,10 +47,10 @@ TEST(RleCodec, DecoderVectors) {
     Bytes input;
     Bytes expected;
   } cases[] = {
-      {{0x94}, {0x94}},                          // lone escape at the end
-      {{'A', 0x94, 0x01}, {'A'}},                // never written: no further copy
-      {{'A', 0x94, 0x02}, {'A', 'A'}},           // never written: one further copy
-      {{0x94, 0x03}, {0x00, 0x00}},              // a run pair at the start repeats 0
+      {{0x94}, {0x94}},                                // lone escape at the end
+      {{'A', 0x94, 0x01}, {'A'}},                      // never written: no further copy
+      {{'A', 0x94, 0x02}, {'A', 'A'}},                 // never written: one further copy
+      {{0x94, 0x03}, {0x00, 0x00}},                    // a run pair at the start repeats 0
       {{0x94, 0x00, 0x94, 0x03}, {0x94, 0x94, 0x94}},  // after an escape pair: 0x94
       {{'A', 0x94, 0x04, 'B'}, {'A', 'A', 'A', 'A', 'B'}},
   };

@@ -37,8 +37,10 @@ TEST_F(SetupConfigTest, ReadsEveryScalarSetting) {
   const SetupConfig c = Read(
       "[setup - main]\r\ninstall disks=3\r\nInstall Dir=MyApp\r\nINI File=demo.ini\r\nLaunch=<INSTALLDIR>demo.exe\r\n"
       "Folder=\r\nAdd to Program Files=-1\r\nShow Warning Screen=True\r\nShow Re-Boot=0\r\nWork Station Prompt=1\r\n"
-      "Bitmap File=pic.bmp\r\nAlign Center=0\r\nAlign Left=1\r\nAlign Right=1\r\nDither From=0xFF\r\nDither To=$00FF00\r\n"
-      "Header=Welcome\r\nHeader Font Name=Arial\r\nHeader Font Size=30\r\nHeader Font Color=255\r\nHeader Font Shadow=0\r\n"
+      "Bitmap File=pic.bmp\r\nAlign Center=0\r\nAlign Left=1\r\nAlign Right=1\r\nDither From=0xFF\r\nDither "
+      "To=$00FF00\r\n"
+      "Header=Welcome\r\nHeader Font Name=Arial\r\nHeader Font Size=30\r\nHeader Font Color=255\r\nHeader Font "
+      "Shadow=0\r\n"
       "Header2=Second\r\nHeader2 Font Name=Courier\r\nHeader2 Font Size=12\r\nHeader2 Font Color=0x0000FF\r\n"
       "Header2 Font Shadow=$80000005\r\n");
   EXPECT_EQ(c.InstallDisks, 3);
@@ -69,7 +71,8 @@ TEST_F(SetupConfigTest, ReadsEveryScalarSetting) {
 }
 
 TEST_F(SetupConfigTest, ColourValuesConvertAsIntegers) {
-  for (const char* red : {"0xFF", "$FF", "255"}) EXPECT_EQ(Read(std::string("[Setup - Main]\r\nDither From=") + red).DitherFrom, 0xFF) << red;
+  for (const char* red : {"0xFF", "$FF", "255"})
+    EXPECT_EQ(Read(std::string("[Setup - Main]\r\nDither From=") + red).DitherFrom, 0xFF) << red;
   EXPECT_EQ(Read("[Setup - Main]\r\nDither From=0x").DitherFrom, clBlue);
   EXPECT_FALSE(Read("[Setup - Main]\r\nAdd to Program Files=True").AddToProgramFiles);
 }
@@ -83,13 +86,12 @@ TEST_F(SetupConfigTest, ReadsTheListsInSectionOrderWithOverwriteFlagsByPosition)
       "[INI - Setup]\r\na=Options~Database~<SUB1>demo.db\r\n"
       "[WorkStation]\r\nw=D:\\Work\\demo.exe~<INSTALLDIR>\r\n");
   EXPECT_EQ(c.DirectoriesList, (std::vector<std::string>{"<SUB1>~Data", "<INSTALLDIR>~"}));
-  EXPECT_EQ(c.FilesList, (std::vector<std::string>{"D:\\Work\\demo.exe~<INSTALLDIR>~X", "D:\\Work\\demo.db~<sub1>~",
-                                                   "plain~"}));
+  EXPECT_EQ(c.FilesList,
+            (std::vector<std::string>{"D:\\Work\\demo.exe~<INSTALLDIR>~X", "D:\\Work\\demo.db~<sub1>~", "plain~"}));
   EXPECT_EQ(c.DesktopList, (std::vector<std::string>{"Demo~<INSTALLDIR>demo.exe~X~~<INSTALLDIR>demo.ico"}));
   EXPECT_EQ(c.IniSetupList, (std::vector<std::string>{"Options~Database~<SUB1>demo.db"}));
   EXPECT_EQ(c.WorkStationList, (std::vector<std::string>{"D:\\Work\\demo.exe~<INSTALLDIR>"}));
 }
-
 
 TEST_F(SetupConfigTest, EveryCutOfTheFileReadsAsPartOfIt) {
   const std::string text =

@@ -55,10 +55,9 @@ protected:
 
   // wux-setup --unattended on the set; the log's text lands in `log`.
   int RunSetup(int64_t fileSizeLimit = 0) {
-    const ProgramResult r =
-        RunWuxSetup({"--prefix", host.Prefix(), "--set", host.Host(kSetDir), "--unattended", "--finish", "return",
-                     "--log", host.Host(kLog)},
-                    "", {}, fileSizeLimit);
+    const ProgramResult r = RunWuxSetup({"--prefix", host.Prefix(), "--set", host.Host(kSetDir), "--unattended",
+                                         "--finish", "return", "--log", host.Host(kLog)},
+                                        "", {}, fileSizeLimit);
     output = r.output;
     log = fs::FileExists(kLog) ? host.ReadFile(kLog) : "";
     return r.exitCode;
@@ -189,8 +188,8 @@ TEST_F(FaultTest, DeviceNamesAreRefused) {
     SCOPED_TRACE(stored);
     BuildSet({{"README.TXT", "r"}, {stored, "device"}});
     InstallConfig("F0=README.TXT~<INSTALLDIR>\r\n");
-    ExpectExpansionFailure(std::string("message: The install set holds a file that cannot be expanded: \"C:\\DEMO\\") + stored +
-                           "\"");
+    ExpectExpansionFailure(std::string("message: The install set holds a file that cannot be expanded: \"C:\\DEMO\\") +
+                           stored + "\"");
   }
 }
 

@@ -19,7 +19,9 @@ FormsTest::~FormsTest() {
   ExchangeRestartService(std::move(savedRestart_));
 }
 
-void FormsTest::WriteConfig(const std::string& text) const { host.WriteFile(std::string(kSetDir) + "\\install.cfg", text); }
+void FormsTest::WriteConfig(const std::string& text) const {
+  host.WriteFile(std::string(kSetDir) + "\\install.cfg", text);
+}
 
 std::vector<std::string> FormsTest::BuildSet(const std::vector<std::pair<std::string, std::string>>& files,
                                              int64_t segmentSize) const {

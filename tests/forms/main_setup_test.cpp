@@ -51,7 +51,8 @@ TEST_F(MainSetupTest, ConfigurationAppliedToTheScreen) {
   WriteConfig(
       "[setup - main]\r\nDither From=0xFF\r\nDither To=$00FF00\r\nheader=Demo Setup\r\nHeader Font Name=Arial\r\n"
       "Header Font Size=20\r\nHeader Font Color=255\r\nHeader Font Shadow=0\r\nHeader2=Second line\r\n"
-      "Header2 Font Name=Courier New\r\nHeader2 Font Size=12\r\nHeader2 Font Color=0xFF0000\r\nHeader2 Font Shadow=0x808080\r\n");
+      "Header2 Font Name=Courier New\r\nHeader2 Font Size=12\r\nHeader2 Font Color=0xFF0000\r\nHeader2 Font "
+      "Shadow=0x808080\r\n");
   TMainSetup& main = App().MainSetup();
   main.FormShow();
   EXPECT_EQ(main.MainScreen.StartColor, 0xFF);
@@ -231,14 +232,10 @@ void CloseWizardOn(ScriptedFrontEnd& front, int page) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, EarlyEndTest,
     ::testing::Values(
-        EarlyEnd{"IconDoubleClick",
-                 [](TestUi&, ScriptedFrontEnd& f, auto) {
-                   f.Then<TMainSetup>([](TMainSetup& m) { m.Image1DblClick(); });
-                 }},
-        EarlyEnd{"MainScreenClosed",
-                 [](TestUi&, ScriptedFrontEnd& f, auto) {
-                   f.Then<TMainSetup>([](TMainSetup& m) { m.CloseRequest(); });
-                 }},
+        EarlyEnd{"IconDoubleClick", [](TestUi&, ScriptedFrontEnd& f,
+                                       auto) { f.Then<TMainSetup>([](TMainSetup& m) { m.Image1DblClick(); }); }},
+        EarlyEnd{"MainScreenClosed", [](TestUi&, ScriptedFrontEnd& f,
+                                        auto) { f.Then<TMainSetup>([](TMainSetup& m) { m.CloseRequest(); }); }},
         EarlyEnd{"AbortBeforeTheExpansion",
                  [](TestUi& ui, ScriptedFrontEnd& f, auto) {
                    ui.Queue("abort");
@@ -260,9 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ui.Queue("cancel");
                  }},
         EarlyEnd{"WizardCancel",
-                 [](TestUi&, ScriptedFrontEnd& f, auto) {
-                   f.Then<TWUX>([](TWUX& w) { w.cancelClick(); });
-                 }},
+                 [](TestUi&, ScriptedFrontEnd& f, auto) { f.Then<TWUX>([](TWUX& w) { w.cancelClick(); }); }},
         EarlyEnd{"WizardDecline",
                  [](TestUi&, ScriptedFrontEnd& f, auto) {
                    f.Then<TWUX>([](TWUX& w) { w.nextClick(); });

@@ -42,9 +42,9 @@ TEST_F(SelectDirectoryTest, DialogAsDesigned) {
   EXPECT_EQ(f.ClientWidth, 238);
   EXPECT_EQ(f.ClientHeight, 296);
   EXPECT_TRUE(f.StayOnTop);
-  EXPECT_EQ(f.Memo1.Lines, (std::vector<std::string>{"Double click on directory to open folder or type ",
-                                                      "directory location in box bellow.", "",
-                                                      "if directory does not exists it will automaticaly be", "created."}));
+  EXPECT_EQ(f.Memo1.Lines, (std::vector<std::string>{
+                               "Double click on directory to open folder or type ", "directory location in box bellow.",
+                               "", "if directory does not exists it will automaticaly be", "created."}));
   EXPECT_EQ(f.Label1.Caption, "File Location");
   EXPECT_EQ(f.Label2.Caption, "Directories");
   EXPECT_EQ(f.Label3.Caption, "Drives:");
@@ -68,8 +68,8 @@ TEST_F(SelectDirectoryTest, OkWithoutChangesAsksNothing) {
 // text keeps the destination's, so OK asks nothing.
 TEST_F(SelectDirectoryTest, OkWithoutChangesAsksNothingWhateverTheFolder) {
   fs::ForceDirectories("C:\\Program Files\\Demo");
-  for (const char* destination : {"C:\\Program Files\\Missing", "C:\\Program Files\\Demo",
-                                  "c:\\PROGRAM FILES\\demo", "C:\\", "d:\\games", "D:\\GAMES\\"}) {
+  for (const char* destination : {"C:\\Program Files\\Missing", "C:\\Program Files\\Demo", "c:\\PROGRAM FILES\\demo",
+                                  "C:\\", "d:\\games", "D:\\GAMES\\"}) {
     SCOPED_TRACE(destination);
     TWUX& w = Wizard(destination);
     front.Then<TForm3>([](TForm3& f) { f.BitBtn1Click(); });

@@ -66,7 +66,8 @@ TEST_F(UnattendedTest, ChoicesFromTheOptions) {
 // error say what was left out.
 TEST_F(UnattendedTest, SetWithoutInstallFolderInstallsWithAWarning) {
   BuildSet({{"DEMO.TTF", "font"}});
-  WriteConfig("[Setup - Main]\r\nInstall Dir=Demo\r\n[Directories]\r\nD0=<WINDOWS>~\r\n[Files]\r\nF0=DEMO.TTF~<WINDOWS>\r\n");
+  WriteConfig(
+      "[Setup - Main]\r\nInstall Dir=Demo\r\n[Directories]\r\nD0=<WINDOWS>~\r\n[Files]\r\nF0=DEMO.TTF~<WINDOWS>\r\n");
   UnattendedOptions o;
   o.Finish = FinishAction::Return;
   EXPECT_EQ(RunUnattended(o), UnattendedOutcome::Installed) << log.str();
@@ -105,7 +106,10 @@ TEST_F(UnattendedTest, MissingSegmentFailsWithoutWaiting) {
 
 TEST_F(UnattendedTest, FileThatCannotBeCopiedFailsTheRun) {
   StandardSet("");
-  WriteConfig("[Setup - Main]\r\n[Directories]\r\nD=<INSTALLDIR>~\r\n[Files]\r\nF0=README.TXT~<INSTALLDIR>\r\nF1=MISSING.TXT~<INSTALLDIR>\r\n");
+  WriteConfig(
+      "[Setup - "
+      "Main]\r\n[Directories]\r\nD=<INSTALLDIR>~\r\n[Files]\r\nF0=README.TXT~<INSTALLDIR>\r\nF1=MISSING.TXT~<"
+      "INSTALLDIR>\r\n");
   EXPECT_EQ(RunUnattended({}), UnattendedOutcome::Failed);
   EXPECT_TRUE(app->WUX().InstallFinished);
   EXPECT_TRUE(Logged("ERROR on MISSING.TXT"));

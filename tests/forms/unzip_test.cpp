@@ -41,7 +41,9 @@ std::string Bitmap(int width, int height) {
 class UnzipTest : public FormsTest {
 protected:
   // The wizard's first page is reached: the preparation succeeded.
-  void ExpectWizard() { front.Then<TWUX>([this](TWUX&) { wizardShown = true; }); }
+  void ExpectWizard() {
+    front.Then<TWUX>([this](TWUX&) { wizardShown = true; });
+  }
   void TwoSegmentSet() {
     segments = BuildSet({{"README.TXT", "Read me first.\r\n"}, {"DATA.BIN", Noise(40000, 1)}}, 30000);
     ASSERT_EQ(segments.size(), 2u);
@@ -131,7 +133,8 @@ TEST_F(UnzipTest, SegmentMissingForGoodFailsAfterThePromptsAndTheRetryDialog) {
   const std::string prompt = "Please Insert Disk #2 into Floppy Drive.";
   const std::string dialog =
       "Unable to locate \"wuxsetup.002\" on this segment!\n\rCorrect and then press OK, or Cancel to abort";
-  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{prompt, prompt, dialog, prompt, prompt, dialog, "Error Expanding Files!!"}));
+  EXPECT_EQ(ui.Texts(),
+            (std::vector<std::string>{prompt, prompt, dialog, prompt, prompt, dialog, "Error Expanding Files!!"}));
   EXPECT_EQ(TextsOf(ui, ScriptedUi::Kind::ErrorOkCancel).size(), 2u);
   EXPECT_FALSE(wizardShown);
   EXPECT_EQ(front.Pending(), 1u);
@@ -258,11 +261,12 @@ TEST_P(PicturePlacement, ShownAtTheFileAfterThePictureAndPlacedByTheAlignment) {
   EXPECT_EQ(main.Image2.Picture.Data, Bitmap(40, 30));
 }
 
-INSTANTIATE_TEST_SUITE_P(Alignments, PicturePlacement,
-                         ::testing::Values(PictureCase{"Centre", "", 375}, PictureCase{"Left", "Align Center=0\r\nAlign Left=1\r\n", 20},
-                                           PictureCase{"Right", "Align Center=0\r\n", 730},
-                                           PictureCase{"RightWhateverAlignRightSays", "Align Center=0\r\nAlign Right=0\r\n", 730}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Alignments, PicturePlacement,
+    ::testing::Values(PictureCase{"Centre", "", 375}, PictureCase{"Left", "Align Center=0\r\nAlign Left=1\r\n", 20},
+                      PictureCase{"Right", "Align Center=0\r\n", 730},
+                      PictureCase{"RightWhateverAlignRightSays", "Align Center=0\r\nAlign Right=0\r\n", 730}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // Little-endian words and double words, for hand-made picture headers.
 std::string Words(std::initializer_list<int32_t> values, int bytes) {
@@ -280,8 +284,7 @@ std::string PlaceableMetafile() {
 
 // An enhanced metafile whose frame is 25.4 x 12.7 mm.
 std::string EnhancedMetafile() {
-  return Words({1, 88, 0, 0, 95, 47, 0, 0, 2540, 1270, 0x464D4520, 0x10000, 88, 1, 1, 0, 0, 0, 1024, 768, 320, 240},
-               4);
+  return Words({1, 88, 0, 0, 95, 47, 0, 0, 2540, 1270, 0x464D4520, 0x10000, 88, 1, 1, 0, 0, 0, 1024, 768, 320, 240}, 4);
 }
 
 struct PictureFile {

@@ -28,8 +28,9 @@ protected:
   // Prepares the wizard as the run does: the configuration read, the set's
   // files in the temporary folder, the wizard shown.
   TWUX& ShowWizard(const Rules& r) {
-    WriteConfig(std::string("[Setup - Main]\r\nInstall Dir=Demo\r\n") + "Show Warning Screen=" + (r.warning ? "1" : "0") +
-                "\r\nFolder=" + (r.folder ? "Demo" : "") + "\r\nWork Station Prompt=" + (r.workStation ? "1" : "0") + "\r\n");
+    WriteConfig(std::string("[Setup - Main]\r\nInstall Dir=Demo\r\n") +
+                "Show Warning Screen=" + (r.warning ? "1" : "0") + "\r\nFolder=" + (r.folder ? "Demo" : "") +
+                "\r\nWork Station Prompt=" + (r.workStation ? "1" : "0") + "\r\n");
     TMainSetup& main = App().MainSetup();
     main.FormShow();
     fs::ForceDirectories(main.TempDir);
@@ -73,8 +74,10 @@ TEST_P(WizardNavigation, ForwardToReadyAndBackToTheWarningPage) {
 
   std::vector<int> forward = {w.Notebook1.PageIndex};
   while (w.Notebook1.PageIndex != 5 && forward.size() < 10) {
-    if (w.Notebook1.PageIndex == 1) w.acceptClick();
-    else w.nextClick();
+    if (w.Notebook1.PageIndex == 1)
+      w.acceptClick();
+    else
+      w.nextClick();
     forward.push_back(w.Notebook1.PageIndex);
     ExpectBarFor(w, "forward to page " + std::to_string(w.Notebook1.PageIndex));
   }
@@ -181,17 +184,21 @@ TEST_P(FinishPreset, ReadyPageOptions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FinishPreset,
-    ::testing::Values(
-        FinishCase{"NoLaunch", "", false, false, true, false, true, ""},
-        FinishCase{"NoLaunchNoReboot", "Show Re-Boot=0\r\n", false, true, false, false, false, ""},
-        FinishCase{"Launch", "Launch=<INSTALLDIR>\\demo.exe\r\n", true, false, false, true, true, "<INSTALLDIR>\\demo.exe"},
-        FinishCase{"LaunchNoReboot", "Launch=C:\\demo.exe\r\nShow Re-Boot=0\r\n", true, false, false, true, false, "C:\\demo.exe"},
-        FinishCase{"LaunchSetup", "Launch=<INSTALLDIR>\\Setup.exe\r\n", false, false, true, false, true, ""},
-        FinishCase{"LaunchSetupNoReboot", "Launch=D:\\disk2\\setup.exe\r\nShow Re-Boot=0\r\n", false, true, false, false, false, ""}),
+    ::testing::Values(FinishCase{"NoLaunch", "", false, false, true, false, true, ""},
+                      FinishCase{"NoLaunchNoReboot", "Show Re-Boot=0\r\n", false, true, false, false, false, ""},
+                      FinishCase{"Launch", "Launch=<INSTALLDIR>\\demo.exe\r\n", true, false, false, true, true,
+                                 "<INSTALLDIR>\\demo.exe"},
+                      FinishCase{"LaunchNoReboot", "Launch=C:\\demo.exe\r\nShow Re-Boot=0\r\n", true, false, false,
+                                 true, false, "C:\\demo.exe"},
+                      FinishCase{"LaunchSetup", "Launch=<INSTALLDIR>\\Setup.exe\r\n", false, false, true, false, true,
+                                 ""},
+                      FinishCase{"LaunchSetupNoReboot", "Launch=D:\\disk2\\setup.exe\r\nShow Re-Boot=0\r\n", false,
+                                 true, false, false, false, ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(WizardTest, FolderListAndDoubleClick) {
-  for (const char* group : {"Accessories", "Games"}) fs::ForceDirectories(std::string("C:\\WINDOWS\\Start Menu\\Programs\\") + group);
+  for (const char* group : {"Accessories", "Games"})
+    fs::ForceDirectories(std::string("C:\\WINDOWS\\Start Menu\\Programs\\") + group);
   WriteConfig("[Setup - Main]\r\nFolder=Demo\r\n");
   App().MainSetup().FormShow();
   TWUX& w = App().WUX();

@@ -111,7 +111,8 @@ TEST(Entries, LaunchSettingTakesTheResolvedFolder) {
       {"<INSTALLDIR>demo.exe", "<INSTALLDIR>", kFolders.Destination.c_str(), "C:\\Program Files\\Demo\\demo.exe"},
       {"<INSTALLDIR>\\demo.exe", "<INSTALLDIR>", kFolders.Destination.c_str(), "C:\\Program Files\\Demo\\\\demo.exe"},
       {"<installdir>demo.exe", "<INSTALLDIR>", kFolders.Destination.c_str(), "<installdir>demo.exe"},
-      {"<SUB1>tools\\demo.exe", "<SUB1>", "C:\\Program Files\\Demo\\Data", "C:\\Program Files\\Demo\\Data\\tools\\demo.exe"},
+      {"<SUB1>tools\\demo.exe", "<SUB1>", "C:\\Program Files\\Demo\\Data",
+       "C:\\Program Files\\Demo\\Data\\tools\\demo.exe"},
       // The macro is expected at the start; the cut does not look where it was found.
       {"x<SUB1>demo.exe", "<SUB1>", "C:\\D", "C:\\D\\>demo.exe"},
       {"", "<INSTALLDIR>", "C:\\D", ""},

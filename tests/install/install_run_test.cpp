@@ -17,8 +17,9 @@ using Strings = std::vector<std::string>;
 class InstallRunTest : public InstallFixture {};
 
 TEST_F(InstallRunTest, DemoPackageInstallsEveryEntryWhereItsMacroPoints) {
-  config.DirectoriesList = {"<INSTALLDIR>~", "<SUB1>~Data", "<ALT2>~Help\\Pictures", "<WINDOWS_SYSTEM>~anything",
-                            "<PROGRAMFILES>~", "<SHARED>~Common\\Demo"};
+  config.DirectoriesList = {"<INSTALLDIR>~",         "<SUB1>~Data",
+                            "<ALT2>~Help\\Pictures", "<WINDOWS_SYSTEM>~anything",
+                            "<PROGRAMFILES>~",       "<SHARED>~Common\\Demo"};
   config.FilesList = {"D:\\Work\\demo.exe~<INSTALLDIR>~X", "D:\\Work\\demo.db~<sub1>~", "D:\\Work\\old.dll~<EXTRA>~"};
   config.DesktopList = {"Demo~<INSTALLDIR>demo.exe~X~~<INSTALLDIR>demo.ico", "Tools~<SUB1>tools\\demo.exe"};
   config.IniSetupList = {"Options~Database~<SUB1>demo.db", "Options~DataDir~<SUB1>"};
@@ -73,9 +74,9 @@ TEST_F(InstallRunTest, ProgressPageFollowsTheRunStepByStep) {
 }
 
 struct OverwriteCase {
-  const char* suffix;    // as the start-up appends it
-  bool existing;         // the target is already there
-  const char* answer;    // to the question, when one is asked
+  const char* suffix;  // as the start-up appends it
+  bool existing;       // the target is already there
+  const char* answer;  // to the question, when one is asked
   bool asks;
   bool replaced;
 };
@@ -129,7 +130,8 @@ TEST_F(InstallRunTest, NetworkInstallCopiesTheWorkStationEntriesOnly) {
 }
 
 TEST(InstallRun, OneFileListedForTwoFoldersReachesBoth) {
-  for (const Strings& directories : {Strings{"<INSTALLDIR>~", "<SUB1>~Data"}, Strings{"<SUB1>~Data", "<INSTALLDIR>~"}}) {
+  for (const Strings& directories :
+       {Strings{"<INSTALLDIR>~", "<SUB1>~Data"}, Strings{"<SUB1>~Data", "<INSTALLDIR>~"}}) {
     TempHost scratch;
     RunFolders runFolders{WindowsFolder() + "\\Temp\\q", "C:\\"};
     scratch.WriteFile(runFolders.TempDir + "\\install.exe", "x");
@@ -408,21 +410,20 @@ const std::string kLongLaunch =
 
 INSTANTIATE_TEST_SUITE_P(
     Finish, LaunchRuleTest,
-    ::testing::Values(
-        LaunchCase{true, "<INSTALLDIR>demo.exe", "C:\\Program Files\\Demo\\demo.exe"},
-        LaunchCase{false, "<INSTALLDIR>demo.exe", nullptr},
-        LaunchCase{false, "<INSTALLDIR>Setup.exe", "C:\\Program Files\\Demo\\Setup.exe"},
-        LaunchCase{false, "C:\\Other\\SETUP.EXE", "C:\\Other\\SETUP.EXE"},
-        LaunchCase{true, "", nullptr},
-        LaunchCase{true, "<INSTALLDIR>My Tools\\demo.exe", "C:\\Program Files\\Demo\\My Tools\\demo.exe"},
-        LaunchCase{true, kLongLaunch.c_str(),
-                   "C:\\Program Files\\Demo\\A very long folder name\\that goes on and on\\past the old eighty "
-                   "characters\\demo.exe"}));
+    ::testing::Values(LaunchCase{true, "<INSTALLDIR>demo.exe", "C:\\Program Files\\Demo\\demo.exe"},
+                      LaunchCase{false, "<INSTALLDIR>demo.exe", nullptr},
+                      LaunchCase{false, "<INSTALLDIR>Setup.exe", "C:\\Program Files\\Demo\\Setup.exe"},
+                      LaunchCase{false, "C:\\Other\\SETUP.EXE", "C:\\Other\\SETUP.EXE"}, LaunchCase{true, "", nullptr},
+                      LaunchCase{true, "<INSTALLDIR>My Tools\\demo.exe", "C:\\Program Files\\Demo\\My Tools\\demo.exe"},
+                      LaunchCase{
+                          true, kLongLaunch.c_str(),
+                          "C:\\Program Files\\Demo\\A very long folder name\\that goes on and on\\past the old eighty "
+                          "characters\\demo.exe"}));
 
 TEST(FileNeededLater, LooksForTheNameInLaterEntriesOnly) {
   const std::vector<std::string> list = {"D:\\a.txt~<INSTALLDIR>~", "D:\\b.txt~<SUB1>~", "D:\\DATA.TXT~<SUB1>~X"};
   EXPECT_TRUE(FileNeededLater(list, "b.txt", 0));
-  EXPECT_FALSE(FileNeededLater(list, "b.txt", 1));  // only its own entry names it
+  EXPECT_FALSE(FileNeededLater(list, "b.txt", 1));   // only its own entry names it
   EXPECT_TRUE(FileNeededLater(list, "ata.txt", 1));  // a substring of a later entry, in any case
   EXPECT_TRUE(FileNeededLater(list, "<sub1>", 0));   // macros and marks count too
   EXPECT_FALSE(FileNeededLater(list, "b.txt", 2));

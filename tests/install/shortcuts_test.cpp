@@ -152,9 +152,7 @@ TEST_F(ShortcutsTest, FolderListHoldsTheProgramsMenuWithoutShortcuts) {
   EXPECT_EQ(shortcuts.FolderList.size(), 3u);
 }
 
-TEST_F(ShortcutsTest, EmptyProgramsMenuGivesAnEmptyList) {
-  EXPECT_TRUE(TShortcuts().FolderList.empty());
-}
+TEST_F(ShortcutsTest, EmptyProgramsMenuGivesAnEmptyList) { EXPECT_TRUE(TShortcuts().FolderList.empty()); }
 
 }  // namespace
 }  // namespace wux::test

@@ -69,10 +69,9 @@ TEST_F(UninstallLogTest, RepeatedEntriesKeepOneLine) {
   Run();
 
   const IniFile log("C:\\Program Files\\Demo\\uninstall.cfg");
-  EXPECT_EQ(log.ReadSection("UNINS"),
-            (Strings{"C:\\Program Files\\Demo\\*.*", "C:\\Program Files\\Demo\\Both\\x.txt",
-                     "C:\\WINDOWS\\Start Menu\\Programs\\Demo Folder\\One.*",
-                     "C:\\WINDOWS\\Start Menu\\Programs\\Demo Folder\\Two.*"}));
+  EXPECT_EQ(log.ReadSection("UNINS"), (Strings{"C:\\Program Files\\Demo\\*.*", "C:\\Program Files\\Demo\\Both\\x.txt",
+                                               "C:\\WINDOWS\\Start Menu\\Programs\\Demo Folder\\One.*",
+                                               "C:\\WINDOWS\\Start Menu\\Programs\\Demo Folder\\Two.*"}));
   EXPECT_EQ(log.ReadSection("Name"), Strings{"Name"});
   EXPECT_EQ(log.ReadSection("Folders"), Strings{"C:\\WINDOWS\\Start Menu\\Programs\\Demo Folder"});
   EXPECT_EQ(ui.Texts(), Strings{});  // no mark "X", no question

@@ -31,7 +31,8 @@ constexpr char kInstallCfg[] =
 // A file and the folders that hold it (ending in a backslash), up to the drive.
 void AddWithFolders(std::set<std::string>& tree, const std::string& file) {
   tree.insert(file);
-  for (std::string f = ExtractFilePath(file); f.size() > 3; f = ExtractFilePath(ExcludeTrailingBackslash(f))) tree.insert(f);
+  for (std::string f = ExtractFilePath(file); f.size() > 3; f = ExtractFilePath(ExcludeTrailingBackslash(f)))
+    tree.insert(f);
 }
 
 // Every file and folder under C:\ (folders end in a backslash), but for the
@@ -102,19 +103,21 @@ TEST_P(UninstallRoundTripTest, LeavesThePrefixAsItWasBeforeTheInstall) {
   EXPECT_EQ(keptFolder, !c.userFiles.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Installs, UninstallRoundTripTest,
-    ::testing::Values(RoundTripCase{"plain", {}, false, false},
-                      RoundTripCase{"program folder on the desktop and in the Start Menu", {}, true, true},
-                      RoundTripCase{"user files kept",
-                                    {"C:\\Program Files\\Demo\\save.dat", "C:\\Program Files\\Demo\\Data\\maps\\level9.txt"},
-                                    false,
-                                    false}),
-    [](const ::testing::TestParamInfo<RoundTripCase>& param) {
-      std::string name;
-      for (const char* p = param.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Installs, UninstallRoundTripTest,
+                         ::testing::Values(RoundTripCase{"plain", {}, false, false},
+                                           RoundTripCase{
+                                               "program folder on the desktop and in the Start Menu", {}, true, true},
+                                           RoundTripCase{"user files kept",
+                                                         {"C:\\Program Files\\Demo\\save.dat",
+                                                          "C:\\Program Files\\Demo\\Data\\maps\\level9.txt"},
+                                                         false,
+                                                         false}),
+                         [](const ::testing::TestParamInfo<RoundTripCase>& param) {
+                           std::string name;
+                           for (const char* p = param.param.name; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
 
 TEST_F(UninstallTest, PlanNamesUserFilesAsKeptAndChangesNothing) {
   Install();
@@ -186,7 +189,8 @@ TEST_F(UninstallTest, HostileKeysAreRefusedAndTheirTargetsStay) {
   // A link inside a sub-folder that leads out of it.
   ASSERT_EQ(::symlink(outside.HostPath().c_str(), prefix.Host("C:\\Program Files\\Demo\\Data\\escape").c_str()), 0);
   // (the plan reads "UNINS" before "Folders")
-  cases.insert(cases.end() - 3, {"UNINS", "C:\\Program Files\\Demo\\Data\\escape\\secret.txt", "outside the sub-folders this install made"});
+  cases.insert(cases.end() - 3, {"UNINS", "C:\\Program Files\\Demo\\Data\\escape\\secret.txt",
+                                 "outside the sub-folders this install made"});
 #endif
   IniFile log(Log());
   for (const Case& c : cases) log.WriteString(c.section, c.key, "");
@@ -209,8 +213,9 @@ TEST_F(UninstallTest, HostileKeysAreRefusedAndTheirTargetsStay) {
 // A "<SUB" folder without a path is the install folder itself: its files
 // are logged one by one and removed as such.
 TEST_F(UninstallTest, SubFolderWithoutAPathIsTheInstallFolder) {
-  const std::string cfg = "[Setup - Main]\r\n[Directories]\r\nInstall=<INSTALLDIR>~\r\nSame=<SUB9>~\r\n"
-                          "[Files]\r\nFile #0=D:\\Work\\extra.dat~<SUB9>\r\n";
+  const std::string cfg =
+      "[Setup - Main]\r\n[Directories]\r\nInstall=<INSTALLDIR>~\r\nSame=<SUB9>~\r\n"
+      "[Files]\r\nFile #0=D:\\Work\\extra.dat~<SUB9>\r\n";
   PutTemp("install.cfg", cfg);
   PutTemp("extra.dat", "extra");
   config = ReadSetupConfigFile(Temp("install.cfg"));
@@ -228,8 +233,9 @@ TEST_F(UninstallTest, SubFolderWithoutAPathIsTheInstallFolder) {
 // Installed into a drive root: the Windows folder is no sub-folder of the
 // install, whatever install.cfg says, and the root's other files stay.
 TEST_F(UninstallTest, DriveRootInstallKeepsTheWindowsFolder) {
-  prefix.WriteFile("C:\\install.cfg", "[Directories]\r\nInstall=<INSTALLDIR>~\r\nWin=<SUB1>~WINDOWS\r\nData=<SUB2>~Data\r\n"
-                                        "[Files]\r\nFile #0=D:\\game.exe~<INSTALLDIR>\r\n");
+  prefix.WriteFile("C:\\install.cfg",
+                   "[Directories]\r\nInstall=<INSTALLDIR>~\r\nWin=<SUB1>~WINDOWS\r\nData=<SUB2>~Data\r\n"
+                   "[Files]\r\nFile #0=D:\\game.exe~<INSTALLDIR>\r\n");
   prefix.WriteFile("C:\\uninstall.cfg", "[UNINS]\r\nC:\\*.*=\r\nC:\\WINDOWS\\win.ini=\r\nC:\\Data\\level.dat=\r\n");
   for (const char* file : {"C:\\game.exe", "C:\\autoexec.bat", "C:\\WINDOWS\\win.ini", "C:\\Data\\level.dat"})
     prefix.WriteFile(file, "x");

@@ -49,11 +49,11 @@ protected:
 
 TEST_F(DesktopMenuTest, EntryNamesAndCommandsAreEscaped) {
   struct Case {
-    std::string link;       // below the Programs folder
+    std::string link;  // below the Programs folder
     std::string name;
     std::string desktopFile;  // below applications/wine, empty: none written
     std::string nameLine;
-    std::string menuFile;     // in the merged menus
+    std::string menuFile;  // in the merged menus
   };
   const Case cases[] = {
       {"\\Demo\\Demo.lnk", "Demo", "Programs/Demo/Demo.desktop", "Name=Demo", "wine-Programs-Demo-Demo.menu"},
@@ -66,7 +66,7 @@ TEST_F(DesktopMenuTest, EntryNamesAndCommandsAreEscaped) {
       {"\\Bad\\Tab.lnk", "Tab\tName", "", "", ""},
   };
   for (const Case& c : cases) {
-    const MenuEntry entry{Programs() + c.link, c.name, "C:\\Games\\Demo\\demo.exe", "C:\\Games\\Demo\\",
+    const MenuEntry entry{Programs() + c.link,         c.name, "C:\\Games\\Demo\\demo.exe", "C:\\Games\\Demo\\",
                           "C:\\Games\\Demo\\demo.ico", {}};
     const std::vector<std::string> written = WriteMenuEntry(entry);
     if (c.desktopFile.empty()) {
@@ -78,8 +78,8 @@ TEST_F(DesktopMenuTest, EntryNamesAndCommandsAreEscaped) {
     EXPECT_EQ(written[2], file);
     const std::string text = ReadHostFile(file);
     EXPECT_NE(text.find("\n" + c.nameLine + "\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\nExec=\"env\" \"WINEPREFIX=" + host.Prefix() + "\" \"wine\" \"start\" \"/unix\" \"" + host.Prefix() +
-                        "/drive_c/Games/Demo/demo.exe\"\n"),
+    EXPECT_NE(text.find("\nExec=\"env\" \"WINEPREFIX=" + host.Prefix() + "\" \"wine\" \"start\" \"/unix\" \"" +
+                        host.Prefix() + "/drive_c/Games/Demo/demo.exe\"\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\nPath=" + host.Prefix() + "/drive_c/Games/Demo\n"), std::string::npos) << text;
@@ -105,18 +105,19 @@ TEST_F(DesktopMenuTest, MenuFileNestsTheEntryInItsFolders) {
   const MenuEntry entry{Programs() + "\\R&D <Tools>\\Demo.lnk", "Demo", "C:\\Games\\Demo\\demo.exe", "", "", {}};
   const std::vector<std::string> written = WriteMenuEntry(entry);
   ASSERT_EQ(written.size(), 2u);
-  EXPECT_EQ(ReadHostFile(written[1]),
-            "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-            "\"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
-            "<Menu>\n"
-            "  <Name>Applications</Name>\n"
-            "  <Menu>\n    <Name>wine-wine</Name>\n    <Directory>wine-wine.directory</Directory>\n"
-            "  <Menu>\n    <Name>wine-Programs</Name>\n    <Directory>wine-Programs.directory</Directory>\n"
-            "  <Menu>\n    <Name>wine-Programs-R&amp;D &lt;Tools&gt;</Name>\n"
-            "    <Directory>wine-Programs-R&amp;D &lt;Tools&gt;.directory</Directory>\n"
-            "    <Include>\n      <Filename>wine-Programs-R&amp;D &lt;Tools&gt;-Demo.desktop</Filename>\n    </Include>\n"
-            "  </Menu>\n  </Menu>\n  </Menu>\n"
-            "</Menu>\n");
+  EXPECT_EQ(
+      ReadHostFile(written[1]),
+      "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+      "\"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
+      "<Menu>\n"
+      "  <Name>Applications</Name>\n"
+      "  <Menu>\n    <Name>wine-wine</Name>\n    <Directory>wine-wine.directory</Directory>\n"
+      "  <Menu>\n    <Name>wine-Programs</Name>\n    <Directory>wine-Programs.directory</Directory>\n"
+      "  <Menu>\n    <Name>wine-Programs-R&amp;D &lt;Tools&gt;</Name>\n"
+      "    <Directory>wine-Programs-R&amp;D &lt;Tools&gt;.directory</Directory>\n"
+      "    <Include>\n      <Filename>wine-Programs-R&amp;D &lt;Tools&gt;-Demo.desktop</Filename>\n    </Include>\n"
+      "  </Menu>\n  </Menu>\n  </Menu>\n"
+      "</Menu>\n");
   const std::string directories = xdg.HostPath() + "/desktop-directories/";
   const std::pair<const char*, const char*> names[] = {
       {"wine-wine", "[Desktop Entry]\nType=Directory\nName=Wine\nIcon=wine\n"},
@@ -145,17 +146,20 @@ TEST_F(DesktopMenuTest, OnlyStartMenuShortcutsGetEntries) {
     EXPECT_EQ(!WriteMenuEntry(entry).empty(), c.written) << c.link;
   }
   // An entry with a command of its own starts that command.
-  const MenuEntry uninstall{places.programs + "\\Demo\\Uninstall Demo.lnk", "Uninstall Demo", "", "", "",
+  const MenuEntry uninstall{places.programs + "\\Demo\\Uninstall Demo.lnk",          "Uninstall Demo", "", "", "",
                             {"/usr/bin/wux-setup", "--uninstall", "C:\\Games\\Demo"}};
   ASSERT_FALSE(WriteMenuEntry(uninstall).empty());
   const std::string text = ReadHostFile(Applications() + "Programs/Demo/Uninstall Demo.desktop");
-  EXPECT_NE(text.find("\nExec=\"/usr/bin/wux-setup\" \"--uninstall\" \"C:\\\\\\\\Games\\\\\\\\Demo\"\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nExec=\"/usr/bin/wux-setup\" \"--uninstall\" \"C:\\\\\\\\Games\\\\\\\\Demo\"\n"),
+            std::string::npos)
+      << text;
   EXPECT_EQ(text.find("Icon="), std::string::npos) << text;
 }
 
 TEST_F(DesktopMenuTest, RemovesOnlyMenuFiles) {
   const std::string other = xdg.HostPath() + "/applications/other.desktop";
-  for (const std::string& path : {other, xdg.HostPath() + "/applications/wine/../other.desktop", host.Host("C:\\Games\\Demo\\demo.exe")}) {
+  for (const std::string& path :
+       {other, xdg.HostPath() + "/applications/wine/../other.desktop", host.Host("C:\\Games\\Demo\\demo.exe")}) {
     host.WriteFile(fs::WindowsPathOf(other), "[Desktop Entry]\n");
     EXPECT_FALSE(RemoveMenuFile(path)) << path;
   }
@@ -166,7 +170,8 @@ TEST_F(DesktopMenuTest, RemovesOnlyMenuFiles) {
 TEST(MenuMode, WineOnlyUnlessToldOtherwise) {
   TempHost host;
   const MenuMode saved = CurrentMenuMode();
-  const std::pair<MenuMode, bool> cases[] = {{MenuMode::Automatic, false}, {MenuMode::Always, true}, {MenuMode::Never, false}};
+  const std::pair<MenuMode, bool> cases[] = {
+      {MenuMode::Automatic, false}, {MenuMode::Always, true}, {MenuMode::Never, false}};
   for (const auto& [mode, wanted] : cases) {
     SetMenuMode(mode);
     EXPECT_EQ(MenuEntriesWanted(), wanted);

@@ -38,7 +38,8 @@ TEST(ExpandFileName, ResolvesAgainstTheCurrentFolderAndDrive) {
 TEST(HostPath, MatchesExistingComponentsWithoutRegardToCase) {
   TempHost host;
   host.WriteFile("C:\\Program Files\\Demo\\ReadMe.TXT", "x");
-  EXPECT_EQ(fs::HostPath("c:\\PROGRAM FILES\\demo\\README.txt"), host.Prefix() + "/drive_c/Program Files/Demo/ReadMe.TXT");
+  EXPECT_EQ(fs::HostPath("c:\\PROGRAM FILES\\demo\\README.txt"),
+            host.Prefix() + "/drive_c/Program Files/Demo/ReadMe.TXT");
   // Components that do not exist keep the letter case they are given.
   EXPECT_EQ(fs::HostPath("C:\\program files\\New\\File.Txt"), host.Prefix() + "/drive_c/Program Files/New/File.Txt");
   EXPECT_TRUE(fs::FileExists("C:\\PROGRAM FILES\\DEMO\\README.TXT"));

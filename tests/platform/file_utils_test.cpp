@@ -90,11 +90,7 @@ TEST(CutField, CutsAtTheFirstSeparator) {
     const char* field;
     const char* rest;
   } cases[] = {
-      {"a~b~c", "a", "b~c"},
-      {"~abc", "", "abc"},
-      {"abc", "abc", "abc"},
-      {"", "", ""},
-      {"abc~", "abc", ""},
+      {"a~b~c", "a", "b~c"}, {"~abc", "", "abc"}, {"abc", "abc", "abc"}, {"", "", ""}, {"abc~", "abc", ""},
   };
   for (const auto& c : cases) {
     std::string s = c.s;

@@ -17,13 +17,25 @@ TEST(StrToInt, FollowsTheProfileIntegerRules) {
     const char* text;
     std::optional<int32_t> value;
   } cases[] = {
-      {"255", 255},          {"-17", -17},         {"+5", 5},
-      {"$FF", 255},          {"$ff", 255},         {"-$10", -16},
-      {"$FFFFFFFF", -1},     {"$80000000", INT32_MIN},
-      {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
-      {"2147483648", {}},    {"$100000000", {}},   {"", {}},
-      {"$", {}},             {"-", {}},            {"12a", {}},
-      {"True", {}},          {"0x10", {}},         {" 5", {}},
+      {"255", 255},
+      {"-17", -17},
+      {"+5", 5},
+      {"$FF", 255},
+      {"$ff", 255},
+      {"-$10", -16},
+      {"$FFFFFFFF", -1},
+      {"$80000000", INT32_MIN},
+      {"2147483647", INT32_MAX},
+      {"-2147483648", INT32_MIN},
+      {"2147483648", {}},
+      {"$100000000", {}},
+      {"", {}},
+      {"$", {}},
+      {"-", {}},
+      {"12a", {}},
+      {"True", {}},
+      {"0x10", {}},
+      {" 5", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
 }
@@ -37,8 +49,9 @@ protected:
 };
 
 TEST_F(IniFileTest, ReadsWithThePrivateProfileRules) {
-  Write("; comment\r\n[Setup - Main]\r\n  Install Dir  =  \"My App\"  \r\nQuoted='x'\r\nHalf=\"x\r\n"
-        "Empty=\r\nDup=first\r\nDup=second\r\n[setup - main]\r\nOther=never seen\n[Last]\rk=v\r");
+  Write(
+      "; comment\r\n[Setup - Main]\r\n  Install Dir  =  \"My App\"  \r\nQuoted='x'\r\nHalf=\"x\r\n"
+      "Empty=\r\nDup=first\r\nDup=second\r\n[setup - main]\r\nOther=never seen\n[Last]\rk=v\r");
   EXPECT_EQ(ini.ReadString("SETUP - MAIN", "install dir", "def"), "My App");
   EXPECT_EQ(ini.ReadString("Setup - Main", "Quoted", ""), "x");
   EXPECT_EQ(ini.ReadString("Setup - Main", "Half", ""), "\"x");
@@ -87,8 +100,9 @@ TEST_F(IniFileTest, WritesKeepEveryOtherLineAndUseCrLf) {
   ini.WriteString("unins", "C:\\New\\a.txt", "");
   ini.WriteString("Keep", "K", "changed");
   ini.WriteString("Name", "Name", "Demo Folder");
-  EXPECT_EQ(Text(), "; written by Windows\r\n[UNINS]\r\nC:\\Old\\*.*=\r\nC:\\New\\a.txt=\r\n\r\n[Keep]\r\nk=changed\r\n"
-                    "[Name]\r\nName=Demo Folder\r\n");
+  EXPECT_EQ(Text(),
+            "; written by Windows\r\n[UNINS]\r\nC:\\Old\\*.*=\r\nC:\\New\\a.txt=\r\n\r\n[Keep]\r\nk=changed\r\n"
+            "[Name]\r\nName=Demo Folder\r\n");
   ini.EraseSection("UNINS");
   EXPECT_EQ(Text(), "; written by Windows\r\n[Keep]\r\nk=changed\r\n[Name]\r\nName=Demo Folder\r\n");
   ini.EraseSection("Nothing");
@@ -169,8 +183,8 @@ TEST_F(IniFileTest, WritesInPlaceKeepingModeAndLinks) {
     }
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(host.ReadFile("C:\\target.ini"), c.written && c.kind != Kind::DanglingLink ? after
-                                               : c.written                             ? "[A]\r\nj=2\r\n"
-                                                                                       : before);
+                                               : c.written                               ? "[A]\r\nj=2\r\n"
+                                                                                         : before);
     if (c.kind != Kind::DanglingLink) {
       EXPECT_EQ(st.st_mode & 07777, c.mode);
     }
@@ -184,7 +198,6 @@ TEST_F(IniFileTest, ABareNameIsAFileInTheWindowsFolder) {
   IniFile bare("settings.ini");
   EXPECT_EQ(bare.FileName(), "C:\\WINDOWS\\settings.ini");
 }
-
 
 TEST(Profile, EveryCutOfAFileReadsAndWritesWithinIt) {
   // Each reader ends on every prefix of a file, and what it reads from a

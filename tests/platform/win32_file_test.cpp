@@ -54,8 +54,9 @@ TEST(Win32FileSystem, EightBitNamesGoThroughTheCodePage) {
   // The system sees the UTF-16 name, and the host path is its UTF-8 form.
   const std::wstring wide = L"\\Caf\u00e9\\r\u00e9sum\u00e9.txt";
   const std::string hostPath = fs::HostPath("C:\\CAF\xC9\\R\xC9SUM\xC9.TXT");
-  EXPECT_NE(::GetFileAttributesW((std::wstring(host.Prefix().begin(), host.Prefix().end()) + L"\\drive_c" + wide).c_str()),
-            INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(
+      ::GetFileAttributesW((std::wstring(host.Prefix().begin(), host.Prefix().end()) + L"\\drive_c" + wide).c_str()),
+      INVALID_FILE_ATTRIBUTES);
   // The host path is the UTF-8 form of the name as given (the system
   // matches letter case itself).
   const std::string tail = "\\drive_c\\CAF\u00c9\\R\u00c9SUM\u00c9.TXT";

@@ -17,7 +17,8 @@ namespace {
 // The value the system reads, with a default that no case holds.
 std::string SystemRead(const std::string& file, const char* section, const char* key) {
   std::vector<char> buffer(IniFile::kValueBuffer + 16, '\0');
-  const DWORD n = ::GetPrivateProfileStringA(section, key, "<default>", buffer.data(), IniFile::kValueBuffer, file.c_str());
+  const DWORD n =
+      ::GetPrivateProfileStringA(section, key, "<default>", buffer.data(), IniFile::kValueBuffer, file.c_str());
   return std::string(buffer.data(), n);
 }
 
@@ -73,7 +74,8 @@ struct WriteCase {
 
 TEST(SystemProfile, WritesTheFileTheSystemWrites) {
   const WriteCase cases[] = {
-      {"sections written in order into a new file", "",
+      {"sections written in order into a new file",
+       "",
        {{"First", "a", "1"}, {"Second", "b", "2"}, {"First", "c", "3"}, {"Third", "d", "4"}}},
       {"a value changed in its line", "[S]\r\nk=old\r\nj=keep\r\n", {{"S", "k", "new"}}},
       {"a key added to its section", "[S]\r\nk=1\r\n[T]\r\nj=2\r\n", {{"S", "added", "3"}}},

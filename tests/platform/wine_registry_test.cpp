@@ -31,7 +31,8 @@ constexpr char kUserReg[] =
     "\"Desktop\"=\"C:\\\\other\"\n";
 
 TEST(WineRegistryTest, ReadsTheStringValuesOfOneKey) {
-  const auto values = ReadWineRegistryKey(kUserReg, "software\\microsoft\\windows\\currentversion\\explorer\\SHELL FOLDERS");
+  const auto values =
+      ReadWineRegistryKey(kUserReg, "software\\microsoft\\windows\\currentversion\\explorer\\SHELL FOLDERS");
   ASSERT_TRUE(values);
   const RegistryValues expected{
       {"Desktop", "C:\\users\\anna\\Desktop"},
@@ -80,15 +81,17 @@ TEST(WineRegistryTest, HostShellFoldersOfAPrefix) {
   const Case cases[] = {
       {"\"Programs\"=\"C:\\\\users\\\\anna\\\\Start Menu\\\\Programs\\\\\"\n",
        {"C:\\users\\anna\\Desktop", "C:\\users\\anna\\Start Menu", "C:\\users\\anna\\Start Menu\\Programs", true}},
-      {"\"Programs\"=\"Programs\"\n", {"C:\\WINDOWS\\Desktop", "C:\\WINDOWS\\Start Menu", "C:\\WINDOWS\\Start Menu\\Programs", false}},
+      {"\"Programs\"=\"Programs\"\n",
+       {"C:\\WINDOWS\\Desktop", "C:\\WINDOWS\\Start Menu", "C:\\WINDOWS\\Start Menu\\Programs", false}},
       {"", {"C:\\WINDOWS\\Desktop", "C:\\WINDOWS\\Start Menu", "C:\\WINDOWS\\Start Menu\\Programs", false}},
   };
   for (const Case& c : cases) {
     TempHost host;
     host.WriteFile("C:\\placeholder", "");
-    std::string reg = std::string("[") + "Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] 1\n" +
-                      "\"Desktop\"=\"C:\\\\users\\\\anna\\\\Desktop\"\n\"Start Menu\"=\"C:\\\\users\\\\anna\\\\Start Menu\"\n" +
-                      c.programs;
+    std::string reg =
+        std::string("[") + "Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] 1\n" +
+        "\"Desktop\"=\"C:\\\\users\\\\anna\\\\Desktop\"\n\"Start Menu\"=\"C:\\\\users\\\\anna\\\\Start Menu\"\n" +
+        c.programs;
     host.WriteFile("Z:" + host.Prefix() + "/user.reg", reg);
     const ShellFolders& folders = HostShellFolders();
     EXPECT_EQ(folders.desktop, c.expected.desktop) << c.programs;

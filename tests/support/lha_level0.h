@@ -27,7 +27,7 @@ inline std::vector<uint8_t> WrapLhaLevel0(const std::string& method, const std::
   };
   put(static_cast<uint32_t>(stream.size()), 4);
   put(static_cast<uint32_t>(original.size()), 4);
-  put(0x5A210000, 4);  // DOS time and date: 2025-01-01 00:00
+  put(0x5A210000, 4);    // DOS time and date: 2025-01-01 00:00
   body.push_back(0x20);  // attribute: archive
   body.push_back(0);     // header level
   body.push_back(static_cast<uint8_t>(name.size()));

@@ -26,7 +26,8 @@ constexpr wchar_t kNameProperty[] = L"WuxControlName";
 constexpr DWORD kRunLimitMs = 100000;  // the whole run; a hang fails instead of blocking CTest
 
 std::string Narrow(const std::wstring& text) {
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  const int size =
+      ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<size_t>(size), '\0');
   ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
   return out;
@@ -127,12 +128,15 @@ bool SavePng(const RECT& bounds, const std::wstring& path) {
   WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
   if (SUCCEEDED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                    reinterpret_cast<void**>(&factory))) &&
-      SUCCEEDED(factory->CreateStream(&stream)) && SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
+      SUCCEEDED(factory->CreateStream(&stream)) &&
+      SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
       SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
-      SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) && SUCCEEDED(encoder->CreateNewFrame(&frame, &options)) &&
-      SUCCEEDED(frame->Initialize(options)) && SUCCEEDED(frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height))) &&
+      SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
+      SUCCEEDED(encoder->CreateNewFrame(&frame, &options)) && SUCCEEDED(frame->Initialize(options)) &&
+      SUCCEEDED(frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height))) &&
       SUCCEEDED(frame->SetPixelFormat(&format)) && format == GUID_WICPixelFormat24bppBGR &&
-      SUCCEEDED(frame->WritePixels(static_cast<UINT>(height), stride, stride * static_cast<UINT>(height), static_cast<BYTE*>(bits))) &&
+      SUCCEEDED(frame->WritePixels(static_cast<UINT>(height), stride, stride * static_cast<UINT>(height),
+                                   static_cast<BYTE*>(bits))) &&
       SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit()))
     saved = true;
   for (IUnknown* object : std::initializer_list<IUnknown*>{options, frame, encoder, stream, factory})
@@ -174,7 +178,8 @@ public:
     }
     DWORD code = 1;
     ::GetExitCodeProcess(run_.hProcess, &code);
-    if (next != steps.size()) Fail("install.exe ended after " + std::to_string(next) + " of " + std::to_string(steps.size()) + " steps");
+    if (next != steps.size())
+      Fail("install.exe ended after " + std::to_string(next) + " of " + std::to_string(steps.size()) + " steps");
     if (code != 0) Fail("install.exe ended with exit code " + std::to_string(code));
     return failures_ ? 1 : 0;
   }
@@ -226,8 +231,10 @@ public:
     RECT bounds{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
     if (window) ::GetWindowRect(window, &bounds);
     const std::wstring path = shots_ + L"\\" + name + L".png";
-    if (SavePng(bounds, path)) Say("screenshot " + Narrow(name) + ".png");
-    else Say("could not write " + Narrow(path));
+    if (SavePng(bounds, path))
+      Say("screenshot " + Narrow(name) + ".png");
+    else
+      Say("could not write " + Narrow(path));
     shot_.insert(name);
   }
   bool Shot(const std::wstring& name) const { return shot_.count(name) != 0; }
@@ -352,7 +359,8 @@ int wmain(int argc, wchar_t** argv) {
        [&](HWND w) {
          d.ExpectTrue(Checked(d.Control(w, L"min")), "the network install is preset");
          d.Click(w, L"full");
-         d.WaitFor([&] { return Checked(FindChild(w, L"full")) && !Checked(FindChild(w, L"min")); }, "the full install to be picked");
+         d.WaitFor([&] { return Checked(FindChild(w, L"full")) && !Checked(FindChild(w, L"min")); },
+                   "the full install to be picked");
          d.Shoot(w, L"wizard_4_installtype");
          d.Click(w, L"next");
        }},
@@ -367,8 +375,8 @@ int wmain(int argc, wchar_t** argv) {
        }},
   };
   int code = d.Run(steps);
-  const std::vector<std::string> expectedBoxes{"Confirm: Add WUX Demo to Desktop?", "Confirm: Add WUX Demo to Start Menu?",
-                                               "Confirm: Add Read Me to Desktop?"};
+  const std::vector<std::string> expectedBoxes{
+      "Confirm: Add WUX Demo to Desktop?", "Confirm: Add WUX Demo to Start Menu?", "Confirm: Add Read Me to Desktop?"};
   if (d.boxes != expectedBoxes) {
     d.Fail("the question boxes were not the three shortcut questions");
     code = 1;

@@ -5,10 +5,10 @@
 namespace wux::app {
 
 enum ExitCode : int {
-  kExitOk = 0,        // done: the command succeeded, the set was installed
-  kExitFailed = 1,    // a data or file error; not installed (failed, cancelled, declined)
-  kExitUsage = 2,     // the command line is wrong or cannot be carried out here
-  kExitLicence = 3,   // wux-setup --unattended: the set has a licence that was not accepted
+  kExitOk = 0,       // done: the command succeeded, the set was installed
+  kExitFailed = 1,   // a data or file error; not installed (failed, cancelled, declined)
+  kExitUsage = 2,    // the command line is wrong or cannot be carried out here
+  kExitLicence = 3,  // wux-setup --unattended: the set has a licence that was not accepted
 };
 
 }  // namespace wux::app

@@ -13,8 +13,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/common/exit_code.h"
 #include "app/common/command_line.h"
+#include "app/common/exit_code.h"
 #include "app/common/host_options.h"
 #include "forms/run_recorder.h"
 #include "forms/setup_application.h"
@@ -143,27 +143,36 @@ std::optional<std::string> UnattendedOnlyOption(const CLI::App& app) {
 
 void AddOptions(CLI::App& app, SetupOptions& o) {
   wux::app::AddHostOptions(app, o.host);
-  app.add_option("--set", o.setDir, "Folder of the install set: install.cfg and the segment files (default: the current folder)");
-  app.add_option("--ui", o.ui, "Front end: qt (a window; the default when a display is available), win32 (the window on Windows, its default) or console")
+  app.add_option("--set", o.setDir,
+                 "Folder of the install set: install.cfg and the segment files (default: the current folder)");
+  app.add_option("--ui", o.ui,
+                 "Front end: qt (a window; the default when a display is available), win32 (the window on Windows, its "
+                 "default) or console")
       ->check(CLI::IsMember(FrontEndNames()));
-  auto* unattended = app.add_flag("--unattended", o.unattended, "Install without questions, the choices taken from the options below");
+  auto* unattended =
+      app.add_flag("--unattended", o.unattended, "Install without questions, the choices taken from the options below");
   app.get_option("--ui")->excludes(unattended);
   app.add_flag("--allow-restart", o.allowRestart, "Carry out a restart the run asks for (otherwise it is only logged)");
   app.add_option("--uninstall", o.uninstall,
                  "Remove the install in FOLDER (a Windows path such as C:\\Games\\Demo, or a host path) as its "
                  "uninstall.cfg records it")
       ->type_name("FOLDER");
-  auto* menu = app.add_flag("--menu", o.menu, "Add the Start Menu shortcuts to the desktop's application menu even outside a Wine prefix");
-  app.add_flag("--no-menu", o.noMenu, "Add no entries to the desktop's application menu (a Wine prefix gets them by default)")
+  auto* menu = app.add_flag(
+      "--menu", o.menu, "Add the Start Menu shortcuts to the desktop's application menu even outside a Wine prefix");
+  app.add_flag("--no-menu", o.noMenu,
+               "Add no entries to the desktop's application menu (a Wine prefix gets them by default)")
       ->excludes(menu);
   app.add_option("--save-answers", o.saveAnswers, "Write the choices of this run to an answers file (INI)");
   app.add_option("--answers", o.answers, "Read choices from an answers file; options on the command line win");
-  auto group = app.add_option_group("unattended", "Choices of an unattended install (each defaults to the wizard's preset)");
+  auto group =
+      app.add_option_group("unattended", "Choices of an unattended install (each defaults to the wizard's preset)");
   const auto table = wux::UnattendedOptionTable();
   for (size_t i = 0; i < table.size(); ++i) {
     const wux::UnattendedOption& option = table[i];
-    if (option.kind == wux::OptionKind::Flag) group->add_flag(option.name, o.choices[i].flag, option.help);
-    else group->add_option(option.name, o.choices[i].text, option.help);
+    if (option.kind == wux::OptionKind::Flag)
+      group->add_flag(option.name, o.choices[i].flag, option.help);
+    else
+      group->add_option(option.name, o.choices[i].text, option.help);
   }
 }
 
@@ -175,8 +184,7 @@ int RunSetup(wux::FrontEnd& front, wux::UiPort& ui, const std::string& saveAnswe
   wux::RunRecorder recorder(ui);
   wux::SetupApplication app(front, recorder);
   app.Run();
-  if (!saveAnswers.empty() && app.WUX().InstallStarted)
-    wux::WriteAnswersFile(saveAnswers, recorder.Choices(app.WUX()));
+  if (!saveAnswers.empty() && app.WUX().InstallStarted) wux::WriteAnswersFile(saveAnswers, recorder.Choices(app.WUX()));
   if (rule) return rule(app, recorder);
   return app.WUX().InstallFinished && !recorder.ErrorShown() ? wux::app::kExitOk : wux::app::kExitFailed;
 }
@@ -193,8 +201,9 @@ int ExitCodeOf(wux::UnattendedOutcome outcome) {
 int RunUnattended(const wux::UnattendedOptions& choices, const std::string& saveAnswers) {
   wux::UnattendedUi ui(choices);
   wux::UnattendedFrontEnd front(choices, ui);
-  const int code = RunSetup(front, ui, saveAnswers,
-                            [&front](const wux::SetupApplication&, const wux::RunRecorder& run) { return ExitCodeOf(front.Outcome(run)); });
+  const int code = RunSetup(
+      front, ui, saveAnswers,
+      [&front](const wux::SetupApplication&, const wux::RunRecorder& run) { return ExitCodeOf(front.Outcome(run)); });
   ui.Log("unattended: exit code " + std::to_string(code));
   return code;
 }
@@ -249,10 +258,12 @@ int main(int argc, char** argv) {
   if (!o.unattended && ui.empty()) {
     ui = DefaultFrontEnd();
     if (ui.empty()) {
-      std::cerr << (kHostIsWindows ? "wux-setup: this build has no window of its own and standard input is not a console.\n"
-                                   : "wux-setup: no display ($DISPLAY and $WAYLAND_DISPLAY are unset) and standard input is not a terminal.\n")
-                << "Use --ui console to answer the setup's questions on standard input (one answer per line),\n"
-                   "or --unattended [--accept-license] [--dest PATH] [--folder NAME] ... to install without questions.\n";
+      std::cerr
+          << (kHostIsWindows ? "wux-setup: this build has no window of its own and standard input is not a console.\n"
+                             : "wux-setup: no display ($DISPLAY and $WAYLAND_DISPLAY are unset) and standard input is "
+                               "not a terminal.\n")
+          << "Use --ui console to answer the setup's questions on standard input (one answer per line),\n"
+             "or --unattended [--accept-license] [--dest PATH] [--folder NAME] ... to install without questions.\n";
       return wux::app::kExitUsage;
     }
   }

@@ -73,8 +73,8 @@ int32_t ResolveKey(const KeyOptions& options, bool positiveOnly) {
   if (!key) return 0;
   const int64_t low = positiveOnly ? 1 : std::numeric_limits<int32_t>::min();
   if (*key < low || *key > std::numeric_limits<int32_t>::max())
-    throw CLI::ValidationError("--key", positiveOnly ? "the key must be between 1 and 2147483647"
-                                                     : "the key must be a 32-bit number");
+    throw CLI::ValidationError(
+        "--key", positiveOnly ? "the key must be between 1 and 2147483647" : "the key must be a 32-bit number");
   return static_cast<int32_t>(*key);
 }
 

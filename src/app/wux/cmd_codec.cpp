@@ -79,8 +79,7 @@ int Run(const CodecOptions& options, bool expanding) {
   // Without --budget the encoder writes the whole stream, however large.
   settings.Reserve = expanding ? 0 : kUnbounded - options.budget.value_or(kUnbounded);
   int32_t checksum = 0;
-  ProcessStream(settings, out, in, kUnbounded, options.size.value_or(0), method, checksum, expanding,
-                options.locked);
+  ProcessStream(settings, out, in, kUnbounded, options.size.value_or(0), method, checksum, expanding, options.locked);
   out.Flush();
   if (options.checksum) std::cerr << "checksum: " << static_cast<uint32_t>(checksum) << "\n";
   return kExitOk;
@@ -102,8 +101,9 @@ void RegisterCodecCommand(CLI::App& app, ToolContext& context) {
   auto* encode = codec->add_subcommand("encode", "Compress standard input to standard output");
   AddMethod(encode, *encodeOptions);
   encode->add_option("--key", encodeOptions->key, "Lock the compressed bytes with this key (0: none)");
-  encode->add_option("--budget", encodeOptions->budget,
-                     "Fail with \"Could not compress data\" when the output would pass N bytes")
+  encode
+      ->add_option("--budget", encodeOptions->budget,
+                   "Fail with \"Could not compress data\" when the output would pass N bytes")
       ->check(CLI::NonNegativeNumber);
   encode->add_flag("--checksum", encodeOptions->checksum, "Print the byte sum of the input on standard error");
   context.Add(encode, [encodeOptions] { return Run(*encodeOptions, false); });

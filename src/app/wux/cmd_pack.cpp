@@ -152,7 +152,8 @@ int Pack(const PackOptions& options, int32_t key, bool quiet) {
     if (stale) std::cerr << "removed " << stale << " segments of an earlier set\n";
     if (config.empty()) std::cerr << "note: no install.cfg in " << options.sources.front() << "; none written\n";
   }
-  if (!hasSetup && !quiet) std::cerr << "note: --no-setup: install.exe not written; the set installs only once one is added\n";
+  if (!hasSetup && !quiet)
+    std::cerr << "note: --no-setup: install.exe not written; the set installs only once one is added\n";
   return kExitOk;
 }
 

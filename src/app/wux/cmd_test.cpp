@@ -68,7 +68,8 @@ int Test(const std::string& path, const std::string& baseName, int32_t key, bool
     seg.OnCheckFile = [](std::string& target, TCProcessMode) { target = "*"; };
     seg.OnSegAfterArchive = [&](const TSegArcHeader& block, const std::string& templ) {
       archiveSize = std::max<int64_t>(1, fs::FileSize(seg.TmpArchivePath()));
-      const std::string where = path + ": archive " + std::to_string(block.Sequence + 1) + " (" + AnsiToUtf8(templ) + ")";
+      const std::string where =
+          path + ": archive " + std::to_string(block.Sequence + 1) + " (" + AnsiToUtf8(templ) + ")";
       Report(where, CheckArchiveFile(tester, seg.TmpArchivePath(), onEntry), tally);
       done += 1;
     };

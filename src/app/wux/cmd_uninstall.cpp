@@ -45,7 +45,8 @@ Json PlanJson(const UninstallPlan& plan) {
   j["remove_folders_when_empty"] = TextList(plan.Folders, true);
   j["already_gone"] = TextList(plan.Missing, true);
   j["kept"] = Json::array();
-  for (const KeptPath& kept : plan.Kept) j["kept"].push_back({{"path", AnsiToUtf8(kept.Path)}, {"reason", kept.Reason}});
+  for (const KeptPath& kept : plan.Kept)
+    j["kept"].push_back({{"path", AnsiToUtf8(kept.Path)}, {"reason", kept.Reason}});
   j["refused"] = Json::array();
   for (const RefusedKey& key : plan.Refused)
     j["refused"].push_back({{"section", key.Section}, {"key", AnsiToUtf8(key.Key)}, {"reason", key.Reason}});
@@ -67,8 +68,10 @@ int List(bool json) {
   for (const std::string& log : FindUninstallLogs("C:\\")) {
     const std::string name = IniFile(log).ReadString("Name", "Name", "");
     const std::string folder = log.substr(0, log.size() - std::string("\\uninstall.cfg").size());
-    if (json) installs.push_back({{"folder", AnsiToUtf8(folder)}, {"name", AnsiToUtf8(name)}, {"log", AnsiToUtf8(log)}});
-    else std::cout << AnsiToUtf8(folder) << (name.empty() ? "" : "  (" + AnsiToUtf8(name) + ")") << "\n";
+    if (json)
+      installs.push_back({{"folder", AnsiToUtf8(folder)}, {"name", AnsiToUtf8(name)}, {"log", AnsiToUtf8(log)}});
+    else
+      std::cout << AnsiToUtf8(folder) << (name.empty() ? "" : "  (" + AnsiToUtf8(name) + ")") << "\n";
   }
   if (json) std::cout << installs.dump(2) << "\n";
   return kExitOk;
@@ -89,8 +92,10 @@ int Uninstall(const UninstallOptions& o, bool quiet) {
   }
   const UninstallPlan plan = PlanUninstall(FindUninstallLog(WindowsPathArgument(o.target)));
   Json report;
-  if (o.json) report["plan"] = PlanJson(plan);
-  else for (const std::string& line : DescribePlan(plan)) std::cout << line << "\n";
+  if (o.json)
+    report["plan"] = PlanJson(plan);
+  else
+    for (const std::string& line : DescribePlan(plan)) std::cout << line << "\n";
   if (o.dryRun) {
     if (o.json) std::cout << report.dump(2) << "\n";
     return kExitOk;
@@ -107,8 +112,10 @@ int Uninstall(const UninstallOptions& o, bool quiet) {
   }
   report["steps"] = Json::array();
   const bool complete = ExecuteUninstall(plan, [&](const UninstallStep& step, size_t, size_t) {
-    if (o.json) report["steps"].push_back({{"path", step.Path}, {"result", OutcomeName(step.Result)}, {"reason", step.Reason}});
-    else if (!quiet || step.Result == UninstallStep::Outcome::Failed) std::cout << DescribeStep(step) << "\n";
+    if (o.json)
+      report["steps"].push_back({{"path", step.Path}, {"result", OutcomeName(step.Result)}, {"reason", step.Reason}});
+    else if (!quiet || step.Result == UninstallStep::Outcome::Failed)
+      std::cout << DescribeStep(step) << "\n";
   });
   if (o.json) {
     report["complete"] = complete;
@@ -122,7 +129,8 @@ int Uninstall(const UninstallOptions& o, bool quiet) {
 }  // namespace
 
 void RegisterUninstallCommand(CLI::App& app, ToolContext& context) {
-  auto* command = app.add_subcommand("uninstall", "Remove an install: what its uninstall.cfg records, and nothing else");
+  auto* command =
+      app.add_subcommand("uninstall", "Remove an install: what its uninstall.cfg records, and nothing else");
   auto o = std::make_shared<UninstallOptions>();
   command->add_option("target", o->target, "The install folder or its uninstall.cfg (a Windows path or a host path)");
   command->add_flag("--list", o->list, "List the installs in the prefix (folders that hold an uninstall.cfg)");

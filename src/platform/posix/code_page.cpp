@@ -16,7 +16,9 @@ namespace wux {
 namespace {
 
 struct IconvCloser {
-  void operator()(void* cd) const { if (cd) iconv_close(static_cast<iconv_t>(cd)); }
+  void operator()(void* cd) const {
+    if (cd) iconv_close(static_cast<iconv_t>(cd));
+  }
 };
 using IconvHandle = std::unique_ptr<void, IconvCloser>;
 
@@ -93,8 +95,7 @@ std::unique_ptr<CodePage> MakeCodePage(const std::string& requested) {
   page->name = IconvName(requested);
   page->toUtf8 = OpenIconv("UTF-8", page->name);
   page->fromUtf8 = OpenIconv(page->name, "UTF-8");
-  if (!page->toUtf8 || !page->fromUtf8)
-    throw Exception("Unknown code page: " + requested);
+  if (!page->toUtf8 || !page->fromUtf8) throw Exception("Unknown code page: " + requested);
   auto toUtf32 = OpenIconv("UTF-32LE", page->name);
   auto fromUtf32 = OpenIconv(page->name, "UTF-32LE");
   locale_t utf8Locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
@@ -109,7 +110,8 @@ std::unique_ptr<CodePage> MakeCodePage(const std::string& requested) {
     const std::string wide = Convert(toUtf32.get(), std::string_view(&in, 1), "");
     if (wide.size() != 4) continue;
     char32_t c = static_cast<unsigned char>(wide[0]) | static_cast<unsigned char>(wide[1]) << 8 |
-                 static_cast<unsigned char>(wide[2]) << 16 | static_cast<char32_t>(static_cast<unsigned char>(wide[3])) << 24;
+                 static_cast<unsigned char>(wide[2]) << 16 |
+                 static_cast<char32_t>(static_cast<unsigned char>(wide[3])) << 24;
     if (utf8Locale) c = static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), utf8Locale));
     const char w[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
                        static_cast<char>((c >> 16) & 0xFF), static_cast<char>((c >> 24) & 0xFF)};

@@ -45,8 +45,10 @@ FileStream::FileStream(const std::string& fileName, uint16_t mode) : fileName_(f
   if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) fail();
 
   int lock = 0;
-  if (create || share == fmShareExclusive || (share == fmShareCompat && access != fmOpenRead)) lock = LOCK_EX;
-  else if (share == fmShareDenyWrite || share == fmShareCompat) lock = LOCK_SH;
+  if (create || share == fmShareExclusive || (share == fmShareCompat && access != fmOpenRead))
+    lock = LOCK_EX;
+  else if (share == fmShareDenyWrite || share == fmShareCompat)
+    lock = LOCK_SH;
   if (lock && ::flock(fd_, lock | LOCK_NB) != 0) fail();
   if (create && S_ISREG(st.st_mode) && ::ftruncate(fd_, 0) != 0) fail();
 }

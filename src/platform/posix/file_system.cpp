@@ -41,7 +41,9 @@ std::string JoinHost(const std::string& base, const std::string& name) {
 }
 
 struct DirCloser {
-  void operator()(DIR* d) const { if (d) closedir(d); }
+  void operator()(DIR* d) const {
+    if (d) closedir(d);
+  }
 };
 
 bool IsAscii(const char* p) {
@@ -82,8 +84,7 @@ struct FolderListings {
 
   bool Covers(const std::string& hostDir) const {
     for (const std::string& root : roots)
-      if (hostDir.compare(0, root.size(), root) == 0 &&
-          (hostDir.size() == root.size() || hostDir[root.size()] == '/'))
+      if (hostDir.compare(0, root.size(), root) == 0 && (hostDir.size() == root.size() || hostDir[root.size()] == '/'))
         return true;
     return false;
   }
@@ -129,8 +130,10 @@ bool StatHost(const std::string& host, struct stat& st) { return ::stat(host.c_s
 
 int32_t AttrFromHost(const std::string& host, const struct stat& st) {
   int32_t attr = 0;
-  if (S_ISDIR(st.st_mode)) attr |= faDirectory;
-  else if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attr |= faReadOnly;
+  if (S_ISDIR(st.st_mode))
+    attr |= faDirectory;
+  else if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    attr |= faReadOnly;
   char value[32] = {};
   const ssize_t n = getxattr(host.c_str(), kDosAttrName, value, sizeof(value) - 1);
   if (n > 0) {
@@ -195,8 +198,10 @@ std::optional<std::string> TryHostPath(const std::string& path) {
     if (parentExists) {
       struct stat st;
       if (::lstat(candidate.c_str(), &st) != 0) {
-        if (auto match = FindCaseInsensitive(host, part)) candidate = JoinHost(host, *match);
-        else parentExists = false;
+        if (auto match = FindCaseInsensitive(host, part))
+          candidate = JoinHost(host, *match);
+        else
+          parentExists = false;
       }
     }
     host = candidate;
@@ -211,9 +216,9 @@ std::string WindowsPathOf(const std::string& hostPath) {
   char bestLetter = 0;
   size_t bestLength = 0;
   for (const auto& [letter, root] : Host().drives) {
-    const bool covers = root == "/" || normal == root ||
-                        (normal.compare(0, root.size(), root) == 0 && normal.size() > root.size() &&
-                         normal[root.size()] == '/');
+    const bool covers =
+        root == "/" || normal == root ||
+        (normal.compare(0, root.size(), root) == 0 && normal.size() > root.size() && normal[root.size()] == '/');
     if (covers && (bestLetter == 0 || root.size() > bestLength)) {
       bestLetter = letter;
       bestLength = root.size();

@@ -14,7 +14,8 @@ const char kRestartYourself[] = " Please restart it yourself to complete the ins
 
 std::unique_ptr<RestartService> MakeSystemRestartService() { return std::make_unique<WineRestartService>(); }
 
-std::optional<ProcessCommand> PlanWineRestart(uint32_t flags, const std::string& prefix, const std::string& searchPath) {
+std::optional<ProcessCommand> PlanWineRestart(uint32_t flags, const std::string& prefix,
+                                              const std::string& searchPath) {
   const auto wineboot = FindProgram("wineboot", searchPath);
   if (!wineboot) return std::nullopt;
   // As Windows does, the session's programs are asked to end first
@@ -22,8 +23,10 @@ std::optional<ProcessCommand> PlanWineRestart(uint32_t flags, const std::string&
   // (--restart: pending renames, RunOnce) or stops there (--shutdown).
   ProcessCommand command;
   command.argv = {*wineboot, "--end-session"};
-  if (flags & kEwxReboot) command.argv.emplace_back("--restart");
-  else if (flags & (kEwxShutdown | kEwxPowerOff)) command.argv.emplace_back("--shutdown");
+  if (flags & kEwxReboot)
+    command.argv.emplace_back("--restart");
+  else if (flags & (kEwxShutdown | kEwxPowerOff))
+    command.argv.emplace_back("--shutdown");
   if (flags & kEwxForce) command.argv.emplace_back("--force");
   command.environment.emplace_back("WINEPREFIX", prefix);
   return command;

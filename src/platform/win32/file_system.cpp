@@ -19,7 +19,9 @@ constexpr int32_t kKeptAttributes = faReadOnly | faHidden | faSysFile | faDirect
 constexpr int64_t kUnixEpochInFileTime = 116444736000000000LL;  // 1970-01-01 in 100 ns since 1601
 
 struct FindCloser {
-  void operator()(HANDLE h) const { if (h != INVALID_HANDLE_VALUE) ::FindClose(h); }
+  void operator()(HANDLE h) const {
+    if (h != INVALID_HANDLE_VALUE) ::FindClose(h);
+  }
 };
 
 DWORD Attributes(const std::string& path) {
@@ -131,7 +133,8 @@ bool RewriteFile(const std::string& path, std::string_view bytes) {
   const bool created = attr == INVALID_FILE_ATTRIBUTES;
   // OPEN_ALWAYS writes into the existing file (through a link to its
   // target) instead of replacing it; no sharing while it is rewritten.
-  const HANDLE handle = ::CreateFileW(wide->c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      ::CreateFileW(wide->c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   std::unique_ptr<void, decltype(&::CloseHandle)> closer(handle, &::CloseHandle);
   const auto fail = [&] {
@@ -189,8 +192,8 @@ std::vector<SearchRec> FindFiles(const std::string& pattern, int32_t attrMask) {
   WIN32_FIND_DATAW data{};
   // Our own mask test, as on every host: the system's also matches short
   // 8.3 names, which the setup program never sees.
-  std::unique_ptr<void, FindCloser> find(::FindFirstFileExW(all.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                                            nullptr, 0));
+  std::unique_ptr<void, FindCloser> find(
+      ::FindFirstFileExW(all.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
   if (find.get() == INVALID_HANDLE_VALUE) return found;
   const bool atRoot = folder.size() <= 3;
   const int32_t excluded = ~attrMask & (faHidden | faSysFile | faVolumeID | faDirectory);

@@ -32,7 +32,7 @@ std::string FullHostPath(const std::string& path) {
   return win32::WideToUtf8(full);
 }
 
-std::string SystemFolder(UINT (WINAPI* query)(LPWSTR, UINT)) {
+std::string SystemFolder(UINT(WINAPI* query)(LPWSTR, UINT)) {
   wchar_t buffer[MAX_PATH + 1] = {};
   const UINT n = query(buffer, MAX_PATH);
   if (n == 0 || n > MAX_PATH) return "C:\\WINDOWS";
@@ -65,8 +65,7 @@ void ConfigureHost(const HostOptions& options) {
 
   if (!options.prefix.empty())
     throw Exception("--prefix is not used on Windows: the setup program installs onto the real drives");
-  if (!options.drives.empty())
-    throw Exception("--drive is not used on Windows: every drive letter is the real one");
+  if (!options.drives.empty()) throw Exception("--drive is not used on Windows: every drive letter is the real one");
 
   HostEnvironment env;
   env.windowsDir = SystemFolder(::GetWindowsDirectoryW);

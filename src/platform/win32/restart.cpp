@@ -47,7 +47,8 @@ RestartOutcome ExitWindowsRestartService::Restart(uint32_t flags) {
   log_ << request << "; calling ExitWindowsEx\n";
   DWORD error = ERROR_SUCCESS;
   if (EnableShutdownPrivilege(error) &&
-      ::ExitWindowsEx(flags, SHTDN_REASON_MAJOR_APPLICATION | SHTDN_REASON_MINOR_INSTALLATION | SHTDN_REASON_FLAG_PLANNED))
+      ::ExitWindowsEx(flags,
+                      SHTDN_REASON_MAJOR_APPLICATION | SHTDN_REASON_MINOR_INSTALLATION | SHTDN_REASON_FLAG_PLANNED))
     return {true, ""};
   if (error == ERROR_SUCCESS) error = ::GetLastError();
   const std::string why = win32::ErrorText(error);

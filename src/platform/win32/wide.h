@@ -33,7 +33,10 @@ public:
   ~Handle() { Reset(); }
   Handle(Handle&& other) noexcept : h_(other.Release()) {}
   Handle& operator=(Handle&& other) noexcept {
-    if (this != &other) { Reset(); h_ = other.Release(); }
+    if (this != &other) {
+      Reset();
+      h_ = other.Release();
+    }
     return *this;
   }
   Handle(const Handle&) = delete;
@@ -41,7 +44,11 @@ public:
 
   HANDLE Get() const { return h_; }
   bool Valid() const { return h_ != nullptr && h_ != INVALID_HANDLE_VALUE; }
-  HANDLE Release() { HANDLE h = h_; h_ = nullptr; return h; }
+  HANDLE Release() {
+    HANDLE h = h_;
+    h_ = nullptr;
+    return h;
+  }
   void Reset() {
     if (Valid()) ::CloseHandle(h_);
     h_ = nullptr;

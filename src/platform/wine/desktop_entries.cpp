@@ -75,7 +75,9 @@ std::optional<std::string> MenuPathOf(const std::string& linkFile) {
   return out;
 }
 
-std::string DesktopFileOf(const std::string& menuPath) { return DataHome() + "/applications/wine/" + menuPath + ".desktop"; }
+std::string DesktopFileOf(const std::string& menuPath) {
+  return DataHome() + "/applications/wine/" + menuPath + ".desktop";
+}
 
 std::vector<std::string> PartsOf(const std::string& menuPath) {
   std::vector<std::string> parts;
@@ -123,8 +125,10 @@ std::string MenuXml(const std::vector<std::string>& parts) {
   std::vector<std::string> levels = {"wine-wine"};
   for (size_t i = 1; i < parts.size(); ++i) levels.push_back(MenuId(parts, i));
   for (const std::string& level : levels)
-    xml += "  <Menu>\n    <Name>" + XmlText(level) + "</Name>\n    <Directory>" + XmlText(level) + ".directory</Directory>\n";
-  xml += "    <Include>\n      <Filename>" + XmlText(MenuId(parts, parts.size())) + ".desktop</Filename>\n    </Include>\n";
+    xml += "  <Menu>\n    <Name>" + XmlText(level) + "</Name>\n    <Directory>" + XmlText(level) +
+           ".directory</Directory>\n";
+  xml += "    <Include>\n      <Filename>" + XmlText(MenuId(parts, parts.size())) +
+         ".desktop</Filename>\n    </Include>\n";
   for (size_t i = 0; i < levels.size(); ++i) xml += "  </Menu>\n";
   return xml + "</Menu>\n";
 }
@@ -237,7 +241,8 @@ void SetIconConverter(std::unique_ptr<IconConverter> converter) { Converter() = 
 
 std::vector<std::string> WriteMenuEntry(const MenuEntry& entry) {
   const auto menuPath = MenuPathOf(entry.LinkFile);
-  if (!menuPath || entry.Name.empty() || HasControlCharacters(entry.Name) || HasControlCharacters(entry.LinkFile)) return {};
+  if (!menuPath || entry.Name.empty() || HasControlCharacters(entry.Name) || HasControlCharacters(entry.LinkFile))
+    return {};
   std::vector<std::string> argv = entry.Command;
   if (argv.empty()) {
     const auto target = fs::TryHostPath(entry.Target);
@@ -294,8 +299,8 @@ bool RemoveMenuFile(const std::string& hostPath) {
     return !rel.empty() && *rel.begin() != ".." && *rel.begin() != ".";
   };
   // Only what this module writes is removed.
-  const bool menuFile = inside(MergedMenus()) && file.filename().string().rfind("wine-", 0) == 0 &&
-                        file.extension() == ".menu";
+  const bool menuFile =
+      inside(MergedMenus()) && file.filename().string().rfind("wine-", 0) == 0 && file.extension() == ".menu";
   if (!inside(menu) && !inside(IconsRoot()) && !menuFile) return false;
   std::error_code ec;
   if (!sfs::remove(file, ec) || ec) return false;

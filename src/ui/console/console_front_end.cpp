@@ -39,8 +39,10 @@ InputLine ConsoleFrontEnd::Ask(const std::string& ansiPrompt) {
 void ConsoleFrontEnd::WaitForEvents(TForm& active, int64_t timeoutMs) {
   ConsoleView* view = ViewOf(active);
   if (TakeInterrupt()) {
-    if (view) app_->Dispatch([view] { view->Interrupt(); });
-    else Terminate();
+    if (view)
+      app_->Dispatch([view] { view->Interrupt(); });
+    else
+      Terminate();
     return;
   }
   if (timeoutMs >= 0) {
@@ -60,9 +62,7 @@ void ConsoleFrontEnd::WaitForEvents(TForm& active, int64_t timeoutMs) {
       endedOn_ = &active;
       app_->Dispatch([view] { view->EndOfInput(); });
       break;
-    case InputLine::Kind::Interrupt:
-      app_->Dispatch([view] { view->Interrupt(); });
-      break;
+    case InputLine::Kind::Interrupt: app_->Dispatch([view] { view->Interrupt(); }); break;
     case InputLine::Kind::Line:
       if (!view->Handle(line.text)) Print("Unknown answer \"" + line.text + "\".\n");
       break;

@@ -94,9 +94,7 @@ public:
     std::ostringstream out;
     out << Rule(w.Caption + " - " + w.Notebook1.Pages[static_cast<size_t>(w.Notebook1.PageIndex)]);
     switch (w.Notebook1.PageIndex) {
-      case 0:
-        AddLines(out, w.Memo1.Lines, true);
-        break;
+      case 0: AddLines(out, w.Memo1.Lines, true); break;
       case 1:
         out << w.Label3.Caption << "\n\n";
         AddLines(out, w.Memo3.Lines, false);
@@ -123,17 +121,15 @@ public:
         for (const TRadioButton* r : {&w.RadioButton1, &w.RadioButton2, &w.reboot}) {
           const int number = n++;
           if (!r->Visible) continue;
-          out << "  " << number << " " << Mark(r->Checked, true) << " " << r->Caption << (r->Enabled ? "" : " (not available)")
-              << "\n";
+          out << "  " << number << " " << Mark(r->Checked, true) << " " << r->Caption
+              << (r->Enabled ? "" : " (not available)") << "\n";
           if (r == &w.RadioButton1 && !w.Label2.Caption.empty()) out << "        " << w.Label2.Caption << "\n";
         }
         out << "\n";
         AddLines(out, w.Memo4.Lines, false);
         break;
       }
-      default:
-        out << "  " << w.source.Caption << "\n  " << w.Dest.Caption << "\n";
-        break;
+      default: out << "  " << w.source.Caption << "\n  " << w.Dest.Caption << "\n"; break;
     }
     return out.str();
   }
@@ -163,7 +159,8 @@ public:
     if (w.Panel1.Visible) {
       for (const TButton* b : {&w.cancel, &w.back, &w.next, &w.install}) {
         const std::string caption = Plain(b->Caption);
-        if (b->Visible && b->Enabled) add(static_cast<char>(std::tolower(static_cast<unsigned char>(caption[0]))) + (" = " + caption));
+        if (b->Visible && b->Enabled)
+          add(static_cast<char>(std::tolower(static_cast<unsigned char>(caption[0]))) + (" = " + caption));
       }
     } else {
       add("q = close");
@@ -185,7 +182,8 @@ public:
       return true;
     }
     if (w.Panel1.Visible) {
-      if ((c.word.empty() || Is(c, {"n", "next"})) && w.next.Visible && w.next.Enabled) return run([&] { w.nextClick(); });
+      if ((c.word.empty() || Is(c, {"n", "next"})) && w.next.Visible && w.next.Enabled)
+        return run([&] { w.nextClick(); });
       if (Is(c, {"b", "back"}) && w.back.Visible && w.back.Enabled) return run([&] { w.backClick(); });
       if (Is(c, {"c", "cancel"}) && w.cancel.Visible && w.cancel.Enabled) return run([&] { w.cancelClick(); });
       if (Is(c, {"i", "install"}) && w.install.Visible && w.install.Enabled) return run([&] { w.installClick(); });
@@ -219,16 +217,17 @@ public:
         if (Is(c, {"2", "return"})) return Pick(w.RadioButton2);
         if (Is(c, {"3", "reboot"})) return Pick(w.reboot);
         break;
-      default:
-        break;
+      default: break;
     }
     return false;
   }
 
   void EndOfInput() override { form_.CloseRequest(); }
   void Interrupt() override {
-    if (form_.InstallRunning) front_.Print("The installation is running and cannot be interrupted.\n");
-    else form_.CloseRequest();
+    if (form_.InstallRunning)
+      front_.Print("The installation is running and cannot be interrupted.\n");
+    else
+      form_.CloseRequest();
   }
 
 private:
@@ -264,9 +263,11 @@ public:
     out << f.Label1.Caption << ": " << f.Edit1.Text << "\n" << f.Label2.Caption << ":\n";
     const auto& items = f.DirectoryListBox1.Items();
     for (size_t i = 0; i < items.size(); ++i)
-      out << "  " << i + 1 << ". " << std::string(static_cast<size_t>(items[i].Level) * 2, ' ') << items[i].Name << "\n";
+      out << "  " << i + 1 << ". " << std::string(static_cast<size_t>(items[i].Level) * 2, ' ') << items[i].Name
+          << "\n";
     out << f.Label3.Caption << " ";
-    for (char d : f.DriveComboBox1.Drives) out << (d == f.DriveComboBox1.Drive ? "[" : " ") << d << ":" << (d == f.DriveComboBox1.Drive ? "]" : " ");
+    for (char d : f.DriveComboBox1.Drives)
+      out << (d == f.DriveComboBox1.Drive ? "[" : " ") << d << ":" << (d == f.DriveComboBox1.Drive ? "]" : " ");
     out << "\n";
     return out.str();
   }
@@ -297,7 +298,8 @@ public:
     if (c.word == "..") {
       const auto& items = f.DirectoryListBox1.Items();
       for (size_t i = items.size(); i-- > 0;)
-        if (items[i].Open && i + 1 < items.size() && items[i + 1].Open) return run([&, i] { f.DirectoryListBox1DblClick(static_cast<int>(i)); });
+        if (items[i].Open && i + 1 < items.size() && items[i + 1].Open)
+          return run([&, i] { f.DirectoryListBox1DblClick(static_cast<int>(i)); });
       return true;
     }
     if (c.word.size() == 2 && c.word[1] == ':' && std::isalpha(static_cast<unsigned char>(c.word[0])))

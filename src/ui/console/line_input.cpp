@@ -1,8 +1,8 @@
 #include "ui/console/line_input.h"
 
 #ifdef _WIN32
-#include <io.h>
 #include <windows.h>
+#include <io.h>
 #else
 #include <poll.h>
 #include <signal.h>
@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 
 namespace wux::console {
 namespace {
@@ -78,9 +78,12 @@ InputLine FdLineSource::ReadLine() {
     if (TakeInterrupt()) return {InputLine::Kind::Interrupt, {}};
     char buffer[512];
     const auto n = ReadInput(fd_, buffer, sizeof buffer);
-    if (n > 0) pending_.append(buffer, static_cast<size_t>(n));
-    else if (InterruptPending()) continue;  // a console read that Ctrl-C broke off
-    else if (n == 0 || errno != EINTR) ended_ = true;
+    if (n > 0)
+      pending_.append(buffer, static_cast<size_t>(n));
+    else if (InterruptPending())
+      continue;  // a console read that Ctrl-C broke off
+    else if (n == 0 || errno != EINTR)
+      ended_ = true;
   }
 }
 

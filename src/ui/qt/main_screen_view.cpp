@@ -40,7 +40,8 @@ void MainScreenView::ReportBounds() {
   const QWidget* window = Window();
   if (!main_.Visible() || !window->isVisible()) return;
   const QRect frame = window->frameGeometry();
-  if (frame.x() == main_.Left && frame.y() == main_.Top && frame.width() == main_.Width && frame.height() == main_.Height)
+  if (frame.x() == main_.Left && frame.y() == main_.Top && frame.width() == main_.Width &&
+      frame.height() == main_.Height)
     return;
   Dispatch([this, frame] { main_.SetBounds(frame.x(), frame.y(), frame.width(), frame.height()); });
 }

@@ -228,7 +228,8 @@ QProgressBar* Binder::Progress(QWidget* parent, TProgressBar& bar, const char* n
   widget->setTextVisible(false);
   Add([widget, &bar] {
     SyncControl(widget, bar);
-    if (widget->minimum() != bar.Min || widget->maximum() != bar.Max) widget->setRange(bar.Min, std::max(bar.Min, bar.Max));
+    if (widget->minimum() != bar.Min || widget->maximum() != bar.Max)
+      widget->setRange(bar.Min, std::max(bar.Min, bar.Max));
     if (widget->value() != bar.Position) widget->setValue(bar.Position);
   });
   return widget;

@@ -21,26 +21,26 @@ struct SystemRole {
   QPalette::ColorRole role;
 };
 constexpr std::array<SystemRole, 20> kSystemRoles{{
-    {0, QPalette::Active, QPalette::Button},             // scroll bar
-    {2, QPalette::Active, QPalette::Highlight},          // active caption
-    {4, QPalette::Active, QPalette::Window},             // menu
-    {5, QPalette::Active, QPalette::Base},               // window
-    {6, QPalette::Active, QPalette::Shadow},             // window frame
-    {7, QPalette::Active, QPalette::WindowText},         // menu text
-    {8, QPalette::Active, QPalette::Text},               // window text
-    {9, QPalette::Active, QPalette::HighlightedText},    // caption text
-    {12, QPalette::Active, QPalette::Mid},               // application workspace
-    {13, QPalette::Active, QPalette::Highlight},         // highlight
-    {14, QPalette::Active, QPalette::HighlightedText},   // highlight text
-    {15, QPalette::Active, QPalette::Button},            // button face
-    {16, QPalette::Active, QPalette::Dark},              // button shadow
-    {17, QPalette::Disabled, QPalette::Text},            // grey text
-    {18, QPalette::Active, QPalette::ButtonText},        // button text
-    {20, QPalette::Active, QPalette::Light},             // 3-D highlight
-    {21, QPalette::Active, QPalette::Shadow},            // 3-D dark shadow
-    {22, QPalette::Active, QPalette::Midlight},          // 3-D light
-    {23, QPalette::Active, QPalette::ToolTipText},       // info text
-    {24, QPalette::Active, QPalette::ToolTipBase},       // info background
+    {0, QPalette::Active, QPalette::Button},            // scroll bar
+    {2, QPalette::Active, QPalette::Highlight},         // active caption
+    {4, QPalette::Active, QPalette::Window},            // menu
+    {5, QPalette::Active, QPalette::Base},              // window
+    {6, QPalette::Active, QPalette::Shadow},            // window frame
+    {7, QPalette::Active, QPalette::WindowText},        // menu text
+    {8, QPalette::Active, QPalette::Text},              // window text
+    {9, QPalette::Active, QPalette::HighlightedText},   // caption text
+    {12, QPalette::Active, QPalette::Mid},              // application workspace
+    {13, QPalette::Active, QPalette::Highlight},        // highlight
+    {14, QPalette::Active, QPalette::HighlightedText},  // highlight text
+    {15, QPalette::Active, QPalette::Button},           // button face
+    {16, QPalette::Active, QPalette::Dark},             // button shadow
+    {17, QPalette::Disabled, QPalette::Text},           // grey text
+    {18, QPalette::Active, QPalette::ButtonText},       // button text
+    {20, QPalette::Active, QPalette::Light},            // 3-D highlight
+    {21, QPalette::Active, QPalette::Shadow},           // 3-D dark shadow
+    {22, QPalette::Active, QPalette::Midlight},         // 3-D light
+    {23, QPalette::Active, QPalette::ToolTipText},      // info text
+    {24, QPalette::Active, QPalette::ToolTipBase},      // info background
 }};
 
 // Faces that stand in for the classic Windows ones where those are missing.
@@ -54,8 +54,14 @@ struct FaceFallback {
 const std::array<FaceFallback, 5>& Fallbacks() {
   static const std::array<FaceFallback, 5> table{{
       {"Impact", {"Impact", "DejaVu Sans Condensed", "Liberation Sans Narrow"}, QFont::SansSerif, true},
-      {"Times New Roman", {"Times New Roman", "Liberation Serif", "DejaVu Serif Condensed", "DejaVu Serif"}, QFont::Serif, false},
-      {"MS Sans Serif", {"MS Sans Serif", "Liberation Sans", "DejaVu Sans Condensed", "DejaVu Sans"}, QFont::SansSerif, false},
+      {"Times New Roman",
+       {"Times New Roman", "Liberation Serif", "DejaVu Serif Condensed", "DejaVu Serif"},
+       QFont::Serif,
+       false},
+      {"MS Sans Serif",
+       {"MS Sans Serif", "Liberation Sans", "DejaVu Sans Condensed", "DejaVu Sans"},
+       QFont::SansSerif,
+       false},
       {"Arial", {"Arial", "Liberation Sans", "DejaVu Sans"}, QFont::SansSerif, false},
       {"Courier New", {"Courier New", "Liberation Mono", "DejaVu Sans Mono"}, QFont::Monospace, false},
   }};

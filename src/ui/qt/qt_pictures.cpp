@@ -20,7 +20,8 @@ void DrawPackage(QPainter& p, const QRectF& r) {
   const QColor side(176, 120, 48), front(214, 158, 76), top(236, 196, 120);
   const qreal d = r.width() * 0.25;
   QPolygonF lid{{r.left(), r.top() + d}, {r.left() + d, r.top()}, {r.right(), r.top()}, {r.right() - d, r.top() + d}};
-  QPolygonF right{{r.right() - d, r.top() + d}, {r.right(), r.top()}, {r.right(), r.bottom() - d}, {r.right() - d, r.bottom()}};
+  QPolygonF right{
+      {r.right() - d, r.top() + d}, {r.right(), r.top()}, {r.right(), r.bottom() - d}, {r.right() - d, r.bottom()}};
   p.setPen(QPen(QColor(90, 60, 20), 1));
   p.setBrush(top);
   p.drawPolygon(lid);
@@ -101,8 +102,12 @@ void DrawTriangleArrow(QPainter& p, const QRectF& r, bool right, const QColor& c
   const qreal tip = right ? r.right() : r.left();
   const qreal base = right ? r.left() + r.width() * 0.45 : r.right() - r.width() * 0.45;
   const qreal tail = right ? r.left() : r.right();
-  QPolygonF arrow{{tail, r.top() + r.height() * 0.35}, {base, r.top() + r.height() * 0.35}, {base, r.top()},
-                  {tip, r.center().y()},          {base, r.bottom()},  {base, r.top() + r.height() * 0.65},
+  QPolygonF arrow{{tail, r.top() + r.height() * 0.35},
+                  {base, r.top() + r.height() * 0.35},
+                  {base, r.top()},
+                  {tip, r.center().y()},
+                  {base, r.bottom()},
+                  {base, r.top() + r.height() * 0.65},
                   {tail, r.top() + r.height() * 0.65}};
   p.setPen(QPen(color.darker(170), 1));
   p.setBrush(color);
@@ -169,28 +174,16 @@ QPixmap Draw(Picture picture, QSize size) {
       DrawMonitor(p, QRectF(1.5, 10.5, 22, 21));
       DrawPackage(p, QRectF(16.5, 1.5, 15, 12));
       break;
-    case Picture::GlyphCancel:
-      DrawCross(p, QRectF(3, 3, 10, 10), QColor(200, 30, 30), 2.5);
-      break;
-    case Picture::GlyphBack:
-      DrawTriangleArrow(p, QRectF(1.5, 2.5, 13, 11), false, QColor(40, 110, 210));
-      break;
-    case Picture::GlyphNext:
-      DrawTriangleArrow(p, QRectF(1.5, 2.5, 13, 11), true, QColor(40, 110, 210));
-      break;
+    case Picture::GlyphCancel: DrawCross(p, QRectF(3, 3, 10, 10), QColor(200, 30, 30), 2.5); break;
+    case Picture::GlyphBack: DrawTriangleArrow(p, QRectF(1.5, 2.5, 13, 11), false, QColor(40, 110, 210)); break;
+    case Picture::GlyphNext: DrawTriangleArrow(p, QRectF(1.5, 2.5, 13, 11), true, QColor(40, 110, 210)); break;
     case Picture::GlyphInstall:
       DrawPackage(p, QRectF(0.5, 5.5, 13, 10));
       DrawArrowDown(p, QRectF(8.5, 0.5, 7, 9), QColor(40, 170, 60));
       break;
-    case Picture::GlyphOk:
-      DrawCheck(p, QRectF(2, 2, 12, 12), QColor(20, 150, 40), 2.5);
-      break;
-    case Picture::FolderClosed:
-      DrawFolder(p, QRectF(0.5, 1.5, 15, 13), false);
-      break;
-    case Picture::FolderOpen:
-      DrawFolder(p, QRectF(0.5, 1.5, 14, 13), true);
-      break;
+    case Picture::GlyphOk: DrawCheck(p, QRectF(2, 2, 12, 12), QColor(20, 150, 40), 2.5); break;
+    case Picture::FolderClosed: DrawFolder(p, QRectF(0.5, 1.5, 15, 13), false); break;
+    case Picture::FolderOpen: DrawFolder(p, QRectF(0.5, 1.5, 14, 13), true); break;
     case Picture::Drive:
       p.setPen(QPen(QColor(70, 70, 70), 1));
       p.setBrush(QColor(190, 190, 190));

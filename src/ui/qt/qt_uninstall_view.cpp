@@ -91,7 +91,7 @@ private:
 
   std::unique_ptr<QApplication> app_;
   std::unique_ptr<QDialog> window_;
-  QLabel* heading_ = nullptr;          // children of window_
+  QLabel* heading_ = nullptr;  // children of window_
   QPlainTextEdit* text_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QDialogButtonBox* buttons_ = nullptr;

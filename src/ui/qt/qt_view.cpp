@@ -1,6 +1,5 @@
 #include "ui/qt/qt_view.h"
 
-
 #include "forms/setup_application.h"
 #include "ui/qt/qt_convert.h"
 #include "ui/qt/qt_front_end.h"

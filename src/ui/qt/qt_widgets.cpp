@@ -12,7 +12,8 @@ GradientPanel::GradientPanel(QWidget* parent, const TFountainFill& model) : QWid
 
 void GradientPanel::paintEvent(QPaintEvent* /*event*/) {
   QPainter p(this);
-  for (const GradientBand& band : GradientBands(ResolveColor(model_.StartColor), ResolveColor(model_.EndColor), height())) {
+  for (const GradientBand& band :
+       GradientBands(ResolveColor(model_.StartColor), ResolveColor(model_.EndColor), height())) {
     if (band.bottom > band.top)
       p.fillRect(0, band.top, width(), band.bottom - band.top, QColor(band.color.r, band.color.g, band.color.b));
   }
@@ -46,8 +47,10 @@ void PictureBox::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (onDoubleClick) onDoubleClick();
-  else QWidget::mouseDoubleClickEvent(event);
+  if (onDoubleClick)
+    onDoubleClick();
+  else
+    QWidget::mouseDoubleClickEvent(event);
 }
 
 BevelPanel::BevelPanel(QWidget* parent, const TPanel& model) : QWidget(parent), model_(model) {}

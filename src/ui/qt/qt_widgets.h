@@ -98,8 +98,10 @@ protected:
     if (onCloseRequest) onCloseRequest();
   }
   void mousePressEvent(QMouseEvent* event) override {
-    if (onMousePress) onMousePress(event);
-    else Base::mousePressEvent(event);
+    if (onMousePress)
+      onMousePress(event);
+    else
+      Base::mousePressEvent(event);
   }
   void resizeEvent(QResizeEvent* event) override {
     Base::resizeEvent(event);

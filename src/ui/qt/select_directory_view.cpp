@@ -61,7 +61,9 @@ QListWidget* FolderList(Binder& b, QWidget* parent, TForm3& form) {
     for (const TDirectoryItem& entry : model.Items()) {
       auto* item = new QListWidgetItem(ToQt(entry.Name), list);
       item->setData(kLevelRole, entry.Level);
-      item->setIcon(BuiltInIcon(entry.Level == 0 ? Picture::Drive : entry.Open ? Picture::FolderOpen : Picture::FolderClosed));
+      item->setIcon(BuiltInIcon(entry.Level == 0 ? Picture::Drive
+                                : entry.Open     ? Picture::FolderOpen
+                                                 : Picture::FolderClosed));
       if (entry.Open) current = list->row(item);
     }
     list->setCurrentRow(current);
@@ -109,8 +111,10 @@ SelectDirectoryView::SelectDirectoryView(QtFrontEnd& front, TForm3& form) : QtFo
   FolderList(b, window, form);
   b.Label(window, form.Label3, "Label3");
   DriveList(b, window, form);
-  b.Button(window, form.BitBtn1, "BitBtn1", [&form] { form.BitBtn1Click(); }, BuiltInIcon(Picture::GlyphOk));
-  b.Button(window, form.BitBtn2, "BitBtn2", [&form] { form.BitBtn2Click(); }, BuiltInIcon(Picture::GlyphCancel));
+  b.Button(
+      window, form.BitBtn1, "BitBtn1", [&form] { form.BitBtn1Click(); }, BuiltInIcon(Picture::GlyphOk));
+  b.Button(
+      window, form.BitBtn2, "BitBtn2", [&form] { form.BitBtn2Click(); }, BuiltInIcon(Picture::GlyphCancel));
 }
 
 void SelectDirectoryView::AfterShow() {

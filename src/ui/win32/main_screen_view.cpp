@@ -7,7 +7,8 @@ MainScreenView::MainScreenView(Win32FrontEnd& front, TMainSetup& form) : Win32Fo
   window_->onCloseRequest = [this] { Dispatch([this] { main_.CloseRequest(); }); };
   window_->onResized = [this] { ReportBounds(); };
 
-  auto* gradient = binder_.Plain(std::make_unique<GradientPanel>(form.MainScreen), Window(), form.MainScreen, "MainScreen");
+  auto* gradient =
+      binder_.Plain(std::make_unique<GradientPanel>(form.MainScreen), Window(), form.MainScreen, "MainScreen");
   auto colours = std::make_shared<std::pair<TColor, TColor>>(form.MainScreen.StartColor, form.MainScreen.EndColor);
   binder_.Add([gradient, &form, colours] {
     const std::pair<TColor, TColor> now{form.MainScreen.StartColor, form.MainScreen.EndColor};

@@ -14,9 +14,10 @@ constexpr int kIndent = 10;  // pixels per folder level
 // level and carry a drive, open-folder or closed-folder icon.
 void FolderList(Binder& b, HWND parent, TForm3& form) {
   TDirectoryListBox& model = form.DirectoryListBox1;
-  const HWND list = b.System(L"LISTBOX", parent, model, "DirectoryListBox1",
-                             WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
-                             WS_EX_CLIENTEDGE);
+  const HWND list =
+      b.System(L"LISTBOX", parent, model, "DirectoryListBox1",
+               WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
+               WS_EX_CLIENTEDGE);
   ::SendMessageW(list, LB_SETITEMHEIGHT, 0, model.ItemHeight);
   ControlHooks& hooks = b.Hooks(list);
   hooks.command = [&b, list, &form](WORD code) {
@@ -38,7 +39,8 @@ void FolderList(Binder& b, HWND parent, TForm3& form) {
     ::SetBkMode(item.hDC, TRANSPARENT);
     ::SetTextColor(item.hDC, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     const std::wstring name = Wide(entry.Name);
-    ::DrawTextW(item.hDC, name.c_str(), static_cast<int>(name.size()), &text, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    ::DrawTextW(item.hDC, name.c_str(), static_cast<int>(name.size()), &text,
+                DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     if (item.itemState & ODS_FOCUS) ::DrawFocusRect(item.hDC, &item.rcItem);
   };
   using Rows = std::vector<std::tuple<std::string, int, bool>>;
@@ -64,7 +66,8 @@ void DriveList(Binder& b, HWND parent, TForm3& form) {
   TDriveComboBox& model = form.DriveComboBox1;
   TControl dropped = model;  // the list drops below the box
   dropped.Height = std::max(model.Height, 160);
-  const HWND combo = b.System(L"COMBOBOX", parent, dropped, "DriveComboBox1", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST);
+  const HWND combo =
+      b.System(L"COMBOBOX", parent, dropped, "DriveComboBox1", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST);
   b.Hooks(combo).command = [&b, combo, &model](WORD code) {
     if (code != CBN_SELCHANGE || b.Syncing()) return;
     const auto index = static_cast<size_t>(::SendMessageW(combo, CB_GETCURSEL, 0, 0));

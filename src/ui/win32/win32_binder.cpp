@@ -36,7 +36,8 @@ void Binder::SyncControl(HWND window, const TControl& control, SIZE size) {
   RECT now{};
   ::GetWindowRect(window, &now);
   ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&now), 2);
-  if (now.left != control.Left || now.top != control.Top || now.right - now.left != size.cx || now.bottom - now.top != size.cy)
+  if (now.left != control.Left || now.top != control.Top || now.right - now.left != size.cx ||
+      now.bottom - now.top != size.cy)
     ::SetWindowPos(window, nullptr, control.Left, control.Top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   const bool visible = (::GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0;
   if (visible != control.Visible) ::ShowWindow(window, control.Visible ? SW_SHOWNA : SW_HIDE);
@@ -70,9 +71,9 @@ ControlHooks& Binder::Hooks(HWND control) {
 HWND Binder::System(const wchar_t* className, HWND parent, const TControl& control, const char* name, DWORD style,
                     DWORD exStyle) {
   const RECT r = BoundsOf(control);
-  const HWND window = ::CreateWindowExW(exStyle, className, L"", WS_CHILD | style, r.left, r.top, r.right - r.left,
-                                        r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)),
-                                        ::GetModuleHandleW(nullptr), nullptr);
+  const HWND window = ::CreateWindowExW(
+      exStyle, className, L"", WS_CHILD | style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)), ::GetModuleHandleW(nullptr), nullptr);
   Name(window, name);
   SetFont(window, kControlFont);
   return window;
@@ -221,8 +222,8 @@ HWND Binder::Radio(HWND parent, TRadioButton& radio, const char* name) {
 }
 
 HWND Binder::ListBox(HWND parent, TListBox& list, const char* name, std::function<void()> onDoubleClick) {
-  const HWND window = System(L"LISTBOX", parent, list, name, WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-                             WS_EX_CLIENTEDGE);
+  const HWND window = System(L"LISTBOX", parent, list, name,
+                             WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE);
   Hooks(window).command = [this, window, &list, onDoubleClick](WORD code) {
     if (syncing_) return;
     if (code == LBN_SELCHANGE) list.ItemIndex = static_cast<int>(::SendMessageW(window, LB_GETCURSEL, 0, 0));
@@ -240,7 +241,8 @@ HWND Binder::ListBox(HWND parent, TListBox& list, const char* name, std::functio
       for (const std::string& item : list.Items)
         ::SendMessageW(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
     }
-    if (::SendMessageW(window, LB_GETCURSEL, 0, 0) != list.ItemIndex) ::SendMessageW(window, LB_SETCURSEL, list.ItemIndex, 0);
+    if (::SendMessageW(window, LB_GETCURSEL, 0, 0) != list.ItemIndex)
+      ::SendMessageW(window, LB_SETCURSEL, list.ItemIndex, 0);
   });
   return window;
 }

@@ -110,7 +110,9 @@ int Win32FrontEnd::Box(const std::string& caption, const std::string& text, UINT
 
 void Win32FrontEnd::ShowMessage(const std::string& text) { Box(Title(), text, MB_OK); }
 
-bool Win32FrontEnd::Confirm(const std::string& text) { return Box("Confirm", text, MB_YESNO | MB_ICONQUESTION) == IDYES; }
+bool Win32FrontEnd::Confirm(const std::string& text) {
+  return Box("Confirm", text, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
 
 bool Win32FrontEnd::ErrorOkCancel(const std::string& text) {
   return Box("Error", text, MB_OKCANCEL | MB_ICONERROR) == IDOK;
@@ -131,8 +133,8 @@ void Win32FrontEnd::ShowException(const std::string& message) { Box(Title(), mes
 bool Win32FrontEnd::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
   const InputTemplate dialog(Wide(caption), Wide(prompt));
   std::wstring text = Wide(value);
-  const INT_PTR pressed = ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), dialog.Get(), DialogParent(), InputProc,
-                                                    reinterpret_cast<LPARAM>(&text));
+  const INT_PTR pressed = ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), dialog.Get(), DialogParent(),
+                                                    InputProc, reinterpret_cast<LPARAM>(&text));
   if (pressed != IDOK) return false;
   value = Ansi(text);
   return true;

@@ -138,7 +138,8 @@ public:
     // A memory DC has the screen's resolution (and, unlike the screen's own
     // DC, needs no desktop window).
     const HDC screen = ::CreateCompatibleDC(nullptr);
-    pixels_ = {::MulDiv(w, ::GetDeviceCaps(screen, LOGPIXELSX), 2540), ::MulDiv(h, ::GetDeviceCaps(screen, LOGPIXELSY), 2540)};
+    pixels_ = {::MulDiv(w, ::GetDeviceCaps(screen, LOGPIXELSX), 2540),
+               ::MulDiv(h, ::GetDeviceCaps(screen, LOGPIXELSY), 2540)};
     ::DeleteDC(screen);
   }
   SIZE Size() const override { return pixels_; }

@@ -90,7 +90,8 @@ void Win32FormView::RefreshBounds() {
   RECT r{0, 0, form_.ClientWidth, form_.ClientHeight};
   ::AdjustWindowRectEx(&r, static_cast<DWORD>(::GetWindowLongPtrW(Window(), GWL_STYLE)), FALSE,
                        static_cast<DWORD>(::GetWindowLongPtrW(Window(), GWL_EXSTYLE)));
-  ::SetWindowPos(Window(), nullptr, form_.Left, form_.Top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SetWindowPos(Window(), nullptr, form_.Left, form_.Top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32FormView::Refresh() {

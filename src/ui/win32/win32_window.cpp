@@ -181,9 +181,7 @@ void Panel::PaintContents(HDC dc, const RECT& client) {
   RECT r = client;
   switch (look_) {
     case Look::Plain: break;
-    case Look::Raised:
-      ::DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
-      break;
+    case Look::Raised: ::DrawEdge(dc, &r, EDGE_RAISED, BF_RECT); break;
     case Look::Bar:
       r.bottom = r.top + 2;
       ::DrawEdge(dc, &r, EDGE_ETCHED, BF_TOP);
@@ -200,7 +198,8 @@ void Panel::PaintContents(HDC dc, const RECT& client) {
         ::SetBkMode(dc, OPAQUE);
         ::SetBkColor(dc, background());
         ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
-        ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_NOPREFIX | DT_SINGLELINE | DT_LEFT);
+        ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
+                    DT_NOPREFIX | DT_SINGLELINE | DT_LEFT);
       }
       if (oldFont) ::SelectObject(dc, oldFont);
       break;
@@ -270,7 +269,8 @@ void GradientPanel::PaintBackground(HDC dc, const RECT& area) {
   const auto plain = [](TColor color) { return static_cast<TColor>(ToColorRef(color)); };
   std::vector<TRIVERTEX> corners;
   std::vector<GRADIENT_RECT> rects;
-  for (const GradientBand& band : GradientBands(plain(model_.StartColor), plain(model_.EndColor), area.bottom - area.top)) {
+  for (const GradientBand& band :
+       GradientBands(plain(model_.StartColor), plain(model_.EndColor), area.bottom - area.top)) {
     if (band.bottom <= band.top) continue;
     const auto channel = [](uint8_t value) { return static_cast<COLOR16>(value << 8); };
     const COLOR16 r = channel(band.color.r), g = channel(band.color.g), b = channel(band.color.b);
@@ -280,8 +280,8 @@ void GradientPanel::PaintBackground(HDC dc, const RECT& area) {
     rects.push_back({first, first + 1});
   }
   if (!rects.empty())
-    ::GradientFill(dc, corners.data(), static_cast<ULONG>(corners.size()), rects.data(), static_cast<ULONG>(rects.size()),
-                   GRADIENT_FILL_RECT_V);
+    ::GradientFill(dc, corners.data(), static_cast<ULONG>(corners.size()), rects.data(),
+                   static_cast<ULONG>(rects.size()), GRADIENT_FILL_RECT_V);
 }
 
 }  // namespace wux::win32

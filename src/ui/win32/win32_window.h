@@ -25,8 +25,8 @@ namespace wux::win32 {
 // What a system control (button, edit, list...) tells its parent, handled
 // for it: attach with AttachHooks, find with HooksOf.
 struct ControlHooks {
-  std::function<void(WORD code)> command;        // WM_COMMAND notification code
-  std::function<HBRUSH(HDC dc)> color;           // WM_CTLCOLOR...: the brush, with the DC's colours set
+  std::function<void(WORD code)> command;           // WM_COMMAND notification code
+  std::function<HBRUSH(HDC dc)> color;              // WM_CTLCOLOR...: the brush, with the DC's colours set
   std::function<void(const DRAWITEMSTRUCT&)> draw;  // owner-drawn items
 };
 void AttachHooks(HWND control, ControlHooks* hooks);
@@ -105,7 +105,8 @@ private:
 // ShadowSize pixels to the right and below in ShadowColor first.
 class Label : public Window {
 public:
-  Label(const TLabel& model, const TRxLabel* shadow, FontCache& fonts) : model_(model), shadow_(shadow), fonts_(fonts) {}
+  Label(const TLabel& model, const TRxLabel* shadow, FontCache& fonts)
+      : model_(model), shadow_(shadow), fonts_(fonts) {}
 
 protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -22,7 +22,8 @@ WizardView::WizardView(Win32FrontEnd& front, TWUX& form) : Win32FormView(front, 
       RECT now{};
       ::GetClientRect(pages[i], &now);
       if (now.right != form.Notebook1.Width || now.bottom != form.Notebook1.Height)
-        ::SetWindowPos(pages[i], nullptr, 0, 0, form.Notebook1.Width, form.Notebook1.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(pages[i], nullptr, 0, 0, form.Notebook1.Width, form.Notebook1.Height,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
       const bool shown = static_cast<int>(i) == form.Notebook1.PageIndex;
       if ((::IsWindowVisible(pages[i]) != FALSE) != shown) ::ShowWindow(pages[i], shown ? SW_SHOWNA : SW_HIDE);
     }
@@ -45,7 +46,8 @@ WizardView::WizardView(Win32FrontEnd& front, TWUX& form) : Win32FormView(front, 
   b.Button(pages.at(1), form.accept, "accept", handler(&TWUX::acceptClick));
   b.Text(pages.at(1), form.Label4, "Label4");
   // Destination.
-  b.Image(pages.at(2), form.Image3, "Image3", BuiltInPicture(BuiltIn::DestinationStrip, {form.Image3.Width, form.Image3.Height}));
+  b.Image(pages.at(2), form.Image3, "Image3",
+          BuiltInPicture(BuiltIn::DestinationStrip, {form.Image3.Width, form.Image3.Height}));
   b.Memo(pages.at(2), form.Memo2, "Memo2");
   b.Button(pages.at(2), form.browse, "browse", handler(&TWUX::browseClick));
   Panel* group = b.Group(pages.at(2), form.GroupBox1, "GroupBox1");

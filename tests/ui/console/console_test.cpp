@@ -38,31 +38,32 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 TEST_F(ConsoleTest, WholeRunFromTheFirstScreenToTheEnd) {
   StandardSet(kLicence);
   const std::string out = RunConsole(
-      "n\n"                  // warning page
-      "a\n"                  // licence: accept
-      "r\n"                  // destination: browse
-      "t C:\\Apps\\Demo\n"   //   type a path
-      "o\n"                  //   OK
-      "y\n"                  //   Create New Directory ...? Yes
-      "n\n"                  // destination: next
-      "f My Demo\n"          // folders: name
-      "s\n"                  //   Add Folder to Start Menu
-      "n\n"                  //   next
-      "2\n"                  // ready: return to Windows
-      "i\n");                //   install
+      "n\n"                 // warning page
+      "a\n"                 // licence: accept
+      "r\n"                 // destination: browse
+      "t C:\\Apps\\Demo\n"  //   type a path
+      "o\n"                 //   OK
+      "y\n"                 //   Create New Directory ...? Yes
+      "n\n"                 // destination: next
+      "f My Demo\n"         // folders: name
+      "s\n"                 //   Add Folder to Start Menu
+      "n\n"                 //   next
+      "2\n"                 // ready: return to Windows
+      "i\n");               //   install
   EXPECT_TRUE(app->WUX().InstallFinished) << out;
   if (std::getenv("SHOW_CONSOLE")) std::cout << out;
   EXPECT_EQ(host.ReadFile("C:\\Apps\\Demo\\README.TXT"), "Read me first.\r\n");
   EXPECT_EQ(app->WUX().CreateFolder.Text, "My Demo");
   EXPECT_TRUE(app->WUX().CheckBox1.Checked);
   EXPECT_TRUE(restarts->empty());
-  for (const char* part : {"WUX 32Bit Installer", "WUX - Tidal Setup Forge 32Bit", "Preparing WUX Setup", "README.TXT",
-                           "It is strongly recommended that you exit all windows programs", "Demo licence",
-                           "You must select Accept or Decline to Continue with installation.",
-                           "Setup will now install Software into the following directory", "Select Directory",
-                           "Confirm: Create New Directory for Installation [C:\\Apps\\Demo] ?", "Create Folder's and Shortcuts.",
-                           "[x] Add Folder to Start Menu", "Ready to Start Installing Software", "Install to:",
-                           "Folders:My Demo", "(*) Return to Windows after installed", "README.TXT -> C:\\Apps\\Demo"})
+  for (const char* part :
+       {"WUX 32Bit Installer", "WUX - Tidal Setup Forge 32Bit", "Preparing WUX Setup", "README.TXT",
+        "It is strongly recommended that you exit all windows programs", "Demo licence",
+        "You must select Accept or Decline to Continue with installation.",
+        "Setup will now install Software into the following directory", "Select Directory",
+        "Confirm: Create New Directory for Installation [C:\\Apps\\Demo] ?", "Create Folder's and Shortcuts.",
+        "[x] Add Folder to Start Menu", "Ready to Start Installing Software", "Install to:", "Folders:My Demo",
+        "(*) Return to Windows after installed", "README.TXT -> C:\\Apps\\Demo"})
     EXPECT_TRUE(Has(out, part)) << part << "\n" << out;
 }
 
@@ -81,7 +82,9 @@ TEST_F(ConsoleTest, ReadyPageHintListsTheOfferedChoices) {
   const struct {
     const char* main;
     const char* hint;
-  } cases[] = {{"", "2 / 3"}, {"Launch=demo.exe\r\n", "1 / 2 / 3"}, {"Show Re-Boot=0\r\n", "2"},
+  } cases[] = {{"", "2 / 3"},
+               {"Launch=demo.exe\r\n", "1 / 2 / 3"},
+               {"Show Re-Boot=0\r\n", "2"},
                {"Launch=demo.exe\r\nShow Re-Boot=0\r\n", "1 / 2"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.main);
@@ -118,7 +121,8 @@ TEST_F(ConsoleTest, QuestionsTakeTheirAnswersAndTheirDefaults) {
 }
 
 TEST_F(ConsoleTest, MissingDiskIsAskedForOnTheConsole) {
-  const auto segments = BuildSet({{"README.TXT", "r"}, {"DATA.BIN", std::string(40000, 'x') + "0123456789abcdef"}}, 16384);
+  const auto segments =
+      BuildSet({{"README.TXT", "r"}, {"DATA.BIN", std::string(40000, 'x') + "0123456789abcdef"}}, 16384);
   WriteConfig("");
   ASSERT_GE(segments.size(), 1u);
   fs::RenameFile(segments[0], "C:\\SETUP\\away.001");
@@ -132,8 +136,8 @@ TEST_F(ConsoleTest, MissingDiskIsAskedForOnTheConsole) {
 #ifndef _WIN32  // runs the Linux program
 TEST_F(ConsoleTest, WuxSetupDrivenThroughAPipe) {
   StandardSet(kLicence, "Show Re-Boot=0\r\n");
-  const ProgramResult r = RunWuxSetup({"--ui", "console", "--prefix", host.Prefix(), "--set", host.Host(kSetDir)},
-                                      "n\na\nn\nn\ni\n");
+  const ProgramResult r =
+      RunWuxSetup({"--ui", "console", "--prefix", host.Prefix(), "--set", host.Host(kSetDir)}, "n\na\nn\nn\ni\n");
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(host.ReadFile("C:\\Program Files\\Demo\\README.TXT"), "Read me first.\r\n");
   EXPECT_TRUE(Has(r.output, "(*) Return to Windows after installed")) << r.output;
@@ -143,13 +147,13 @@ TEST_F(ConsoleTest, WuxSetupDrivenThroughAPipe) {
 
 #ifndef _WIN32
 TEST_F(ConsoleTest, WithoutDisplayOrTerminalWuxSetupNamesTheOptions) {
-  const ProgramResult r = RunWuxSetup({"--prefix", host.Prefix(), "--set", host.Host(kSetDir)}, "", {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+  const ProgramResult r = RunWuxSetup({"--prefix", host.Prefix(), "--set", host.Host(kSetDir)}, "",
+                                      {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(Has(r.output, "--ui console")) << r.output;
   EXPECT_TRUE(Has(r.output, "--unattended"));
 }
 #endif
-
 
 #ifndef _WIN32  // SIGINT; a Windows console sends Ctrl-C to a handler thread
 // Presses Ctrl-C while the preparation window waits for its timer.

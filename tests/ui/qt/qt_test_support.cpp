@@ -88,7 +88,8 @@ bool BoxAnswerer::eventFilter(QObject* watched, QEvent* event) {
 
 void BoxAnswerer::Answer(QWidget* dialog) {
   std::string answer = "<Esc>";
-  if (answers.empty()) ++unexpected;
+  if (answers.empty())
+    ++unexpected;
   else {
     answer = answers.front();
     answers.pop_front();
@@ -127,9 +128,9 @@ std::string MakeBitmap(int width, int height) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const size_t at = 54 + static_cast<size_t>(y * row + x * 3);
-      bmp[at] = static_cast<char>(200);                      // blue
-      bmp[at + 1] = static_cast<char>(x * 255 / width);      // green
-      bmp[at + 2] = static_cast<char>(y * 255 / height);     // red
+      bmp[at] = static_cast<char>(200);                   // blue
+      bmp[at + 1] = static_cast<char>(x * 255 / width);   // green
+      bmp[at + 2] = static_cast<char>(y * 255 / height);  // red
     }
   return bmp;
 }
@@ -139,7 +140,8 @@ void MakeInstallSet(const TempHost& host, const std::string& installCfg, size_t 
   host.WriteFile("C:\\SETUP\\install.cfg", installCfg);
   host.WriteFile("C:\\SETUP\\install.exe", "MZ install.exe stand-in");
   std::string readme;
-  for (size_t i = 0; readme.size() < readmeSize; ++i) readme += "Line " + std::to_string(i * 7919 % 10007) + " of the demo package.\r\n";
+  for (size_t i = 0; readme.size() < readmeSize; ++i)
+    readme += "Line " + std::to_string(i * 7919 % 10007) + " of the demo package.\r\n";
   readme.resize(readmeSize);
   const int32_t date = fs::DosDateTimeFromUnix(1000000000);
   SetArchiveSource archive;

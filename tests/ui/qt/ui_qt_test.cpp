@@ -98,11 +98,13 @@ void CheckWizardPage(const TWUX& wizard, std::set<int>& shotPages) {
   }
   EXPECT_EQ(install->isVisibleTo(install->parentWidget()), wizard.install.Visible) << "page " << page;
   EXPECT_EQ(Widget<QWidget>(wizard, "Panel1")->isVisible(), wizard.Panel1.Visible) << "page " << page;
-  const std::pair<const char*, const TButton*> bar[] = {{"cancel", &wizard.cancel}, {"back", &wizard.back}, {"next", &wizard.next}};
+  const std::pair<const char*, const TButton*> bar[] = {
+      {"cancel", &wizard.cancel}, {"back", &wizard.back}, {"next", &wizard.next}};
   for (const auto& [name, button] : bar)
     EXPECT_EQ(Widget<QPushButton>(wizard, name)->isEnabled(), button->Enabled) << name << " on page " << page;
   if (shotPages.insert(page).second)
-    Screenshot(qt::QtFrontEnd::WindowOf(wizard), "wizard_" + std::to_string(page) + "_" + wizard.Notebook1.Pages.at(static_cast<size_t>(page)));
+    Screenshot(qt::QtFrontEnd::WindowOf(wizard),
+               "wizard_" + std::to_string(page) + "_" + wizard.Notebook1.Pages.at(static_cast<size_t>(page)));
 }
 
 QColor PixelColor(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
@@ -157,37 +159,45 @@ TEST_F(QtFrontEndTest, WholeRunFromWarningPageToInstall) {
   DrivenFrontEnd& f = *front_;
 
   // Warning page: the main screen behind with its picture; Alt+N is Next.
-  f.Then("WUX", [](TForm& w) { return OnPage(w, 0); }, [&](TForm& w) {
-    auto& wizard = static_cast<TWUX&>(w);
-    CheckMainScreen(app.MainSetup());
-    CheckWizardPage(wizard, shot);
-    QWidget* window = qt::QtFrontEnd::WindowOf(wizard);
-    EXPECT_EQ(window->windowTitle(), Q("WUX32 - Setup"));
-    EXPECT_EQ(window->size(), QSize(433, 263));
-    const std::pair<const char*, QKeySequence> accelerators[] = {{"cancel", QKeySequence(Qt::ALT | Qt::Key_C)},
-                                                                 {"back", QKeySequence(Qt::ALT | Qt::Key_B)},
-                                                                 {"next", QKeySequence(Qt::ALT | Qt::Key_N)},
-                                                                 {"install", QKeySequence(Qt::ALT | Qt::Key_I)}};
-    for (const auto& [name, keys] : accelerators) EXPECT_EQ(Widget<QPushButton>(wizard, name)->shortcut(), keys) << name;
-    EXPECT_EQ(Widget<QPlainTextEdit>(wizard, "Memo1")->toPlainText().split('\n').first(),
-              Q("It is strongly recommended that you exit all windows programs"));
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    QTest::keyClick(window, Qt::Key_N, Qt::AltModifier);
-  });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 0); },
+      [&](TForm& w) {
+        auto& wizard = static_cast<TWUX&>(w);
+        CheckMainScreen(app.MainSetup());
+        CheckWizardPage(wizard, shot);
+        QWidget* window = qt::QtFrontEnd::WindowOf(wizard);
+        EXPECT_EQ(window->windowTitle(), Q("WUX32 - Setup"));
+        EXPECT_EQ(window->size(), QSize(433, 263));
+        const std::pair<const char*, QKeySequence> accelerators[] = {{"cancel", QKeySequence(Qt::ALT | Qt::Key_C)},
+                                                                     {"back", QKeySequence(Qt::ALT | Qt::Key_B)},
+                                                                     {"next", QKeySequence(Qt::ALT | Qt::Key_N)},
+                                                                     {"install", QKeySequence(Qt::ALT | Qt::Key_I)}};
+        for (const auto& [name, keys] : accelerators)
+          EXPECT_EQ(Widget<QPushButton>(wizard, name)->shortcut(), keys) << name;
+        EXPECT_EQ(Widget<QPlainTextEdit>(wizard, "Memo1")->toPlainText().split('\n').first(),
+                  Q("It is strongly recommended that you exit all windows programs"));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_N, Qt::AltModifier);
+      });
   // Licence: the text of license.txt, Next disabled until Accept.
-  f.Then("WUX", [](TForm& w) { return OnPage(w, 1); }, [&](TForm& w) {
-    CheckWizardPage(static_cast<TWUX&>(w), shot);
-    EXPECT_FALSE(Widget<QPushButton>(w, "next")->isEnabled());
-    EXPECT_EQ(Widget<QPlainTextEdit>(w, "Memo3")->toPlainText(), Q("Demo licence.\nUse at your own risk.\nNo warranty."));
-    Click(w, "accept");
-  });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 1); },
+      [&](TForm& w) {
+        CheckWizardPage(static_cast<TWUX&>(w), shot);
+        EXPECT_FALSE(Widget<QPushButton>(w, "next")->isEnabled());
+        EXPECT_EQ(Widget<QPlainTextEdit>(w, "Memo3")->toPlainText(),
+                  Q("Demo licence.\nUse at your own risk.\nNo warranty."));
+        Click(w, "accept");
+      });
   // Destination: Browse opens Select Directory.
-  f.Then("WUX", [](TForm& w) { return OnPage(w, 2); }, [&](TForm& w) {
-    CheckWizardPage(static_cast<TWUX&>(w), shot);
-    EXPECT_EQ(Widget<QLabel>(w, "Label1")->text(), Q("C:\\Program Files\\Demo"));
-    Click(w, "browse");
-  });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 2); },
+      [&](TForm& w) {
+        CheckWizardPage(static_cast<TWUX&>(w), shot);
+        EXPECT_EQ(Widget<QLabel>(w, "Label1")->text(), Q("C:\\Program Files\\Demo"));
+        Click(w, "browse");
+      });
   // Select Directory: the destination does not exist yet, so the list stays
   // in the start folder and the path box keeps the text.
   f.Then("Form3", [&](TForm& d) {
@@ -218,48 +228,59 @@ TEST_F(QtFrontEndTest, WholeRunFromWarningPageToInstall) {
     QTest::keyClick(edit, Qt::Key_Return);  // OK is the default button
   });
   // Back on the destination page with the new folder.
-  f.Then("WUX", [](TForm& w) { return OnPage(w, 2) && static_cast<TWUX&>(w).Label1.Caption == "C:\\Apps\\Demo"; },
-         [&](TForm& w) {
-           EXPECT_EQ(Widget<QLabel>(w, "Label1")->text(), Q("C:\\Apps\\Demo"));
-           Click(w, "next");
-         });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 2) && static_cast<TWUX&>(w).Label1.Caption == "C:\\Apps\\Demo"; },
+      [&](TForm& w) {
+        EXPECT_EQ(Widget<QLabel>(w, "Label1")->text(), Q("C:\\Apps\\Demo"));
+        Click(w, "next");
+      });
   // Folders: a new folder name, the Start Menu box ticked.
-  f.Then("WUX", [](TForm& w) { return OnPage(w, 3); }, [&](TForm& w) {
-    EXPECT_EQ(Widget<QLineEdit>(w, "CreateFolder")->text(), Q("Demo Apps"));
-    auto* edit = Widget<QLineEdit>(w, "CreateFolder");
-    edit->selectAll();
-    QTest::keyClicks(edit, Q("Demo Tools"));
-    QTest::mouseClick(Widget<QCheckBox>(w, "CheckBox1"), Qt::LeftButton, {}, QPoint(6, 8));
-    CheckWizardPage(static_cast<TWUX&>(w), shot);
-    Click(w, "next");
-  });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 3); },
+      [&](TForm& w) {
+        EXPECT_EQ(Widget<QLineEdit>(w, "CreateFolder")->text(), Q("Demo Apps"));
+        auto* edit = Widget<QLineEdit>(w, "CreateFolder");
+        edit->selectAll();
+        QTest::keyClicks(edit, Q("Demo Tools"));
+        QTest::mouseClick(Widget<QCheckBox>(w, "CheckBox1"), Qt::LeftButton, {}, QPoint(6, 8));
+        CheckWizardPage(static_cast<TWUX&>(w), shot);
+        Click(w, "next");
+      });
   // Install type: the network install preset; pick the full one.
-  f.Then("WUX", [](TForm& w) { return OnPage(w, 4); }, [&](TForm& w) {
-    CheckWizardPage(static_cast<TWUX&>(w), shot);
-    EXPECT_TRUE(Widget<QRadioButton>(w, "min")->isChecked());
-    QTest::mouseClick(Widget<QRadioButton>(w, "full"), Qt::LeftButton, {}, QPoint(6, 8));
-    EXPECT_FALSE(Widget<QRadioButton>(w, "min")->isChecked());
-    Click(w, "next");
-  });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 4); },
+      [&](TForm& w) {
+        CheckWizardPage(static_cast<TWUX&>(w), shot);
+        EXPECT_TRUE(Widget<QRadioButton>(w, "min")->isChecked());
+        QTest::mouseClick(Widget<QRadioButton>(w, "full"), Qt::LeftButton, {}, QPoint(6, 8));
+        EXPECT_FALSE(Widget<QRadioButton>(w, "min")->isChecked());
+        Click(w, "next");
+      });
   // Ready: the summary, Install shown; Back hides it again.
-  f.Then("WUX", [](TForm& w) { return OnPage(w, 5); }, [&](TForm& w) {
-    CheckWizardPage(static_cast<TWUX&>(w), shot);
-    EXPECT_FALSE(Widget<QPushButton>(w, "next")->isEnabled());
-    EXPECT_EQ(Widget<QPlainTextEdit>(w, "Memo4")->toPlainText(),
-              Q("Install to:\n  C:\\Apps\\Demo\n\nFolders:Demo Tools\n  "));
-    EXPECT_TRUE(Widget<QRadioButton>(w, "reboot")->isChecked());
-    EXPECT_FALSE(Widget<QRadioButton>(w, "RadioButton1")->isEnabled());
-    Click(w, "back");
-  });
-  f.Then("WUX", [](TForm& w) { return OnPage(w, 4); }, [&](TForm& w) {
-    CheckWizardPage(static_cast<TWUX&>(w), shot);
-    Click(w, "next");
-  });
-  f.Then("WUX", [](TForm& w) { return OnPage(w, 5); }, [&](TForm& w) {
-    QTest::mouseClick(Widget<QRadioButton>(w, "RadioButton2"), Qt::LeftButton, {}, QPoint(6, 8));
-    EXPECT_FALSE(Widget<QRadioButton>(w, "reboot")->isChecked());
-    Click(w, "install");
-  });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 5); },
+      [&](TForm& w) {
+        CheckWizardPage(static_cast<TWUX&>(w), shot);
+        EXPECT_FALSE(Widget<QPushButton>(w, "next")->isEnabled());
+        EXPECT_EQ(Widget<QPlainTextEdit>(w, "Memo4")->toPlainText(),
+                  Q("Install to:\n  C:\\Apps\\Demo\n\nFolders:Demo Tools\n  "));
+        EXPECT_TRUE(Widget<QRadioButton>(w, "reboot")->isChecked());
+        EXPECT_FALSE(Widget<QRadioButton>(w, "RadioButton1")->isEnabled());
+        Click(w, "back");
+      });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 4); },
+      [&](TForm& w) {
+        CheckWizardPage(static_cast<TWUX&>(w), shot);
+        Click(w, "next");
+      });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 5); },
+      [&](TForm& w) {
+        QTest::mouseClick(Widget<QRadioButton>(w, "RadioButton2"), Qt::LeftButton, {}, QPoint(6, 8));
+        EXPECT_FALSE(Widget<QRadioButton>(w, "reboot")->isChecked());
+        Click(w, "install");
+      });
   // The install page, while the install run lets messages through; the
   // last picture shows where the run ended.
   f.onProcessMessages = [&] {
@@ -363,7 +384,8 @@ TEST_F(QtFrontEndTest, DoubleClickOnTheIconEndsTheRunBeforeThePreparation) {
 // Qt draws bitmaps but no metafiles: the preparation leaves those out.
 TEST_F(QtFrontEndTest, PicturesItCanDraw) {
   std::string bitmap(58, '\0');  // 1 x 1, 24 bits per pixel
-  const unsigned char header[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24};
+  const unsigned char header[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40,
+                                  0,   0,   0,  1, 0, 0, 0, 1, 0, 0, 0,  1, 0, 24};
   std::copy(std::begin(header), std::end(header), bitmap.begin());
   const std::string metafile("\xD7\xCD\xC6\x9A\0\0\0\0\0\0\xA0\x05\xD0\x02\xA0\x05\0\0\0\0\0\0", 22);
   const struct {
@@ -392,16 +414,82 @@ TEST_F(QtFrontEndTest, MessageBoxes) {
   };
   qt::QtFrontEnd& ui = *front_;
   const std::vector<Case> cases = {
-      {"message", [&] { ui.ShowMessage("Done."); return true; }, "<Enter>", "WUX - Setup", {"OK"}, QMessageBox::NoIcon, true},
-      {"confirm enter", [&] { return ui.Confirm("Go on?"); }, "<Enter>", "Confirm", {"&Yes", "&No"}, QMessageBox::Question, true},
-      {"confirm esc", [&] { return ui.Confirm("Go on?"); }, "<Esc>", "Confirm", {"&Yes", "&No"}, QMessageBox::Question, false},
-      {"confirm no", [&] { return ui.Confirm("Go on?"); }, "&No", "Confirm", {"&Yes", "&No"}, QMessageBox::Question, false},
-      {"error ok", [&] { return ui.ErrorOkCancel("Retry?"); }, "OK", "Error", {"OK", "Cancel"}, QMessageBox::Critical, true},
-      {"error esc", [&] { return ui.ErrorOkCancel("Retry?"); }, "<Esc>", "Error", {"OK", "Cancel"}, QMessageBox::Critical, false},
-      {"warning enter", [&] { return ui.WarningNoAbort("Abort?"); }, "<Enter>", "Warning", {"&No", "&Abort"}, QMessageBox::Warning, false},
-      {"warning esc", [&] { return ui.WarningNoAbort("Abort?"); }, "<Esc>", "Warning", {"&No", "&Abort"}, QMessageBox::Warning, false},
-      {"warning abort", [&] { return ui.WarningNoAbort("Abort?"); }, "&Abort", "Warning", {"&No", "&Abort"}, QMessageBox::Warning, true},
-      {"exception", [&] { ui.ShowException("Cannot open file X"); return true; }, "<Esc>", "WUX - Setup", {"OK"}, QMessageBox::Critical, true},
+      {"message",
+       [&] {
+         ui.ShowMessage("Done.");
+         return true;
+       },
+       "<Enter>",
+       "WUX - Setup",
+       {"OK"},
+       QMessageBox::NoIcon,
+       true},
+      {"confirm enter",
+       [&] { return ui.Confirm("Go on?"); },
+       "<Enter>",
+       "Confirm",
+       {"&Yes", "&No"},
+       QMessageBox::Question,
+       true},
+      {"confirm esc",
+       [&] { return ui.Confirm("Go on?"); },
+       "<Esc>",
+       "Confirm",
+       {"&Yes", "&No"},
+       QMessageBox::Question,
+       false},
+      {"confirm no",
+       [&] { return ui.Confirm("Go on?"); },
+       "&No",
+       "Confirm",
+       {"&Yes", "&No"},
+       QMessageBox::Question,
+       false},
+      {"error ok",
+       [&] { return ui.ErrorOkCancel("Retry?"); },
+       "OK",
+       "Error",
+       {"OK", "Cancel"},
+       QMessageBox::Critical,
+       true},
+      {"error esc",
+       [&] { return ui.ErrorOkCancel("Retry?"); },
+       "<Esc>",
+       "Error",
+       {"OK", "Cancel"},
+       QMessageBox::Critical,
+       false},
+      {"warning enter",
+       [&] { return ui.WarningNoAbort("Abort?"); },
+       "<Enter>",
+       "Warning",
+       {"&No", "&Abort"},
+       QMessageBox::Warning,
+       false},
+      {"warning esc",
+       [&] { return ui.WarningNoAbort("Abort?"); },
+       "<Esc>",
+       "Warning",
+       {"&No", "&Abort"},
+       QMessageBox::Warning,
+       false},
+      {"warning abort",
+       [&] { return ui.WarningNoAbort("Abort?"); },
+       "&Abort",
+       "Warning",
+       {"&No", "&Abort"},
+       QMessageBox::Warning,
+       true},
+      {"exception",
+       [&] {
+         ui.ShowException("Cannot open file X");
+         return true;
+       },
+       "<Esc>",
+       "WUX - Setup",
+       {"OK"},
+       QMessageBox::Critical,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
