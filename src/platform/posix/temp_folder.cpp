@@ -3,12 +3,9 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/exceptions.h"
-#include "platform/file_system.h"
 
 namespace wux {
 
@@ -30,26 +27,6 @@ TempFolder::~TempFolder() {
                                  std::filesystem::perm_options::add | std::filesystem::perm_options::nofollow, ec);
   }
   std::filesystem::remove_all(path_, ec);
-}
-
-TempHost::TempHost() : folder_("wux-host") {
-  scope_ = std::make_unique<ScopedHost>(MakeHostEnvironment(folder_.HostPath()));
-}
-
-std::string TempHost::Host(const std::string& windowsPath) const { return fs::HostPath(windowsPath); }
-
-void TempHost::WriteFile(const std::string& windowsPath, const std::string& bytes) const {
-  const std::string folder = windowsPath.substr(0, windowsPath.rfind('\\') + 1);
-  if (!folder.empty()) fs::ForceDirectories(folder);
-  std::ofstream out(fs::HostPath(windowsPath), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw EFCreateError("Cannot create file " + windowsPath);
-}
-
-std::string TempHost::ReadFile(const std::string& windowsPath) const {
-  std::ifstream in(fs::HostPath(windowsPath), std::ios::binary);
-  if (!in) throw EFOpenError("Cannot open file " + windowsPath);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace wux

@@ -5,8 +5,6 @@
 #include <system_error>
 
 #include "platform/exceptions.h"
-#include "platform/file_stream.h"
-#include "platform/file_system.h"
 #include "platform/win32/wide.h"
 
 namespace wux {
@@ -37,26 +35,6 @@ TempFolder::~TempFolder() {
        it.increment(ec))
     ::SetFileAttributesW(it->path().c_str(), FILE_ATTRIBUTE_NORMAL);
   sfs::remove_all(root, ec);
-}
-
-TempHost::TempHost() : folder_("wux-host") {
-  scope_ = std::make_unique<ScopedHost>(MakeHostEnvironment(folder_.HostPath()));
-}
-
-std::string TempHost::Host(const std::string& windowsPath) const { return fs::HostPath(windowsPath); }
-
-void TempHost::WriteFile(const std::string& windowsPath, const std::string& bytes) const {
-  const std::string folder = windowsPath.substr(0, windowsPath.rfind('\\') + 1);
-  if (!folder.empty()) fs::ForceDirectories(folder);
-  FileStream out(windowsPath, fmCreate);
-  out.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-}
-
-std::string TempHost::ReadFile(const std::string& windowsPath) const {
-  FileStream in(windowsPath, fmOpenRead | fmShareDenyNone);
-  std::string bytes(static_cast<size_t>(in.Size()), '\0');
-  in.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-  return bytes;
 }
 
 }  // namespace wux
