@@ -14,6 +14,7 @@
 #include "platform/file_utils.h"
 #include "platform/ini_file.h"
 #include "platform/shell_folders.h"
+#include "platform/windows_names.h"
 
 namespace wux {
 namespace {
@@ -27,15 +28,6 @@ constexpr const char* kInstallerFiles[] = {"install.exe", "install.cfg", kUninst
 using NameSet = std::set<std::string>;  // upper-cased
 
 std::string Upper(const std::string& s) { return AnsiUpperCase(s); }
-
-bool IsDeviceName(const std::string& component) {
-  std::string stem = Upper(component.substr(0, component.find('.')));
-  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
-  static const std::set<std::string> devices = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"};
-  if (devices.count(stem)) return true;
-  return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) && stem[3] >= '1' &&
-         stem[3] <= '9';
-}
 
 std::vector<std::string> Components(const std::string& path) {
   std::vector<std::string> parts;

@@ -20,6 +20,10 @@ const std::string& CodePageName();  // iconv name, e.g. "CP1252"
 std::string AnsiToUtf8(std::string_view ansi);
 std::string Utf8ToAnsi(std::string_view utf8);
 
+// Whether `byte` is the first of a character of two bytes (in double-byte
+// code pages such as 932; never in single-byte ones).
+bool IsLeadByte(char byte);
+
 // Upper-casing of the whole code page (accented letters included).
 std::string AnsiUpperCase(std::string_view s);
 // Upper-casing of the ASCII letters only.

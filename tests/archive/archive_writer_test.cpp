@@ -238,6 +238,8 @@ TEST(SafeNames, RefusesNamesThatLeaveTheirFolder) {
       {"SUB\\NUL.TXT", "reserved device name"},
       {"lpt9", "reserved device name"},
       {"Com1 .log", "reserved device name"},
+      {"SUB\\conin$.txt", "reserved device name"},
+      {"CLOCK$", "reserved device name"},
       {"SUB\\", "names a folder"},
   };
   for (const auto& [name, reason] : cases) EXPECT_EQ(UnsafeNameReason(name), reason) << name;

@@ -66,7 +66,7 @@ std::string Convert(void* handle, std::string_view in, std::string_view replacem
 }
 
 // A byte that starts a character of two bytes (iconv reports it incomplete).
-bool IsLeadByte(void* handle, char byte) {
+bool StartsTwoByteCharacter(void* handle, char byte) {
   auto cd = static_cast<iconv_t>(handle);
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   char* src = &byte;
@@ -82,6 +82,7 @@ struct CodePage {
   IconvHandle toUtf8;
   IconvHandle fromUtf8;
   bool singleByte = true;
+  std::array<bool, 256> lead{};
   std::array<unsigned char, 256> upper{};
 };
 
@@ -106,7 +107,10 @@ std::unique_ptr<CodePage> MakeCodePage(const std::string& requested) {
       continue;
     }
     char in = static_cast<char>(b);
-    if (IsLeadByte(toUtf32.get(), in)) page->singleByte = false;
+    if (StartsTwoByteCharacter(toUtf32.get(), in)) {
+      page->lead[b] = true;
+      page->singleByte = false;
+    }
     const std::string wide = Convert(toUtf32.get(), std::string_view(&in, 1), "");
     if (wide.size() != 4) continue;
     char32_t c = static_cast<unsigned char>(wide[0]) | static_cast<unsigned char>(wide[1]) << 8 |
@@ -146,6 +150,8 @@ std::string Utf8ToAnsi(std::string_view utf8) {
   if (ascii) return std::string(utf8);
   return Convert(Current()->fromUtf8.get(), utf8, "?", true);
 }
+
+bool IsLeadByte(char byte) { return Current()->lead[static_cast<unsigned char>(byte)]; }
 
 std::string AnsiUpperCase(std::string_view s) {
   const CodePage& page = *Current();

@@ -83,6 +83,11 @@ std::string Utf8ToAnsi(std::string_view utf8) {
   return win32::WideToAnsi(win32::Utf8ToWide(utf8));
 }
 
+bool IsLeadByte(char byte) {
+  const CodePage& page = *Current();
+  return !page.singleByte && ::IsDBCSLeadByteEx(page.number, static_cast<BYTE>(byte));
+}
+
 std::string AnsiUpperCase(std::string_view s) {
   const CodePage& page = *Current();
   if (!page.singleByte) return UpperCase(s);
