@@ -71,16 +71,20 @@ ArchiveCheck CheckArchiveStream(TCompress& compress, Stream& stream, const Check
     e.PastStop = total >= header.TotalSize;
     if (onEntry) onEntry(e.Entry);
     if (!e.PastStop) {
+      StreamUse use;
       try {
         TCompress::RequireEntryData(stream, entry.CompressedSize);
         NullStream sink;
         compress.ExpandEntry(sink, stream, entry.LockState, methodID, static_cast<TCompressionMethod>(entry.Method),
-                             entry.Checksum, entry.ExpandedSize, entry.CompressedSize);
+                             entry.Checksum, entry.ExpandedSize, entry.CompressedSize, &use);
         if (static_cast<TCompressionMethod>(entry.Method) == TCompressionMethod::coNone)
           TestStoredChecksum(stream, dataStart, entry, compress.Key);
       } catch (const std::exception& error) {
         e.Error = error.what();
       }
+      // Damage the checksum cannot see shows here; both are told.
+      if (const std::string problem = EntryDataProblem(use); !problem.empty())
+        e.Error += (e.Error.empty() ? "" : "; ") + problem;
       total += entry.ExpandedSize;
     }
     const bool cut = entry.CompressedSize > stream.Size() - dataStart;

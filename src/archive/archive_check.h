@@ -1,7 +1,8 @@
 #pragma once
 // Tests an archive the way the reader expands it, without writing files:
 // every entry the reader would expand is decoded and its checksum tested
-// (stored entries too, which the reader itself never tests),
+// (stored entries too, which the reader itself never tests), each decoder
+// must end on the last byte of its entry's data (see EntryDataProblem),
 // and entries that lie past the reader's stop (the running total of
 // expanded sizes reaching TotalSize) are reported, since they would never be
 // expanded.

@@ -19,58 +19,21 @@ constexpr int32_t kMaxSpace = std::numeric_limits<int32_t>::max();
 // Raised by OutputLimit when a codec writes more than the entry can hold.
 struct OutputOverrun {};
 
-// Output a decoder may still produce once it has asked for input past its
-// data: the rest of one LZH5 block (65536 symbols of at most 256 bytes).
-// Only damaged data, decoded from the zero bits that follow the end of the
-// input, produces more.
-constexpr int64_t kTailAllowance = int64_t{65536} * 256 + 256;
-// The codec driver hands its output over in pieces of this size, so up to
-// this many bytes decoded before that read can still reach the target after
-// it; they are not part of the tail.
-constexpr int64_t kDriverOutputBuffer = 8192;
-
-// The entry's data as the codec driver sees it. The driver is told of one
-// byte more than there is, so that the read it makes when a decoder wants
-// input beyond the data shows up here as a read at the end.
-class DataWindow final : public Stream {
-public:
-  DataWindow(Stream& source, int32_t size) : source_(source), size_(size), left_(size) {}
-  int32_t Read(void* buffer, int32_t count) override {
-    if (left_ == 0) {
-      pastEnd_ = true;
-      return 0;
-    }
-    const int32_t n = source_.Read(buffer, std::min(count, left_));
-    left_ -= n;
-    return n;
-  }
-  int32_t Write(const void*, int32_t) override { return 0; }
-  int64_t Seek(int64_t offset, SeekOrigin origin) override { return source_.Seek(offset, origin); }
-  bool PastEnd() const { return pastEnd_; }
-  int32_t Delivered() const { return size_ - left_; }
-
-private:
-  Stream& source_;
-  int32_t size_;
-  int32_t left_;
-  bool pastEnd_ = false;
-};
+// Input a decoder may make up past the end of an entry's data before the
+// run stops: a whole stream needs at most 2 bytes of its bit buffer's
+// look-ahead; what zero bits decode to beyond that is damage, and it must
+// not fill a disk up to the stated size.
+constexpr int32_t kMissingByteLimit = 32;
 
 // Passes writes to the real target while they stay within the expanded
-// size and, once the decoder has run past its data, within the tail
-// allowance; so damaged data can neither grow a file beyond the size its
-// header states nor fill a disk with what zero bits decode to.
+// size. The LZH decoders stop there themselves; an RLE stream has no size
+// of its own, and one that decodes to more is damaged.
 class OutputLimit final : public Stream {
 public:
-  OutputLimit(Stream& target, int64_t limit, const DataWindow& window)
-      : target_(target), left_(limit), window_(window) {}
+  OutputLimit(Stream& target, int64_t limit) : target_(target), left_(limit) {}
   int32_t Read(void*, int32_t) override { return 0; }
   int32_t Write(const void* buffer, int32_t count) override {
     if (count > left_) throw OutputOverrun{};
-    if (window_.PastEnd()) {
-      tail_ += count;
-      if (tail_ > kTailAllowance + kDriverOutputBuffer) throw OutputOverrun{};
-    }
     target_.WriteBuffer(buffer, count);
     left_ -= count;
     return count;
@@ -80,9 +43,12 @@ public:
 private:
   Stream& target_;
   int64_t left_;
-  const DataWindow& window_;
-  int64_t tail_ = 0;
 };
+
+bool IsCodecMethod(TCompressionMethod method) {
+  using enum TCompressionMethod;
+  return method == coRLE || method == coLZH || method == coLZH5;
+}
 
 // "Can't recognize compressed file header: entry "A.TXT" at offset 46 of
 // C:\X.KP has a negative expanded size".
@@ -92,9 +58,6 @@ std::string NegativeField(const Stream& stream, int64_t at, const std::string& n
   return std::string(kMsgInvalidHeader) + ": " + entry + " at offset " + std::to_string(at) + " of " +
          (file ? file->FileName() : std::string("the archive")) + " has a negative " + field;
 }
-
-// The percentage of a done of b bytes, as the driver reports it.
-int32_t Percentage(int32_t a, int32_t b) { return b < 100001 ? a * 100 / b : a / (b / 100); }
 
 }  // namespace
 
@@ -171,9 +134,10 @@ void TCompress::ExpandArchiveStream(Stream& stream, std::vector<std::string>* fi
       continue;
     }
     const auto attributes = static_cast<int32_t>(entry.Attributes);
+    StreamUse use;
     try {
       ExpandEntry(*out, stream, entry.LockState, methodID, static_cast<TCompressionMethod>(entry.Method),
-                  entry.Checksum, entry.ExpandedSize, entry.CompressedSize);
+                  entry.Checksum, entry.ExpandedSize, entry.CompressedSize, &use);
     } catch (const EInvalidKey&) {
       out.reset();
       fs::DeleteFile(target);
@@ -188,6 +152,7 @@ void TCompress::ExpandArchiveStream(Stream& stream, std::vector<std::string>* fi
     out.reset();
     fs::FileSetAttr(target, attributes);
     total += entry.ExpandedSize;
+    if (OnStreamUse && IsCodecMethod(static_cast<TCompressionMethod>(entry.Method))) OnStreamUse(target, use);
     // A codec or handler that stops short of the data's end must not make
     // the next header come from the middle of this entry.
     stream.SetPosition(dataEnd);
@@ -248,7 +213,8 @@ TCompressionMethod TCompress::RecognizeMethod(const std::string& methodId) {
 }
 
 void TCompress::ExpandEntry(Stream& dest, Stream& source, int32_t lockState, const std::string& methodId,
-                            TCompressionMethod method, int32_t checksum, int32_t expandedSize, int32_t compressedSize) {
+                            TCompressionMethod method, int32_t checksum, int32_t expandedSize, int32_t compressedSize,
+                            StreamUse* use) {
   using enum TCompressionMethod;
   if (method != coNone && lockState > 0 && Key == 0) throw EInvalidKey(kMsgInvalidKey);
   int32_t computed = 0;
@@ -259,24 +225,23 @@ void TCompress::ExpandEntry(Stream& dest, Stream& source, int32_t lockState, con
     case coRLE:
     case coLZH:
     case coLZH5: {
-      DataWindow window(source, compressedSize);
-      OutputLimit limited(dest, expandedSize, window);
-      const int32_t told = compressedSize < kMaxSpace ? compressedSize + 1 : compressedSize;
+      OutputLimit limited(dest, expandedSize);
       CodecSettings settings;
       settings.Key = Key;
-      if (OnShowProgress) {
-        // Reported against the true size of the data, not the size told.
-        settings.OnShowProgress = [this, &window, compressedSize](int32_t& percent) {
-          percent = Percentage(window.Delivered(), compressedSize);
-          OnShowProgress(percent);
-        };
-      }
+      settings.OnShowProgress = OnShowProgress;
+      settings.MissingByteLimit = kMissingByteLimit;
+      StreamUse ignored;
       try {
-        ProcessStream(settings, limited, window, told, expandedSize, method, computed, true, lockState == 2);
+        ProcessStream(settings, limited, source, compressedSize, expandedSize, method, computed, true, lockState == 2,
+                      use ? use : &ignored);
       } catch (const ELZHBadDecodeTable&) {
         if (lockState > 0) throw EInvalidKey(kMsgInvalidKey);
         throw;
       } catch (const OutputOverrun&) {
+        if (lockState > 0) throw EInvalidKey(kMsgInvalidKey);
+        throw EBadChecksum(kMsgBadChecksum);
+      } catch (const ECodecInputEnded&) {
+        // Damaged data (or a wrong key) that the decoder ran past.
         if (lockState > 0) throw EInvalidKey(kMsgInvalidKey);
         throw EBadChecksum(kMsgBadChecksum);
       }
@@ -327,6 +292,13 @@ void TCompress::MakeFolders(const std::string& path) {
 
 bool TCompress::NameInList(const std::vector<std::string>& list, const std::string& name) {
   return std::any_of(list.begin(), list.end(), [&](const std::string& line) { return SameText(line, name); });
+}
+
+std::string EntryDataProblem(const StreamUse& use) {
+  if (use.ReadPastEnd() > 0) return InputEndedMessage(use, "compressed data");
+  if (const int64_t n = use.LeftOver(); n > 0)
+    return std::to_string(n) + (n == 1 ? " byte" : " bytes") + " of compressed data left unused";
+  return "";
 }
 
 void TCompress::RequireEntryData(Stream& stream, int32_t compressedSize) {

@@ -27,6 +27,9 @@ public:
   // (skip the entry) or set "*" (stop).
   using TFilenameCheckEvent = std::function<void(std::string& filepath, TCProcessMode mode)>;
   using TRecognizeEvent = std::function<void(const std::string& compressId, bool& recognized)>;
+  // Called after each entry that a codec expanded and that passed its
+  // tests, with its target and how the decoder used the entry's data.
+  using TStreamUseEvent = std::function<void(const std::string& target, const StreamUse& use)>;
 
   TCompress() = default;
   virtual ~TCompress() = default;
@@ -38,6 +41,7 @@ public:
   TFilenameCheckEvent OnCheckFile;
   TRecognizeEvent OnRecognize;
   TShowProgressEvent OnShowProgress;
+  TStreamUseEvent OnStreamUse;
 
   const std::string& TargetPath() const { return targetPath_; }
   // Appends a backslash to a value that is not empty and lacks one.
@@ -64,9 +68,12 @@ public:
   bool ReadEntryHeader(Stream& stream, TEntryHeader& header, std::string& name);
   TCompressionMethod RecognizeMethod(const std::string& methodId);
   // Expands one entry's data from source (at the data) to dest and tests it.
-  // The output of a codec is held to expandedSize.
+  // The output of a codec is held to expandedSize. For the codec methods,
+  // use (if given) receives how the decoder used the data, also when the
+  // entry fails; it stays as it is for the others.
   void ExpandEntry(Stream& dest, Stream& source, int32_t lockState, const std::string& methodId,
-                   TCompressionMethod method, int32_t checksum, int32_t expandedSize, int32_t compressedSize);
+                   TCompressionMethod method, int32_t checksum, int32_t expandedSize, int32_t compressedSize,
+                   StreamUse* use = nullptr);
   // Bytes available for a target file, at most 2147483647.
   virtual int32_t SpaceForFile(const std::string& path) const;
   // Creates a folder and its missing parents (EInOutError when it cannot).
@@ -80,5 +87,12 @@ public:
 private:
   std::string targetPath_;
 };
+
+// A whole entry's decoder ends on the last byte of the entry's data. The
+// byte sum of the format misses damage that only moves bytes around; such
+// damage mostly makes the decoder stop short of that byte or need bytes
+// past it. Returns what went wrong ("compressed data ended 3 bytes early",
+// "12 bytes of compressed data left unused"), or "" for an exact fit.
+std::string EntryDataProblem(const StreamUse& use);
 
 }  // namespace wux

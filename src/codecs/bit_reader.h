@@ -42,21 +42,27 @@ public:
 
   // LZH5 rule: keep at least 16 bits. A byte that has to be fetched is 0 once
   // the input has ended (or a refill was cancelled); the source is not asked
-  // again after that.
+  // again after that. Every such made-up byte is reported to the driver.
   void FillSticky() {
     LoadBuffered();
     while (avail_ < 16) {
-      Push(io_.EndOfInput() ? 0 : io_.ReadCodecByte());
+      uint8_t b = 0;
+      if (!io_.EndOfInput()) b = io_.ReadCodecByte();
+      if (io_.EndOfInput()) io_.MissingByte();
+      Push(b);
       LoadBuffered();
     }
   }
 
   // LZH adaptive rule: before each read, holding 8 bits or fewer, fetch one
-  // byte; it is 0 while the input is at its end or a refill was cancelled.
+  // byte; it is 0 while the input is at its end or a refill was cancelled
+  // (only a byte that the input could not give is a made-up one).
   void FillLazy() {
     LoadBuffered();
     if (avail_ <= 8) {
+      const int64_t taken = io_.Taken();
       const uint8_t b = io_.ReadCodecByte();
+      if (io_.Taken() == taken) io_.MissingByte();
       Push(io_.EndOfInput() ? 0 : b);
       LoadBuffered();
     }

@@ -1,6 +1,7 @@
 #include "codecs/codec_io.h"
 
 #include <cstring>
+#include <string>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -37,7 +38,9 @@ CodecIo::CodecIo(const CodecSettings& settings, Stream& dest, Stream& source, in
       source_(source),
       in_(new uint8_t[kBufferSize]),
       out_(new uint8_t[kBufferSize]),
+      sourceSize_(sourceSize),
       remaining_(sourceSize),
+      missingLimit_(settings.MissingByteLimit < 0 ? INT64_MAX : settings.MissingByteLimit),
       budget_(expanding ? INT32_MAX
                         : static_cast<int32_t>(
                               std::clamp<int64_t>(int64_t{sourceSize} - settings.Reserve, INT32_MIN, INT32_MAX))),
@@ -60,6 +63,7 @@ bool CodecIo::Refill() {
   // is reused.
   inSum_ += TakenSum();
   inKeyIndex_ = (inKeyIndex_ + inEnd_) & 3;
+  takenBefore_ += inEnd_;
   inPos_ = inEnd_ = 0;
   endOfInput_ = true;
   if (remaining_ <= 0) return false;
@@ -69,9 +73,11 @@ bool CodecIo::Refill() {
     // The source ended before SourceSize: it has nothing more to give, so
     // later reads do not ask it again.
     remaining_ = 0;
+    sourceEnded_ = true;
     return false;
   }
   remaining_ -= n;
+  delivered_ += n;
   inEnd_ = n;
   // The whole piece is unlocked at once; each byte gets the key byte of its
   // place in the stream.
@@ -104,6 +110,24 @@ int32_t CodecIo::ReadCodecBytes(uint8_t* bytes, int32_t count) {
 }
 
 void CodecIo::ThrowOverBudget() { throw EUnableToCompress(kUnableToCompressMessage); }
+
+void CodecIo::ThrowInputEnded() {
+  stopped_ = true;
+  throw ECodecInputEnded(InputEndedMessage(Use()));
+}
+
+StreamUse CodecIo::Use() const {
+  StreamUse use;
+  // The unused bits in a bit buffer are the trailing bits of the bytes
+  // loaded last; a byte with any of its bits used counts as consumed. A run
+  // stopped on the way has not said how many bits it left: the most its
+  // look-ahead holds is taken off.
+  use.Consumed = Taken() + missing_ - (stopped_ ? kMaxLookAhead : unusedBits_ / 8);
+  use.Stopped = stopped_;
+  use.Available = sourceEnded_ ? delivered_ : std::max(0, sourceSize_);
+  use.OutputCut = outputCut_;
+  return use;
+}
 
 void CodecIo::FlushFullBuffer() {
   dest_.WriteBuffer(out_.get(), kBufferSize);

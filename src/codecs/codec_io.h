@@ -15,6 +15,8 @@ namespace wux::codecs {
 class CodecIo {
 public:
   static constexpr int32_t kBufferSize = 8192;
+  // The most bytes a decoder's bit buffer loads ahead of the bits it uses.
+  static constexpr int kMaxLookAhead = 2;
 
   // Expanding: budget 2147483647, input unlocked when Key != 0 and locked.
   // Compressing: budget SourceSize - Reserve, output locked when Key != 0.
@@ -42,6 +44,24 @@ public:
   const uint8_t* BufferedBytes() const { return in_.get() + inPos_; }
   // Takes n of the buffered bytes at once (n <= Buffered()).
   void SkipBuffered(int32_t n) { inPos_ += n; }
+
+  // Source bytes taken so far by ReadCodecByte(s) and the buffered-byte
+  // calls.
+  int64_t Taken() const { return takenBefore_ + inPos_; }
+  // A decoder that found no byte where it wanted one goes on with a zero
+  // byte in its place and says so here; past the run's limit this raises
+  // ECodecInputEnded.
+  void MissingByte() {
+    if (++missing_ > missingLimit_) ThrowInputEnded();
+  }
+  // A decoder's last word: the bits it loaded into its bit buffer and never
+  // used, and the bytes of its last match it cut at the expanded size.
+  void EndDecoding(int unusedBits, int64_t outputCut) {
+    unusedBits_ = unusedBits;
+    outputCut_ = outputCut;
+  }
+  // How the run used its input so far.
+  StreamUse Use() const;
 
   void WriteCodecByte(uint8_t b) {
     if (budget_ <= 0) ThrowOverBudget();
@@ -75,6 +95,7 @@ private:
   // where the buffer was unlocked.
   uint32_t TakenSum() const;
   [[noreturn]] static void ThrowOverBudget();
+  [[noreturn]] void ThrowInputEnded();
   void FlushFullBuffer();
 
   Stream& dest_;
@@ -84,7 +105,15 @@ private:
   int32_t inPos_ = 0;
   int32_t inEnd_ = 0;
   int32_t outPos_ = 0;
+  int32_t sourceSize_;
   int32_t remaining_;
+  int64_t takenBefore_ = 0;   // bytes of the earlier input buffers, all taken
+  int64_t delivered_ = 0;     // bytes the source has given
+  bool sourceEnded_ = false;  // the source gave nothing before sourceSize was read
+  int64_t missing_ = 0;
+  int64_t missingLimit_;
+  int unusedBits_ = 0;
+  int64_t outputCut_ = 0;
   int32_t chunkSize_ = kBufferSize;
   int32_t done_ = 0;
   int32_t budget_;
@@ -96,6 +125,7 @@ private:
   // The key byte of the first byte in the input buffer.
   int inKeyIndex_ = 0;
   bool endOfInput_ = false;
+  bool stopped_ = false;  // at the limit of made-up input
   bool unlockInput_;
   bool lockOutput_;
   TShowProgressEvent onProgress_;

@@ -52,6 +52,9 @@ public:
     std::memmove(data_, data_ + pos_ - WindowSize, WindowSize);
     pos_ = flushed_ = WindowSize;
   }
+  // Takes back the last n bytes (n no more than the bytes not yet handed
+  // over): the part of a last match past the expanded size.
+  void Drop(int64_t n) { pos_ -= static_cast<int>(n); }
   // Hands everything not yet written to the driver.
   void Flush() {
     if (pos_ > flushed_) io_.WriteCodecBytes(data_ + flushed_, pos_ - flushed_);

@@ -111,7 +111,7 @@ int64_t LzhDecoder::DecodeBuffered(int64_t wanted) {
 
 void LzhDecoder::Run(int64_t destSize) {
   int64_t count = 0;
-  while (count < destSize) {
+  for (;;) {
     // Bytes left in the buffer after a cancelled refill read as 0: only the
     // careful path knows that.
     if (io_.Buffered() >= kBufferedAhead && !io_.EndOfInput()) {
@@ -127,9 +127,14 @@ void LzhDecoder::Run(int64_t destSize) {
         count += length;
       }
     }
+    // Nothing past destSize has been handed over yet: the last match is cut
+    // there before it goes out.
+    if (count >= destSize) break;
     history_.Advance();
   }
+  history_.Drop(count - destSize);
   history_.Flush();
+  io_.EndDecoding(bits_.Available(), count - destSize);
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ int64_t Lzh5Decoder::DecodeBuffered(int64_t wanted) {
 void Lzh5Decoder::Run(int64_t destSize) {
   bits_.FillSticky();
   int64_t count = 0;
-  while (count < destSize) {
+  for (;;) {
     if (blockLeft_ == 0) ReadBlockHeader();
     // Bytes left in the buffer after a cancelled refill read as 0: only the
     // careful path knows that.
@@ -209,9 +209,14 @@ void Lzh5Decoder::Run(int64_t destSize) {
       count += DecodeBuffered(destSize - count);
     else
       DecodeOne(count);
+    // Nothing past destSize has been handed over yet: the last match is cut
+    // there before it goes out.
+    if (count >= destSize) break;
     history_.Advance();
   }
+  history_.Drop(count - destSize);
   history_.Flush();
+  io_.EndDecoding(bits_.Available(), count - destSize);
 }
 
 }  // namespace

@@ -65,8 +65,10 @@ void ExpandRLE(CodecIo& io) {
     const uint8_t b = io.ReadCodecByte();
     if (io.EndOfInput()) return;
     if (b == kRLEEscapeByte) {
-      // The count byte is taken as it comes, also at the end of the input.
+      // The count byte is taken as it comes, also at the end of the input
+      // (a 0 then, which the driver learns was made up).
       const uint8_t n = io.ReadCodecByte();
+      if (io.EndOfInput()) io.MissingByte();
       if (n == 0) {
         io.WriteCodecByte(kRLEEscapeByte);
       } else {

@@ -232,6 +232,44 @@ TEST_F(WuxCli, SingleArchivesAreListedTestedAndNeverExtractedOutsideTheFolder) {
   EXPECT_EQ(found, std::vector<std::string>{"ok.txt"});
 }
 
+// Entries that pass their checksum although their decoder ends short of
+// their data, or needs bytes past it: failures for test, warnings that name
+// the entry for extract.
+TEST_F(WuxCli, DecodersEndingOffTheLastByteFailTestAndWarnInExtract) {
+  // One LZH5 block of 1000 symbols 'q' that take no bits; its last byte
+  // holds only zero bits.
+  const std::string whole("\x03\xE8\x00\x00\x07\x10\x00", 7);
+  const auto entry = [](const std::string& name, const std::string& data) {
+    RawEntry e{name, data};
+    e.method = 4;
+    e.expandedSize = 1000;
+    e.checksum = 1000 * 'q';
+    return e;
+  };
+  WriteHostFile(Path("a.kp"), RawArchive({entry("WHOLE.TXT", whole), entry("LONG.TXT", whole + "\x01\x02\x03"),
+                                          entry("SHORT.TXT", whole.substr(0, 6))}));
+  ProgramResult r = Run({"test", Path("a.kp")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.output,
+            Path("a.kp") + ": LONG.TXT: 3 bytes of compressed data left unused\n" + Path("a.kp") +
+                ": SHORT.TXT: compressed data ended 1 byte early\n3 entries tested, 2 failures, 0 warnings\n");
+
+  r = Run({"extract", Path("a.kp"), "-d", Path("out")});
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_NE(r.errors.find("wux extract: warning: " + Path("a.kp") +
+                          ": LONG.TXT: 3 bytes of compressed data left unused; the file may be damaged\n"),
+            std::string::npos)
+      << r.errors;
+  EXPECT_NE(r.errors.find(": SHORT.TXT: compressed data ended 1 byte early; the file may be damaged\n"),
+            std::string::npos)
+      << r.errors;
+  EXPECT_EQ(r.errors.find("WHOLE.TXT"), std::string::npos) << r.errors;
+  EXPECT_NE(r.errors.find("extracted 3 files into " + Path("out") + " (2 with warnings)"), std::string::npos)
+      << r.errors;
+  for (const char* name : {"WHOLE.TXT", "LONG.TXT", "SHORT.TXT"})
+    EXPECT_EQ(ReadHostFile(Path("out/") + name), std::string(1000, 'q')) << name;
+}
+
 TEST_F(WuxCli, FullDiskWhileExtractingNamesTheFileAndLeavesNoPart) {
   WriteHostFile(Path("app/small.txt"), "small");
   WriteHostFile(Path("app/big.txt"), TextData(400000));

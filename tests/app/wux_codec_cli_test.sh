@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # wux codec on the command line: binary-safe round trips through pipes,
-# --checksum, --key/--locked, --budget, and the exit codes 1 and 2.
+# --checksum, --key/--locked, --budget, exactly --size bytes out, streams
+# that end early or late, and the exit codes 1 and 2.
 set -uo pipefail
 WUX=$1
 WORK=$(mktemp -d)
@@ -47,6 +48,27 @@ check "bad table exit code" 1 $?
 check "bad table message" "wux: Bad decode table in archive!" "$(cat "$WORK/err")"
 "$WUX" codec decode -m lh5 < /dev/null > /dev/null 2>&1
 check "missing --size" 2 $?
+
+# Never more than --size bytes: a last match of 10 spaces cut to 5 is no error.
+printf '\x00\x01\x00\x00\x10\x70\x00' | "$WUX" codec decode -m lh5 --size 5 > "$WORK/out" 2> "$WORK/err"
+check "match cut exit code" 0 $?
+check "match cut output" "[     ]" "[$(cat "$WORK/out")]"
+check "match cut quiet" "" "$(cat "$WORK/err")"
+for m in lh5 lh1; do
+  "$WUX" codec encode -m "$m" < "$WORK/data" > "$WORK/packed"
+  packed=$(stat -c %s "$WORK/packed")
+  # Cut: the decoder needs input that is not there.
+  head -c $((packed - 40)) "$WORK/packed" | "$WUX" codec decode -m "$m" --size "$size" > "$WORK/out" 2> "$WORK/err"
+  check "$m cut exit code" 1 $?
+  check "$m cut message" "wux: input ended" "$(cut -d' ' -f1-3 "$WORK/err")"
+  check "$m cut output size" "$size" "$(stat -c %s "$WORK/out")"
+  # Longer: the stream ends before the input does.
+  { cat "$WORK/packed"; printf 'xy'; } | "$WUX" codec decode -m "$m" --size "$size" > "$WORK/out" 2> "$WORK/err"
+  check "$m trailing exit code" 0 $?
+  check "$m trailing warning" "wux codec decode: warning: 2 bytes of input left after the end of the stream" \
+    "$(cat "$WORK/err")"
+  check "$m trailing output" "same" "$(cmp -s "$WORK/out" "$WORK/data" && echo same)"
+done
 "$WUX" codec encode -m zip < /dev/null > /dev/null 2>&1
 check "unknown method" 2 $?
 

@@ -67,6 +67,37 @@ TEST(ArchiveCheck, FindsDamageInStoredEntries) {
             "stored data does not match its checksum (the setup program installs stored entries untested)");
 }
 
+// LZH5 entries whose decoder ends short of their data or past it: the
+// checksum passes (or not) and the check still sees the damage.
+TEST(ArchiveCheck, DecoderMustEndOnTheLastByteOfTheData) {
+  // One block of 1000 symbols 'q' that take no bits; its last byte holds
+  // only padding and the 4 zero bits of the position code.
+  const std::string whole("\x03\xE8\x00\x00\x07\x10\x00", 7);
+  const auto entry = [](const std::string& name, const std::string& data, int32_t size = 1000) {
+    RawEntry e{name, data};
+    e.method = 4;
+    e.expandedSize = size;
+    e.checksum = static_cast<int32_t>(ByteSum(std::string(static_cast<size_t>(size), 'q')));
+    return e;
+  };
+  const struct {
+    RawEntry entry;
+    const char* error;
+  } cases[] = {
+      {entry("WHOLE", whole), ""},
+      {entry("LONG", whole + "\x01\x02\x03"), "3 bytes of compressed data left unused"},
+      {entry("SHORT", whole.substr(0, 6)), "compressed data ended 1 byte early"},
+      // Zero bits decode on and on: the run is stopped soon after the end.
+      {entry("BOMB", whole.substr(0, 3), 2147483647),
+       "Bad checksum during expansion -- data may be invalid; compressed data ended at least 31 bytes early"},
+  };
+  for (const auto& c : cases) {
+    const ArchiveCheck check = Check(RawArchive({c.entry}));
+    ASSERT_EQ(check.Entries.size(), 1u);
+    EXPECT_EQ(check.Entries[0].Error, c.error) << c.entry.name;
+  }
+}
+
 TEST(ArchiveWriter, KeyLocksEveryNonEmptyEntry) {
   const std::string archive =
       BuiltArchive({{"N.BIN", NoiseData(3000)}, {"T.TXT", TextData(3000)}, {"E", ""}}, coLZH5, 77);

@@ -340,12 +340,13 @@ TEST(Compress, HostileHeadersEndTheArchiveOrFailWithoutFillingTheDisk) {
   ExpectThrowWith<EReadError>([&] { f.Expand(cut.substr(0, cut.size() - 10)); }, "Stream read error");
   EXPECT_FALSE(fs::FileExists("C:\\OUT\\CUT"));
 
-  // 2 GB claimed from a few bytes of LZH5 data: stops early with a checksum error.
+  // 2 GB claimed from a few bytes of LZH5 data: stops soon after the data
+  // ends, with a checksum error.
   RawEntry bomb{"BOMB", std::string("\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00", 10)};
   bomb.method = 4;
   bomb.expandedSize = 2147483647;
   EXPECT_THROW(f.Expand(RawArchive({bomb})), EBadChecksum);
-  EXPECT_LE(fs::FileSize("C:\\OUT\\BOMB"), 17 * 1024 * 1024);
+  EXPECT_LE(fs::FileSize("C:\\OUT\\BOMB"), 1024 * 1024);
 
   // A decoder that writes more than the stated size.
   RawEntry over{"OVER", std::string("a\x94\xFF", 3)};
@@ -369,6 +370,33 @@ TEST(Compress, LongLastLzh5BlockDecodesWhole) {
   Fixture f;
   f.Expand(RawArchive({entry}));
   EXPECT_EQ(fs::FileSize("C:\\OUT\\LONG.BIN"), size);
+}
+
+// Another encoder may end a stream with a match that runs past the stated
+// size: the file gets exactly its size and passes its checksum. Entries
+// whose decoder does not end on the last byte of their data are told
+// through OnStreamUse, and still written.
+TEST(Compress, LastMatchPastTheSizeIsCutAndStreamUseIsReported) {
+  // One LZH5 block of a single match of 10 spaces that takes no bits.
+  const std::string match("\x00\x01\x00\x00\x10\x70\x00", 7);
+  RawEntry cut{"CUT.TXT", match};
+  cut.method = 4;
+  cut.expandedSize = 5;
+  cut.checksum = 5 * ' ';
+  RawEntry padded = cut;
+  padded.name = "PADDED.TXT";
+  padded.data += "\x01\x02";
+  Fixture f;
+  std::vector<std::pair<std::string, std::string>> problems;
+  f.c.OnStreamUse = [&](const std::string& target, const StreamUse& use) {
+    problems.emplace_back(target, EntryDataProblem(use));
+  };
+  f.Expand(RawArchive({cut, padded, {"STORED", "s"}}));
+  EXPECT_EQ(f.host.ReadFile("C:\\OUT\\CUT.TXT"), "     ");
+  EXPECT_EQ(f.host.ReadFile("C:\\OUT\\PADDED.TXT"), "     ");
+  EXPECT_EQ(problems,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"C:\\OUT\\CUT.TXT", ""}, {"C:\\OUT\\PADDED.TXT", "2 bytes of compressed data left unused"}}));
 }
 
 TEST(Compress, EveryTruncationEndsCleanly) {

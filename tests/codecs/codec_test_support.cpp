@@ -11,7 +11,7 @@ RunResult RunCodec(TCompressionMethod method, const Bytes& input, bool expanding
   MemoryStream dest;
   RunResult result;
   result.written = ProcessStream(settings, dest, source, static_cast<int32_t>(input.size()), destSize, method,
-                                 result.checksum, expanding, locked);
+                                 result.checksum, expanding, locked, &result.use);
   result.output = dest.TakeData();
   return result;
 }

@@ -20,6 +20,7 @@ struct RunResult {
   Bytes output;
   int32_t checksum = 0;
   int32_t written = 0;
+  StreamUse use;  // when expanding
 };
 
 // One ProcessStream run over memory streams; the source is the whole input.

@@ -1,6 +1,7 @@
 // Every decoder ends on its input cut at every position of a small valid
-// stream: the LZH decoders still fill DestSize (from the zero bits after the
-// end) or, for LZH5, reject a table; RLE stops at the end of its input.
+// stream: the LZH decoders still write exactly DestSize bytes (from the zero
+// bits after the end) and report that they needed input past the end, or,
+// for LZH5, reject a table; RLE stops at the end of its input.
 
 #include <gtest/gtest.h>
 
@@ -15,49 +16,53 @@ namespace {
 
 using M = TCompressionMethod;
 
-struct Case {
-  M method;
-  int32_t longestMatch;
-};
+class EveryCut : public ::testing::TestWithParam<M> {};
 
-class EveryCut : public ::testing::TestWithParam<Case> {};
-
-TEST_P(EveryCut, DecoderEndsWithinItsBounds) {
-  const auto [method, longestMatch] = GetParam();
+TEST_P(EveryCut, DecoderEndsWithinItsBoundsAndSeesTheCut) {
+  const M method = GetParam();
   const Bytes original = MixedData(3000);
   const Bytes packed = Encode(method, original);
   const auto destSize = static_cast<int32_t>(original.size());
   for (size_t keep = 0; keep <= packed.size(); ++keep) {
     const Bytes cut(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(keep));
-    Bytes out;
+    RunResult run;
     try {
-      out = Decode(method, cut, destSize);
+      run = RunCodec(method, cut, true, destSize);
     } catch (const ELZHBadDecodeTable&) {
       ASSERT_EQ(method, M::coLZH5) << keep;
       ASSERT_LT(keep, packed.size());
       continue;
     }
+    const Bytes& out = run.output;
+    ASSERT_EQ(run.use.Available, static_cast<int64_t>(keep));
     if (method == M::coRLE) {
       // A cut stream decodes to a prefix of the original; an escape byte
-      // cut from its count stands for itself.
+      // cut from its count stands for itself, and only then was a byte
+      // missing.
       ASSERT_LE(out.size(), original.size() + 1) << keep;
-      const size_t sure = out.empty() || out.back() != 0x94 ? out.size() : out.size() - 1;
+      const bool escapeCut = !cut.empty() && run.use.ReadPastEnd() == 1;
+      const size_t sure = escapeCut ? out.size() - 1 : out.size();
       ASSERT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(sure), original.begin())) << keep;
+      ASSERT_EQ(run.use.Consumed, static_cast<int64_t>(keep) + (escapeCut ? 1 : 0)) << keep;
     } else {
-      ASSERT_GE(out.size(), original.size()) << keep;
-      ASSERT_LE(out.size(), original.size() + static_cast<size_t>(longestMatch) - 1) << keep;
+      ASSERT_EQ(out.size(), original.size()) << keep;
+      // Bits of the missing bytes were needed: the cut never goes unseen.
+      if (keep < packed.size()) {
+        ASSERT_GE(run.use.ReadPastEnd(), 1) << keep;
+      }
     }
     if (keep == packed.size()) {
       EXPECT_EQ(out, original);
+      EXPECT_EQ(run.use.Consumed, static_cast<int64_t>(packed.size()));
+      EXPECT_EQ(run.use.LeftOver(), 0);
+      EXPECT_EQ(run.use.OutputCut, 0);
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Decoders, EveryCut, ::testing::Values(Case{M::coLZH5, 256}, Case{M::coLZH, 60}, Case{M::coRLE, 1}),
-    [](const auto& param) {
-      return std::string(param.param.method == M::coLZH5 ? "LZH5" : param.param.method == M::coLZH ? "LZH" : "RLE");
-    });
+INSTANTIATE_TEST_SUITE_P(Decoders, EveryCut, ::testing::Values(M::coLZH5, M::coLZH, M::coRLE), [](const auto& param) {
+  return std::string(param.param == M::coLZH5 ? "LZH5" : param.param == M::coLZH ? "LZH" : "RLE");
+});
 
 }  // namespace
 }  // namespace wux::test

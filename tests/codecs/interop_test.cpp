@@ -1,5 +1,6 @@
 // Interoperability with standard LHA tools: Debian's lhasa extracts our
-// -lh5- and -lh1- streams, and -lh5- data compressed by jlha decodes here.
+// -lh5- and -lh1- streams, and -lh5- data compressed by jlha decodes here,
+// consumed to its last byte.
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,10 @@ TEST(LhaInterop, Lh5FromJlhaDecodes) {
   const Bytes archive = ReadHostBytes(folder.HostPath() + "/sample.lzh");
   ASSERT_EQ(std::string(archive.begin() + 2, archive.begin() + 7), "-lh5-");
   EXPECT_EQ(member->second, static_cast<int32_t>(original.size()));
-  EXPECT_EQ(Decode(TCompressionMethod::coLZH5, member->first, member->second), original);
+  const RunResult run = RunCodec(TCompressionMethod::coLZH5, member->first, true, member->second);
+  EXPECT_EQ(run.output, original);
+  // Its stream ends on the byte of its last bit, as ours do.
+  EXPECT_EQ(run.use.Consumed, static_cast<int64_t>(member->first.size()));
 }
 
 }  // namespace

@@ -56,7 +56,10 @@ TEST(LzhDecoder, InitialTreeCodes) {
       // byte, a space of the pre-filled window.
       {"11000101 000 000000", Bytes(60, ' ')},
   };
-  for (const auto& c : cases) EXPECT_EQ(Decode(kLZH, BitString().Put(c.bits).ToBytes(), 1), c.expected) << c.bits;
+  for (const auto& c : cases) {
+    const auto size = static_cast<int32_t>(c.expected.size());
+    EXPECT_EQ(Decode(kLZH, BitString().Put(c.bits).ToBytes(), size), c.expected) << c.bits;
+  }
 }
 
 TEST(LzhPositionCode, CanonicalCodeOfTheUpperSixBits) {
@@ -105,8 +108,7 @@ TEST(LzhDecoder, TruncatedInputStillFillsDestSize) {
   const Bytes packed = Encode(kLZH, text);
   for (size_t keep : {size_t{0}, size_t{3}, packed.size() / 2, packed.size() - 1}) {
     const Bytes out = Decode(kLZH, Bytes(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(keep)), 50000);
-    EXPECT_GE(out.size(), 50000u) << keep;
-    EXPECT_LE(out.size(), 50000u + 59) << keep;
+    EXPECT_EQ(out.size(), 50000u) << keep;
   }
 }
 

@@ -56,11 +56,10 @@ TEST(Lzh5Decoder, SingleSymbolBlocks) {
   SingleSymbolBlock(literal, 1000, 'q', 0);
   EXPECT_EQ(Expand(literal, 1000), Bytes(1000, 'q'));
 
-  // A match at the very start copies the spaces of the pre-filled window;
-  // the last match is written whole even past DestSize.
+  // A match at the very start copies the spaces of the pre-filled window.
   BitString match;
   SingleSymbolBlock(match, 1, 256 + 7, 0);
-  EXPECT_EQ(Expand(match, 5), Bytes(10, ' '));
+  EXPECT_EQ(Expand(match, 10), Bytes(10, ' '));
 
   // A block size field of 0 stands for 65536 symbols.
   BitString big;
@@ -178,9 +177,8 @@ TEST(Lzh5Decoder, TruncatedInputStillFillsDestSize) {
       EXPECT_NE(keep, packed.size() - 8);
       continue;
     }
-    EXPECT_GE(out.size(), 60000u) << keep;
-    EXPECT_LE(out.size(), 60000u + 255) << keep;
-    EXPECT_NE(Bytes(out.begin(), out.begin() + 60000), text) << keep;
+    EXPECT_EQ(out.size(), 60000u) << keep;
+    EXPECT_NE(out, text) << keep;
   }
 }
 

@@ -1,6 +1,6 @@
 // Malformed streams: every decoder ends, stays within its buffers (run
-// these under the sanitizer build), and never passes DestSize by more than
-// its longest match.
+// these under the sanitizer build), and the LZH decoders write exactly
+// DestSize bytes.
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ Bytes Corrupt(const Bytes& valid, std::mt19937& random) {
   return out;
 }
 
-void Fuzz(M method, int longestMatch, int iterations) {
+void Fuzz(M method, int iterations) {
   std::mt19937 random(static_cast<uint32_t>(method) * 1000 + 17);
   const Bytes original = MixedData(30000);
   const Bytes valid = Encode(method, original);
@@ -51,8 +51,7 @@ void Fuzz(M method, int longestMatch, int iterations) {
       if (method == M::coRLE) {
         EXPECT_LE(out.size(), input.size() * 255);
       } else {
-        ASSERT_GE(out.size(), static_cast<size_t>(destSize));
-        ASSERT_LE(out.size(), static_cast<size_t>(destSize) + longestMatch - 1);
+        ASSERT_EQ(out.size(), static_cast<size_t>(destSize));
       }
     } catch (const ELZHBadDecodeTable&) {
       ASSERT_EQ(method, M::coLZH5);
@@ -64,21 +63,20 @@ void Fuzz(M method, int longestMatch, int iterations) {
   }
 }
 
-TEST(MalformedInput, Lzh5DecoderEndsInBounds) { Fuzz(M::coLZH5, 256, 1500); }
-TEST(MalformedInput, LzhDecoderEndsInBounds) { Fuzz(M::coLZH, 60, 400); }
-TEST(MalformedInput, RleDecoderEndsInBounds) { Fuzz(M::coRLE, 0, 400); }
+TEST(MalformedInput, Lzh5DecoderEndsInBounds) { Fuzz(M::coLZH5, 1500); }
+TEST(MalformedInput, LzhDecoderEndsInBounds) { Fuzz(M::coLZH, 400); }
+TEST(MalformedInput, RleDecoderEndsInBounds) { Fuzz(M::coRLE, 400); }
 
 TEST(MalformedInput, Lzh5AllBitPatternsOfShortStreams) {
   // Every 2-byte stream, and 3-byte streams on a grid: each decodes to
-  // DestSize (plus the last match) or is rejected.
+  // DestSize or is rejected.
   for (uint32_t v = 0; v < 65536; v += 3) {
     for (int extra = 0; extra < 2; ++extra) {
       Bytes input{static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
       if (extra) input.push_back(static_cast<uint8_t>(v * 7));
       try {
         const Bytes out = Decode(M::coLZH5, input, 300);
-        ASSERT_GE(out.size(), 300u);
-        ASSERT_LE(out.size(), 555u);
+        ASSERT_EQ(out.size(), 300u);
       } catch (const ELZHBadDecodeTable&) {}
     }
   }

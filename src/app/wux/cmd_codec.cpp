@@ -1,5 +1,7 @@
 // wux codec encode|decode: runs one raw codec stream from standard input to
-// standard output, for debugging streams and for benchmarks.
+// standard output, for debugging streams and for benchmarks. Decoding fails
+// when the stream needs more input than there is, and warns of input left
+// after the stream's end.
 
 #include <cstdio>
 #include <iostream>
@@ -79,9 +81,21 @@ int Run(const CodecOptions& options, bool expanding) {
   // Without --budget the encoder writes the whole stream, however large.
   settings.Reserve = expanding ? 0 : kUnbounded - options.budget.value_or(kUnbounded);
   int32_t checksum = 0;
-  ProcessStream(settings, out, in, kUnbounded, options.size.value_or(0), method, checksum, expanding, options.locked);
+  StreamUse use;
+  ProcessStream(settings, out, in, kUnbounded, options.size.value_or(0), method, checksum, expanding, options.locked,
+                &use);
   out.Flush();
   if (options.checksum) std::cerr << "checksum: " << static_cast<uint32_t>(checksum) << "\n";
+  if (!expanding) return kExitOk;
+  // The decoder went on with zero bits where the input had none: what it
+  // wrote is not the stream's.
+  if (use.ReadPastEnd() > 0) throw Exception(InputEndedMessage(use));
+  // Input after the stream's last byte: read to its end to count it.
+  uint8_t rest[8192];
+  while (in.Read(rest, sizeof rest) > 0) {}
+  if (const int64_t unused = in.Position() - use.Consumed; unused > 0)
+    std::cerr << "wux codec decode: warning: " << unused << (unused == 1 ? " byte" : " bytes")
+              << " of input left after the end of the stream\n";
   return kExitOk;
 }
 
@@ -111,7 +125,10 @@ void RegisterCodecCommand(CLI::App& app, ToolContext& context) {
   auto decodeOptions = std::make_shared<CodecOptions>();
   auto* decode = codec->add_subcommand("decode", "Expand standard input to standard output");
   AddMethod(decode, *decodeOptions);
-  decode->add_option("--size", decodeOptions->size, "Expanded size in bytes (needed by lh5 and lh1)")
+  decode
+      ->add_option("--size", decodeOptions->size,
+                   "Expanded size in bytes (needed by lh5 and lh1, which write exactly that many; rle decodes all its "
+                   "input)")
       ->check(CLI::NonNegativeNumber);
   decode->add_option("--key", decodeOptions->key, "Key of locked input (0: none)");
   decode->add_flag("--locked", decodeOptions->locked, "The input's bytes are locked with --key");

@@ -46,6 +46,16 @@ public:
     current_ = target;
     Progress(0);
   }
+  // OnStreamUse: an entry that passed its checksum but whose decoder did
+  // not end on the last byte of its data is written with a warning.
+  void CheckStreamUse(const StreamUse& use) {
+    const std::string problem = EntryDataProblem(use);
+    if (problem.empty()) return;
+    bar_.Clear();
+    std::cerr << "wux extract: warning: " << options_.path << ": " << currentName_ << ": " << problem
+              << "; the file may be damaged\n";
+    ++warnings_;
+  }
   void Progress(int32_t percent) {
     bar_.Update((std::max(0, started_ - 1) + percent / 100.0) / std::max(1, total_), currentName_);
   }
@@ -63,6 +73,7 @@ public:
   void SetTotal(int total) { total_ = total; }
   int Written() const { return started_ - refused_; }
   int Refused() const { return refused_; }
+  int Warnings() const { return warnings_; }
 
 private:
   const ExtractOptions& options_;
@@ -72,6 +83,7 @@ private:
   std::string currentName_;
   int started_ = 0;
   int refused_ = 0;
+  int warnings_ = 0;
   int total_ = 1;
 };
 
@@ -83,6 +95,7 @@ void Configure(TCompress& c, Placement& place, int32_t key) {
   c.SetTargetPath("");
   c.OnCheckFile = [&place](std::string& target, TCProcessMode) { place.Check(target); };
   c.OnShowProgress = [&place](int32_t& percent) { place.Progress(percent); };
+  c.OnStreamUse = [&place](const std::string&, const StreamUse& use) { place.CheckStreamUse(use); };
 }
 
 int Extract(const ExtractOptions& options, int32_t key, bool quiet) {
@@ -126,7 +139,11 @@ int Extract(const ExtractOptions& options, int32_t key, bool quiet) {
     throw Exception(options.path + ": " + (name.empty() ? "" : name + ": ") + e.what());
   }
   bar.Clear();
-  if (!quiet) std::cerr << "extracted " << place.Written() << " files into " << options.out << "\n";
+  if (!quiet) {
+    std::cerr << "extracted " << place.Written() << " files into " << options.out;
+    if (place.Warnings()) std::cerr << " (" << place.Warnings() << " with warnings)";
+    std::cerr << "\n";
+  }
   return place.Refused() ? kExitFailed : kExitOk;
 }
 
