@@ -70,7 +70,8 @@ public:
   // Expands one entry's data from source (at the data) to dest and tests it.
   // The output of a codec is held to expandedSize. For the codec methods,
   // use (if given) receives how the decoder used the data, also when the
-  // entry fails; it stays as it is for the others.
+  // checksum then fails or the decoder was stopped past the data's end; it
+  // stays as it is for the others, and when a decoder fails on a table.
   void ExpandEntry(Stream& dest, Stream& source, int32_t lockState, const std::string& methodId,
                    TCompressionMethod method, int32_t checksum, int32_t expandedSize, int32_t compressedSize,
                    StreamUse* use = nullptr);

@@ -23,7 +23,7 @@ int32_t ProcessStream(const CodecSettings& settings, Stream& dest, Stream& sourc
       case TCompressionMethod::coLZH5: expanding ? codecs::ExpandLZH5(io, destSize) : codecs::CompressLZH5(io); break;
       default: break;
     }
-  } catch (...) {
+  } catch (const ECodecInputEnded&) {
     if (use) *use = io.Use();
     throw;
   }

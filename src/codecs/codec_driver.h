@@ -53,7 +53,8 @@ std::string InputEndedMessage(const StreamUse& use, const std::string& what = "i
 // only). Returns the number of bytes written to dest. Methods other than
 // coRLE, coLZH and coLZH5 run no codec: nothing is read or written, checksum
 // becomes 0 and the result is 0. When expanding, use (if given) receives how
-// the run used its input, also when the run ends with an exception.
+// the run used its input: after a whole run, or one stopped at
+// MissingByteLimit (ECodecInputEnded).
 int32_t ProcessStream(const CodecSettings& settings, Stream& dest, Stream& source, int32_t sourceSize, int32_t destSize,
                       TCompressionMethod method, int32_t& checksum, bool expanding, bool locked,
                       StreamUse* use = nullptr);

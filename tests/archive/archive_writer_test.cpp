@@ -90,6 +90,8 @@ TEST(ArchiveCheck, DecoderMustEndOnTheLastByteOfTheData) {
       // Zero bits decode on and on: the run is stopped soon after the end.
       {entry("BOMB", whole.substr(0, 3), 2147483647),
        "Bad checksum during expansion -- data may be invalid; compressed data ended at least 31 bytes early"},
+      // A decoder that fails on a table says nothing of where it stopped.
+      {entry("TABLE", std::string("\x00\x01\x00\x04", 4) + std::string(20, '\0')), "Bad decode table in archive!"},
   };
   for (const auto& c : cases) {
     const ArchiveCheck check = Check(RawArchive({c.entry}));
