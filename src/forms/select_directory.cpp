@@ -67,6 +67,11 @@ void TForm3::DirectoryListBox1Change() {
 
 void TForm3::DirectoryListBox1DblClick(int index) { DirectoryListBox1.OpenItem(index); }
 
+void TForm3::DirectoryListBox1Select(int index) {
+  if (index >= 0 && index < static_cast<int>(DirectoryListBox1.Items().size()))
+    Edit1.Text = DirectoryListBox1.ItemPath(index);
+}
+
 void TForm3::DriveComboBox1Change() { DirectoryListBox1.SetDrive(DriveComboBox1.Drive); }
 
 }  // namespace wux

@@ -4,7 +4,9 @@
 // Browse button fills it, shows the dialog modally and reads it back.
 //
 // View contract: Edit1 is typed into (write TEdit::Text); a double-click on
-// an entry of DirectoryListBox1 calls DirectoryListBox1DblClick(index); a
+// an entry of DirectoryListBox1 calls DirectoryListBox1DblClick(index), and
+// so does Space on the selected entry; moving the selection (arrow keys, a
+// click) calls DirectoryListBox1Select(index); a
 // drive picked in DriveComboBox1 goes through DriveComboBox1.SetDrive (which
 // runs DriveComboBox1Change); BitBtn1 ("&OK", the default button, Enter)
 // calls BitBtn1Click, BitBtn2 ("&Cancel", Esc) BitBtn2Click; the close box
@@ -32,6 +34,9 @@ public:
   void FormShow();
   void DirectoryListBox1Change();
   void DirectoryListBox1DblClick(int index);
+  // An entry selected without opening it: the path box shows its folder,
+  // so the keyboard can pick one too.
+  void DirectoryListBox1Select(int index);
   void DriveComboBox1Change();
   void BitBtn1Click() { ModalResult = mrOk; }
   void BitBtn2Click() { ModalResult = mrCancel; }

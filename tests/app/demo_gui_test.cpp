@@ -1,6 +1,7 @@
 // The demo package installed through the Qt front end on the offscreen
-// platform, by clicks on the real widgets from the first screen to the end:
-// the same result as the unattended install. The screenshots of the main
+// platform, by clicks on the real widgets from the first screen to the end,
+// and once more by the keyboard alone: the same result as the unattended
+// install. The screenshots of the main
 // screen, the preparation window, Select Directory and every wizard page go to
 // <build>/screenshots/demo (docs/screenshots holds a copy).
 
@@ -166,6 +167,94 @@ TEST_F(DemoGuiTest, WholeRunInTheWindowInstallsTheDemo) {
   EXPECT_TRUE(restarts_->empty());
   EXPECT_EQ(shots, (std::set<std::string>{"preparation", "wizard_6_install"}));
   ExpectDemoInstalled(host_, {});
+}
+
+// No mouse: Tab, Shift+Tab, Space, Enter, the arrows, Alt+letters and Esc,
+// each sent to the window that has the keyboard focus. Run on a bare X
+// server too (no window manager), where a key goes nowhere once the focus
+// is lost, e.g. when a message box closes.
+TEST_F(DemoGuiTest, KeyboardOnlyRunInstallsTheDemo) {
+  TempFolder cd("wux-demo-cd");
+  CopyDemoSet(cd.HostPath());
+  Host().drives['D'] = cd.HostPath();
+  ASSERT_TRUE(fs::SetCurrentDir("D:\\"));
+  SetupApplication app(*front_, *front_);
+  DrivenFrontEnd& f = *front_;
+  const auto focused = [] { return FocusedWidget() ? FocusedWidget()->objectName().toStdString() : std::string(); };
+
+  // Warning page: Space on the focused Next.
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 0); },
+      [&](TForm&) {
+        EXPECT_EQ(focused(), "next");
+        PressKey(Qt::Key_Space);
+      });
+  // Licence: the focus in the text; PgDn pages through it, Alt+A accepts.
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 1); },
+      [&](TForm&) {
+        EXPECT_EQ(focused(), "Memo3");
+        PressKey(Qt::Key_PageDown);
+        PressKey(Qt::Key_A, Qt::AltModifier);
+      });
+  // Destination: Alt+R opens Select Directory, Esc leaves it unchanged.
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 2); }, [&](TForm&) { PressKey(Qt::Key_R, Qt::AltModifier); });
+  f.Then("Form3", [&](TForm&) { PressKey(Qt::Key_Escape); });
+  // Again, with a new folder typed into the path box, Enter for OK and
+  // Enter for Yes in the question box.
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 2); }, [&](TForm&) { PressKey(Qt::Key_R, Qt::AltModifier); });
+  f.Then("Form3", [&](TForm&) {
+    for (int i = 0; i < 3; ++i) PressKey(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "Edit1");
+    TypeText(QString::fromLatin1("C:\\Apps\\WUX Demo"));
+    boxes_->answers.push_back("<Enter>");
+    PressKey(Qt::Key_Return);
+  });
+  // After the question box the keys reach the wizard again: Enter is Next.
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 2) && static_cast<TWUX&>(w).Label1.Caption == "C:\\Apps\\WUX Demo"; },
+      [&](TForm&) { PressKey(Qt::Key_Return); });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 3); }, [&](TForm&) { PressKey(Qt::Key_Return); });
+  // Install type: the network preset; Shift+Tab to the group, Up for Full.
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 4); },
+      [&](TForm&) {
+        for (int i = 0; i < 3; ++i) PressKey(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(focused(), "min");
+        PressKey(Qt::Key_Up);
+        PressKey(Qt::Key_Return);
+      });
+  // Ready: Tab to the launch preset, Down to "Return to Windows", Enter
+  // presses Install; the shortcut questions are answered with Enter.
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 5); },
+      [&](TForm&) {
+        EXPECT_EQ(focused(), "install");
+        PressKey(Qt::Key_Tab);
+        EXPECT_EQ(focused(), "RadioButton1");
+        PressKey(Qt::Key_Down);
+        EXPECT_EQ(focused(), "RadioButton2");
+        boxes_->answers = {"<Enter>", "<Enter>", "<Enter>"};
+        PressKey(Qt::Key_Return);
+      });
+
+  app.Run();
+
+  EXPECT_FALSE(f.TimedOut());
+  EXPECT_EQ(f.Pending(), 0u);
+  EXPECT_EQ(boxes_->Texts(), (std::vector<std::string>{"Create New Directory for Installation [C:\\Apps\\WUX Demo] ?",
+                                                       "Add WUX Demo to Desktop?", "Add WUX Demo to Start Menu?",
+                                                       "Add Read Me to Desktop?"}));
+  EXPECT_EQ(boxes_->unexpected, 0);
+  EXPECT_TRUE(app.WUX().InstallFinished);
+  EXPECT_TRUE(launcher_.Requests().empty());
+  EXPECT_TRUE(restarts_->empty());
+  DemoChoices choices;
+  choices.dest = "C:\\Apps\\WUX Demo";
+  ExpectDemoInstalled(host_, choices);
 }
 
 }  // namespace

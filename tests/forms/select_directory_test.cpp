@@ -162,5 +162,18 @@ TEST_F(SelectDirectoryTest, FolderListShowsThePathAndTheSubFolders) {
   EXPECT_EQ(f.DirectoryListBox1.Directory(), "D:\\");
 }
 
+// Selecting an entry (the arrow keys) puts its folder into the path box
+// without opening it; an index outside the list changes nothing.
+TEST_F(SelectDirectoryTest, SelectedEntryShowsInThePathBox) {
+  TForm3& f = App().Form3();
+  f.DirectoryListBox1.SetDirectory("D:\\GAMES");
+  for (const auto& [index, text] : std::vector<std::pair<int, std::string>>{
+           {0, "D:\\"}, {1, "D:\\GAMES"}, {0, "D:\\"}, {7, "D:\\"}, {-1, "D:\\"}}) {
+    f.DirectoryListBox1Select(index);
+    EXPECT_EQ(f.Edit1.Text, text) << index;
+  }
+  EXPECT_EQ(f.DirectoryListBox1.Directory(), "D:\\GAMES");
+}
+
 }  // namespace
 }  // namespace wux::test

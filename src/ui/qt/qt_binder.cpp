@@ -6,6 +6,7 @@
 #include <optional>
 #include <tuple>
 
+#include "forms/keyboard.h"
 #include "forms/setup_application.h"
 #include "ui/qt/qt_convert.h"
 
@@ -61,6 +62,42 @@ void Binder::Sync() {
 
 void Binder::Handle(std::function<void()> handler) { app_.Dispatch(handler); }
 
+void Binder::Register(QWidget* widget, const TControl& control) { widgets_.emplace_back(widget, &control); }
+
+QWidget* Binder::WidgetOf(const TControl& control) const {
+  for (const auto& [widget, model] : widgets_)
+    if (model == &control) return widget;
+  return nullptr;
+}
+
+const TControl* Binder::ControlOf(const QWidget* widget) const {
+  for (const auto& [shown, model] : widgets_)
+    if (shown == widget) return model;
+  return nullptr;
+}
+
+void Binder::Press(const TControl& control) {
+  auto* button = qobject_cast<QAbstractButton*>(WidgetOf(control));
+  if (!button) return;
+  if (!qobject_cast<QPushButton*>(button)) button->setFocus(Qt::ShortcutFocusReason);
+  button->click();
+}
+
+void Binder::ChainTabOrder() {
+  if (!keys_) return;
+  QWidget* previous = nullptr;
+  for (const FormKeyboard::Stop& stop : keys_->TabOrder()) {
+    QWidget* widget = WidgetOf(*stop.control);
+    if (!widget) continue;
+    if (previous) QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
+}
+
+QString Binder::ShownCaption(const TControl& control, const std::string& caption) const {
+  return ToQt(keys_ ? keys_->Caption(control, caption) : caption);
+}
+
 QLabel* Binder::Label(QWidget* parent, TLabel& label, const char* name) {
   auto* widget = new QLabel(parent);
   widget->setObjectName(name);
@@ -102,6 +139,14 @@ ShadowLabel* Binder::ShadowText(QWidget* parent, TRxLabel& label, const char* na
 QPlainTextEdit* Binder::Memo(QWidget* parent, TMemo& memo, const char* name) {
   auto* widget = new QPlainTextEdit(parent);
   widget->setObjectName(name);
+  Register(widget, memo);
+  // Tab moves on, also from an editable memo; Ctrl+Tab types a tab there.
+  widget->setTabChangesFocus(true);
+  new KeyFilter(widget, [widget, &memo](QKeyEvent* event) {
+    if (event->key() != Qt::Key_Tab || event->modifiers() != Qt::ControlModifier || memo.ReadOnly) return false;
+    widget->insertPlainText(QStringLiteral("\t"));
+    return true;
+  });
   widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   widget->document()->setDocumentMargin(2);
   auto shown = std::make_shared<std::optional<std::vector<std::string>>>();
@@ -118,7 +163,12 @@ QPlainTextEdit* Binder::Memo(QWidget* parent, TMemo& memo, const char* name) {
       *shown = memo.Lines;
       widget->setPlainText(JoinLines(memo.Lines));
     }
-    if (widget->isReadOnly() != memo.ReadOnly) widget->setReadOnly(memo.ReadOnly);
+    if (widget->isReadOnly() != memo.ReadOnly) {
+      widget->setReadOnly(memo.ReadOnly);
+      // A read-only text still shows its cursor and can be read and
+      // selected by the keyboard.
+      if (memo.ReadOnly) widget->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
     const QFrame::Shape frame = memo.Border ? QFrame::StyledPanel : QFrame::NoFrame;
     if (widget->frameShape() != frame) widget->setFrameShape(frame);
     const auto wrap = memo.WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
@@ -138,6 +188,7 @@ QPlainTextEdit* Binder::Memo(QWidget* parent, TMemo& memo, const char* name) {
 QLineEdit* Binder::Edit(QWidget* parent, TEdit& edit, const char* name) {
   auto* widget = new QLineEdit(parent);
   widget->setObjectName(name);
+  Register(widget, edit);
   QObject::connect(widget, &QLineEdit::textEdited, widget, [&edit](const QString& text) { edit.Text = FromQt(text); });
   Add([widget, &edit] {
     SyncControl(widget, edit);
@@ -149,19 +200,20 @@ QLineEdit* Binder::Edit(QWidget* parent, TEdit& edit, const char* name) {
 
 QPushButton* Binder::Button(QWidget* parent, TButton& button, const char* name, std::function<void()> handler,
                             const QIcon& glyph) {
-  auto* widget = new QPushButton(parent);
+  auto* widget = new PushButton(parent);
   widget->setObjectName(name);
+  Register(widget, button);
   if (!glyph.isNull()) widget->setIcon(glyph);
+  // Enter is the view's: it presses the focused button or the default one.
+  widget->setAutoDefault(false);
   QObject::connect(widget, &QPushButton::clicked, widget, [this, handler = std::move(handler)] { Handle(handler); });
-  Add([widget, &button] {
+  Add([this, widget, &button] {
     SyncControl(widget, button);
-    const QString text = ToQt(button.Caption);
+    const QString text = ShownCaption(button, button.Caption);
     if (widget->text() != text) widget->setText(text);  // an '&' makes the Alt+letter accelerator
     if (widget->isFlat() != button.Flat) widget->setFlat(button.Flat);
-    if (widget->isDefault() != button.Default) {
-      widget->setDefault(button.Default);
-      widget->setAutoDefault(button.Default);
-    }
+    const bool isDefault = keys_ ? keys_->DefaultButton() == &button : button.Default;
+    if (widget->isDefault() != isDefault) widget->setDefault(isDefault);
   });
   return widget;
 }
@@ -169,10 +221,11 @@ QPushButton* Binder::Button(QWidget* parent, TButton& button, const char* name, 
 QCheckBox* Binder::CheckBox(QWidget* parent, TCheckBox& box, const char* name) {
   auto* widget = new QCheckBox(parent);
   widget->setObjectName(name);
+  Register(widget, box);
   QObject::connect(widget, &QCheckBox::clicked, widget, [&box](bool checked) { box.Checked = checked; });
-  Add([widget, &box] {
+  Add([this, widget, &box] {
     SyncControl(widget, box);
-    const QString text = ToQt(box.Caption);
+    const QString text = ShownCaption(box, box.Caption);
     if (widget->text() != text) widget->setText(text);
     if (widget->isChecked() != box.Checked) widget->setChecked(box.Checked);
   });
@@ -182,17 +235,36 @@ QCheckBox* Binder::CheckBox(QWidget* parent, TCheckBox& box, const char* name) {
 QRadioButton* Binder::Radio(QWidget* parent, TRadioButton& radio, const char* name) {
   auto* widget = new QRadioButton(parent);
   widget->setObjectName(name);
-  // The model keeps the group exclusive; the widgets only show it.
-  widget->setAutoExclusive(false);
+  Register(widget, radio);
+  // The buttons of a group share a parent, so Qt keeps them exclusive as
+  // the model does (and tells accessibility tools they are radio buttons).
+  widget->setAutoExclusive(true);
   QObject::connect(widget, &QRadioButton::clicked, widget, [this, &radio] {
     radio.Check();
     app_.RefreshViews();
   });
-  Add([widget, &radio] {
+  // The arrow keys select the next button of the group.
+  new KeyFilter(widget, [this, &radio](QKeyEvent* event) {
+    const int key = event->key();
+    if (!keys_ || (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Left && key != Qt::Key_Right))
+      return false;
+    if (const TRadioButton* next = keys_->ArrowTarget(radio, key == Qt::Key_Down || key == Qt::Key_Right ? 1 : -1))
+      Press(*next);
+    return true;
+  });
+  Add([this, widget, &radio] {
     SyncControl(widget, radio);
-    const QString text = ToQt(radio.Caption);
+    const QString text = ShownCaption(radio, radio.Caption);
     if (widget->text() != text) widget->setText(text);
-    if (widget->isChecked() != radio.Checked) widget->setChecked(radio.Checked);
+    if (widget->isChecked() != radio.Checked) {
+      // Qt refuses to clear the checked button of an exclusive group; the
+      // model may (Cancel clears the restart choice).
+      widget->setAutoExclusive(radio.Checked);
+      widget->setChecked(radio.Checked);
+      widget->setAutoExclusive(true);
+    }
+    const Qt::FocusPolicy policy = !keys_ || keys_->TabStop(radio) ? Qt::StrongFocus : Qt::ClickFocus;
+    if (widget->focusPolicy() != policy) widget->setFocusPolicy(policy);
   });
   return widget;
 }
@@ -200,15 +272,23 @@ QRadioButton* Binder::Radio(QWidget* parent, TRadioButton& radio, const char* na
 QListWidget* Binder::ListBox(QWidget* parent, TListBox& list, const char* name, std::function<void()> onDoubleClick) {
   auto* widget = new QListWidget(parent);
   widget->setObjectName(name);
+  Register(widget, list);
   widget->setSelectionMode(QAbstractItemView::SingleSelection);
   QObject::connect(widget, &QListWidget::currentRowChanged, widget, [this, &list](int row) {
     if (!syncing_) list.ItemIndex = row;
   });
   QObject::connect(widget, &QListWidget::itemDoubleClicked, widget,
-                   [this, widget, &list, onDoubleClick = std::move(onDoubleClick)](QListWidgetItem* item) {
+                   [this, widget, &list, onDoubleClick](QListWidgetItem* item) {
                      list.ItemIndex = widget->row(item);
                      Handle(onDoubleClick);
                    });
+  // Space does what a double-click on the current entry does.
+  new KeyFilter(widget, [this, widget, &list, onDoubleClick](QKeyEvent* event) {
+    if (event->key() != Qt::Key_Space || event->modifiers() != Qt::NoModifier) return false;
+    list.ItemIndex = widget->currentRow();
+    if (list.ItemIndex >= 0) Handle(onDoubleClick);
+    return true;
+  });
   auto shown = std::make_shared<std::optional<std::vector<std::string>>>();
   Add([widget, &list, shown] {
     SyncControl(widget, list);

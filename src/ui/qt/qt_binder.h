@@ -7,6 +7,12 @@
 // text, ticks and picks go into the model; clicks run the form's handler
 // through SetupApplication::Dispatch. Sync never reports a change back as
 // input.
+//
+// With a form's keyboard (forms/keyboard.h) the buttons show their
+// accelerator letters, the default button its frame, the arrow keys move
+// through radio groups and only the radio button a Tab reaches is in the
+// tab chain; the binder knows which widget shows which control, so the view
+// can move the focus by the description.
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -25,14 +31,18 @@
 #include "ui/qt/qt_widgets.h"
 
 namespace wux {
+class FormKeyboard;
 class SetupApplication;
-}
+}  // namespace wux
 
 namespace wux::qt {
 
 class Binder {
 public:
   explicit Binder(SetupApplication& app) : app_(app) {}
+
+  // The form's keyboard, set before the controls are made; it outlives the binder.
+  void SetKeyboard(const FormKeyboard* keys) { keys_ = keys; }
 
   QLabel* Label(QWidget* parent, TLabel& label, const char* name);
   ShadowLabel* ShadowText(QWidget* parent, TRxLabel& label, const char* name);
@@ -53,9 +63,21 @@ public:
   template <class W>
   W* Plain(W* widget, const TControl& control, const char* name) {
     widget->setObjectName(name);
+    Register(widget, control);
     Add([widget, &control] { SyncControl(widget, control); });
     return widget;
   }
+
+  // The widget of a control and the control of a widget (nullptr for none).
+  QWidget* WidgetOf(const TControl& control) const;
+  const TControl* ControlOf(const QWidget* widget) const;
+  void Register(QWidget* widget, const TControl& control);
+  // Presses a control: a push button is clicked, a check box or radio
+  // button takes the focus and is clicked. (An accelerator is Qt's own
+  // shortcut, which also gives the control the focus.)
+  void Press(const TControl& control);
+  // Puts the widgets of the description's stops into its Tab order.
+  void ChainTabOrder();
 
   void Add(std::function<void()> sync) { syncs_.push_back(std::move(sync)); }
   // Brings every widget in line with its control.
@@ -66,10 +88,16 @@ public:
   static void SyncControl(QWidget* widget, const TControl& control, QSize size = {});
   SetupApplication& App() const { return app_; }
 
+  bool Syncing() const { return syncing_; }
+
 private:
   void Handle(std::function<void()> handler);
+  // The caption with its accelerator letter marked.
+  QString ShownCaption(const TControl& control, const std::string& caption) const;
   SetupApplication& app_;
+  const FormKeyboard* keys_ = nullptr;
   std::vector<std::function<void()>> syncs_;
+  std::vector<std::pair<QWidget*, const TControl*>> widgets_;
   bool syncing_ = false;
 };
 

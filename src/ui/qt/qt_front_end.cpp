@@ -52,8 +52,15 @@ QWidget* QtFrontEnd::WindowOf(const TForm& form) {
   return view ? view->Window() : nullptr;
 }
 
-void QtFrontEnd::WaitForEvents(TForm& /*active*/, int64_t timeoutMs) {
+void QtFrontEnd::ReturnFocus(TForm& active) {
+  if (!focusGone_) return;
+  focusGone_ = false;
+  if (QWidget* window = WindowOf(active); window && window->isVisible()) window->activateWindow();
+}
+
+void QtFrontEnd::WaitForEvents(TForm& active, int64_t timeoutMs) {
   if (terminated_) return;
+  ReturnFocus(active);
   // One round of Qt events: user input goes through the views to the
   // handlers; the wake timer ends the wait when a form timer is due.
   if (timeoutMs >= 0) wake_->start(static_cast<int>(std::min<int64_t>(timeoutMs, 1 << 30)));

@@ -61,10 +61,19 @@ public:
   bool Terminated() const override { return terminated_; }
 
   SetupApplication& App() const { return *app_; }
+  // A window of ours that had the keyboard focus has gone: the form that
+  // takes input next gets it, so no key is lost to a window manager that
+  // gives it elsewhere, or to none at all on a bare X server.
+  void FocusGone() { focusGone_ = true; }
   // The main screen's window: the other windows stay in front of it.
   QWidget* MainWindow() const { return mainWindow_; }
   // The window of a form, when the form has a Qt view.
   static QWidget* WindowOf(const TForm& form);
+
+protected:
+  // Before waiting for input: after FocusGone, the form that takes input
+  // gets the keyboard focus.
+  void ReturnFocus(TForm& active);
 
 private:
   // The window message boxes belong to: the form taking input.
@@ -76,6 +85,7 @@ private:
   SetupApplication* app_ = nullptr;
   QPointer<QWidget> mainWindow_;
   bool terminated_ = false;
+  bool focusGone_ = false;
 };
 
 }  // namespace qt

@@ -15,6 +15,13 @@ struct BoxButton {
   QMessageBox::ButtonRole role;
 };
 
+// Activates the window a box belonged to once the box has closed. A
+// window manager does that itself; on a bare X server the focus would go
+// to the root window and every key after the box would be lost.
+void GiveFocusBack(QWidget* parent) {
+  if (parent && parent->isVisible()) parent->activateWindow();
+}
+
 // Shows a box and returns the index of the button pressed; Esc and the
 // close box press the button at `escape`.
 int AskBox(QWidget* parent, QMessageBox::Icon icon, const std::string& title, const std::string& text,
@@ -26,6 +33,7 @@ int AskBox(QWidget* parent, QMessageBox::Icon icon, const std::string& title, co
   box.setDefaultButton(made.at(byDefault));
   box.setEscapeButton(made.at(escape));
   box.exec();
+  GiveFocusBack(parent);
   for (size_t i = 0; i < made.size(); ++i)
     if (box.clickedButton() == made[i]) return static_cast<int>(i);
   return static_cast<int>(escape);
@@ -58,13 +66,16 @@ void QtFrontEnd::ShowException(const std::string& message) {
 }
 
 bool QtFrontEnd::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
-  QInputDialog dialog(DialogParent());
+  QWidget* parent = DialogParent();
+  QInputDialog dialog(parent);
   dialog.setWindowTitle(ToQt(caption));
   dialog.setLabelText(ToQt(prompt));
   dialog.setTextValue(ToQt(value));
   dialog.setOkButtonText(QStringLiteral("OK"));
   dialog.setCancelButtonText(QStringLiteral("Cancel"));
-  if (dialog.exec() != QDialog::Accepted) return false;
+  const int result = dialog.exec();
+  GiveFocusBack(parent);
+  if (result != QDialog::Accepted) return false;
   value = FromQt(dialog.textValue());
   return true;
 }

@@ -21,7 +21,10 @@ Qt::WindowFlags FlagsOf(const TForm& form) {
 
 }  // namespace
 
-QtFormView::QtFormView(QtFrontEnd& front, TForm& form) : front_(front), form_(form), binder_(front.App()) {}
+QtFormView::QtFormView(QtFrontEnd& front, TForm& form, std::unique_ptr<FormKeyboard> keys)
+    : front_(front), form_(form), keys_(std::move(keys)), binder_(front.App()) {
+  binder_.SetKeyboard(keys_.get());
+}
 
 QtFormView::~QtFormView() { delete window_.data(); }
 
@@ -42,7 +45,11 @@ void QtFormView::Show() {
   placed_ = {-1, -1, -1, -1};
   Refresh();
   ShowWindow();
-  AfterShow();
+  // The form's first control takes the focus, wherever Qt put it on showing.
+  if (keys_) {
+    keys_->ResetFocus();
+    FocusOn(keys_->NextFocus(nullptr));
+  }
 }
 
 void QtFormView::ShowWindow() {
@@ -51,7 +58,11 @@ void QtFormView::ShowWindow() {
   window_->activateWindow();
 }
 
-void QtFormView::Hide() { window_->hide(); }
+void QtFormView::Hide() {
+  const bool hadFocus = window_->isActiveWindow();
+  window_->hide();
+  if (hadFocus) front_.FocusGone();
+}
 
 void QtFormView::RefreshBounds() {
   const std::tuple<int, int, int, int> bounds{form_.Left, form_.Top, form_.ClientWidth, form_.ClientHeight};
@@ -71,7 +82,39 @@ void QtFormView::Refresh() {
     window_->setPalette(pal);
   }
   RefreshBounds();
+  if (!keys_) return binder_.Sync();
+  // Where the focus belongs is decided before the sync hides or disables
+  // the control that has it (Qt would pass it on to the next one).
+  const TControl* target = keys_->NextFocus(binder_.ControlOf(window_->focusWidget()));
   binder_.Sync();
+  FocusOn(target);
+}
+
+void QtFormView::FocusOn(const TControl* target) {
+  // Focus marks are drawn also when the focus did not come by the keyboard.
+  window_->setAttribute(Qt::WA_KeyboardFocusChange);
+  if (QWidget* wanted = target ? binder_.WidgetOf(*target) : nullptr; wanted && window_->focusWidget() != wanted)
+    wanted->setFocus(Qt::OtherFocusReason);
+}
+
+bool QtFormView::DialogKey(QKeyEvent* event) {
+  if (!keys_) return false;
+  const TControl* pressed = nullptr;
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+      // A focused push button answers Enter itself.
+      const QWidget* focus = window_->focusWidget();
+      const TControl* focused = binder_.ControlOf(focus);
+      const bool onButton = qobject_cast<const QPushButton*>(focus) && focused && keys_->Usable(*focused);
+      pressed = onButton ? focused : keys_->DefaultButton();
+      break;
+    }
+    case Qt::Key_Escape: pressed = keys_->CancelButton(); break;
+    default: return false;
+  }
+  if (pressed) binder_.Press(*pressed);
+  return true;
 }
 
 }  // namespace wux::qt

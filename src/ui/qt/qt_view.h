@@ -3,6 +3,12 @@
 // form's caption, border, close box, stacking and position, shown modally
 // when the form is, and a Binder that keeps the controls' widgets in step
 // with the model.
+//
+// A form with a keyboard description (forms/keyboard.h) gets Enter and Esc
+// from it (the focused push button or the default one; the cancel button),
+// its Tab chain, and the focus placed on a control that is shown: the
+// page's first control when a page shows, and the control that had it
+// after a message box over the window has closed.
 
 #include <QPointer>
 #include <QWidget>
@@ -10,6 +16,7 @@
 
 #include "forms/form.h"
 #include "forms/front_end.h"
+#include "forms/keyboard.h"
 #include "ui/qt/qt_binder.h"
 
 namespace wux::qt {
@@ -18,7 +25,7 @@ class QtFrontEnd;
 
 class QtFormView : public FormView {
 public:
-  QtFormView(QtFrontEnd& front, TForm& form);
+  QtFormView(QtFrontEnd& front, TForm& form, std::unique_ptr<FormKeyboard> keys = nullptr);
   ~QtFormView() override;
 
   void Show() override;
@@ -31,22 +38,29 @@ protected:
   template <class W>
   W* MakeWindow() {
     auto* window = new W();
+    window->onKey = [this](QKeyEvent* event) { return DialogKey(event); };
     SetWindow(window);
     return window;
   }
+  // Enter and Esc that no control took; true when handled.
+  bool DialogKey(QKeyEvent* event);
+  // The views build their tab chain once their controls are made.
+  void ChainTabOrder() { binder_.ChainTabOrder(); }
   // Runs a handler of the form as the platform runs event handlers.
   void Dispatch(const std::function<void()>& handler);
   // Places and shows the window; the main screen covers the screen instead.
   virtual void ShowWindow();
-  virtual void AfterShow() {}
   virtual void RefreshBounds();
 
   QtFrontEnd& front_;
   TForm& form_;
+  std::unique_ptr<FormKeyboard> keys_;
   Binder binder_;
 
 private:
   void SetWindow(QWidget* window);
+  // Gives a control the focus (nothing for nullptr).
+  void FocusOn(const TControl* target);
   QPointer<QWidget> window_;
   std::tuple<int, int, int, int> placed_{-1, -1, -1, -1};
 };

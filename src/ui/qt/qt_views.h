@@ -48,9 +48,6 @@ class SelectDirectoryView : public QtFormView {
 public:
   SelectDirectoryView(QtFrontEnd& front, TForm3& form);
 
-protected:
-  void AfterShow() override;
-
 private:
   TForm3& dialog_;
 };

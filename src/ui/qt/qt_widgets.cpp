@@ -1,6 +1,8 @@
 #include "ui/qt/qt_widgets.h"
 
 #include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include "ui/qt/qt_convert.h"
 
@@ -53,6 +55,18 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);
 }
 
+void PushButton::paintEvent(QPaintEvent* event) {
+  QPushButton::paintEvent(event);
+  if (!hasFocus()) return;
+  QStylePainter painter(this);
+  QStyleOptionFocusRect frame;
+  frame.initFrom(this);
+  frame.state |= QStyle::State_KeyboardFocusChange;
+  frame.rect = rect().adjusted(3, 3, -3, -3);
+  frame.backgroundColor = palette().color(QPalette::Button);
+  painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
+}
+
 BevelPanel::BevelPanel(QWidget* parent, const TPanel& model) : QWidget(parent), model_(model) {}
 
 void BevelPanel::paintEvent(QPaintEvent* /*event*/) {
@@ -74,6 +88,16 @@ void BevelPanel::paintEvent(QPaintEvent* /*event*/) {
     p.drawLine(r.topRight(), r.bottomRight());
     r.adjust(1, 1, -1, -1);
   }
+}
+
+KeyFilter::KeyFilter(QWidget* widget, std::function<bool(QKeyEvent*)> onKey)
+    : QObject(widget), onKey_(std::move(onKey)) {
+  widget->installEventFilter(this);
+}
+
+bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && onKey_(static_cast<QKeyEvent*>(event))) return true;
+  return QObject::eventFilter(watched, event);
 }
 
 BarPanel::BarPanel(QWidget* parent) : QWidget(parent) {}

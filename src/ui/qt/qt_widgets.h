@@ -6,8 +6,10 @@
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QWidget>
 #include <functional>
@@ -59,6 +61,17 @@ private:
   QPixmap pixmap_;
 };
 
+// The forms' push buttons: a focused one always shows a focus frame, also
+// a flat one and also when the focus did not come from the keyboard (the
+// style would draw none there).
+class PushButton : public QPushButton {
+public:
+  explicit PushButton(QWidget* parent) : QPushButton(parent) {}
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
 // TPanel with raised inner and outer bevels, filled with its colour.
 class BevelPanel : public QWidget {
 public:
@@ -81,9 +94,22 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 };
 
+// Hands the key presses of a widget to `onKey` before the widget sees
+// them; a key that onKey handled goes no further.
+class KeyFilter : public QObject {
+public:
+  KeyFilter(QWidget* widget, std::function<bool(QKeyEvent*)> onKey);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  std::function<bool(QKeyEvent*)> onKey_;
+};
+
 // The top-level window of a form. The close box, Alt+F4 and the like never
 // close it directly: onCloseRequest decides (the view hides the window when
-// the form has closed).
+// the form has closed). Keys that no control took (Enter, Esc) go to onKey.
 template <class Base>
 class FormWindow : public Base {
 public:
@@ -91,8 +117,15 @@ public:
   std::function<void()> onCloseRequest;
   std::function<void(QMouseEvent*)> onMousePress;
   std::function<void()> onResized;
+  std::function<bool(QKeyEvent*)> onKey;
 
 protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (onKey && onKey(event))
+      event->accept();
+    else
+      Base::keyPressEvent(event);
+  }
   void closeEvent(QCloseEvent* event) override {
     event->ignore();
     if (onCloseRequest) onCloseRequest();
@@ -109,14 +142,11 @@ protected:
   }
 };
 
-// A dialog window: Esc runs onEscape instead of rejecting the dialog, and
-// Enter presses the default button as QDialog does.
+// A dialog window whose keys are the view's (onKey): the dialog never
+// closes itself.
 class DialogWindow : public FormWindow<QDialog> {
 public:
-  std::function<void()> onEscape;
-  void reject() override {
-    if (onEscape) onEscape();
-  }
+  void reject() override {}
   void accept() override {}
 };
 

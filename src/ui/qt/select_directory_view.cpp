@@ -4,6 +4,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "forms/keyboard.h"
 #include "forms/select_directory.h"
 #include "forms/setup_application.h"
 #include "ui/qt/qt_convert.h"
@@ -47,9 +48,20 @@ QListWidget* FolderList(Binder& b, QWidget* parent, TForm3& form) {
   list->setItemDelegate(new FolderRowDelegate(list, model));
   list->setIconSize(QSize(16, 16));
   list->setUniformItemSizes(true);
+  // A double-click or Space opens a folder; moving the selection shows its
+  // path in the path box.
   QObject::connect(list, &QListWidget::itemDoubleClicked, list, [&b, list, &form](QListWidgetItem* item) {
     const int index = list->row(item);
     b.App().Dispatch([&form, index] { form.DirectoryListBox1DblClick(index); });
+  });
+  new KeyFilter(list, [&b, list, &form](QKeyEvent* event) {
+    if (event->key() != Qt::Key_Space || event->modifiers() != Qt::NoModifier) return false;
+    if (const int index = list->currentRow(); index >= 0)
+      b.App().Dispatch([&form, index] { form.DirectoryListBox1DblClick(index); });
+    return true;
+  });
+  QObject::connect(list, &QListWidget::currentRowChanged, list, [&b, &form](int index) {
+    if (!b.Syncing() && index >= 0) b.App().Dispatch([&form, index] { form.DirectoryListBox1Select(index); });
   });
   auto shown = std::make_shared<FolderRows>();
   b.Add([list, &model, shown] {
@@ -97,11 +109,10 @@ QComboBox* DriveList(Binder& b, QWidget* parent, TForm3& form) {
 
 }  // namespace
 
-SelectDirectoryView::SelectDirectoryView(QtFrontEnd& front, TForm3& form) : QtFormView(front, form), dialog_(form) {
+SelectDirectoryView::SelectDirectoryView(QtFrontEnd& front, TForm3& form)
+    : QtFormView(front, form, std::make_unique<SelectDirectoryKeyboard>(form)), dialog_(form) {
   auto* window = MakeWindow<DialogWindow>();
   window->onCloseRequest = [this] { Dispatch([this] { dialog_.CloseRequest(); }); };
-  // Esc presses the Cancel button.
-  window->onEscape = [this] { Dispatch([this] { dialog_.BitBtn2Click(); }); };
   Binder& b = binder_;
   QGroupBox* group = b.Group(window, form.GroupBox1, "GroupBox1");
   b.Memo(group, form.Memo1, "Memo1");
@@ -115,11 +126,7 @@ SelectDirectoryView::SelectDirectoryView(QtFrontEnd& front, TForm3& form) : QtFo
       window, form.BitBtn1, "BitBtn1", [&form] { form.BitBtn1Click(); }, BuiltInIcon(Picture::GlyphOk));
   b.Button(
       window, form.BitBtn2, "BitBtn2", [&form] { form.BitBtn2Click(); }, BuiltInIcon(Picture::GlyphCancel));
-}
-
-void SelectDirectoryView::AfterShow() {
-  // The OK button has the focus when the dialog opens.
-  if (auto* ok = Window()->findChild<QPushButton*>(QStringLiteral("BitBtn1"))) ok->setFocus();
+  ChainTabOrder();
 }
 
 }  // namespace wux::qt

@@ -1,11 +1,13 @@
 #include <QStackedWidget>
 
+#include "forms/keyboard.h"
 #include "forms/wizard.h"
 #include "ui/qt/qt_views.h"
 
 namespace wux::qt {
 
-WizardView::WizardView(QtFrontEnd& front, TWUX& form) : QtFormView(front, form) {
+WizardView::WizardView(QtFrontEnd& front, TWUX& form)
+    : QtFormView(front, form, std::make_unique<WizardKeyboard>(form)) {
   auto* window = MakeWindow<FormWindow<QWidget>>();
   window->onCloseRequest = [this, &form] { Dispatch([&form] { form.CloseRequest(); }); };
   Binder& b = binder_;
@@ -70,6 +72,7 @@ WizardView::WizardView(QtFrontEnd& front, TWUX& form) : QtFormView(front, form) 
   b.Label(pages.at(6), form.source, "source");
   b.Label(pages.at(6), form.Dest, "Dest");
   b.Progress(pages.at(6), form.ProgressBar1, "ProgressBar1");
+  ChainTabOrder();
 }
 
 }  // namespace wux::qt

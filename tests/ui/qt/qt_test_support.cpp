@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
 
 #include "archive/set_writer.h"
 #include "forms/setup_application.h"
@@ -41,10 +43,14 @@ void DrivenFrontEnd::Then(const std::string& form, std::function<bool(TForm&)> w
 
 void DrivenFrontEnd::WaitForEvents(TForm& active, int64_t timeoutMs) {
   if (activeForms.empty() || activeForms.back() != active.Name) activeForms.push_back(active.Name);
+  ReturnFocus(active);
   if (!Terminated() && !steps_.empty() && steps_.front().form == active.Name &&
       (!steps_.front().when || steps_.front().when(active))) {
     const Step step = std::move(steps_.front());
     steps_.pop_front();
+    // A user acts once the window has come up and has the keyboard focus;
+    // a window that never gets it fails the keys the step presses.
+    if (QWidget* window = WindowOf(active)) (void)QTest::qWaitFor([window] { return window->isActiveWindow(); }, 1000);
     step.act(active);
     return;
   }
@@ -94,8 +100,12 @@ void BoxAnswerer::Answer(QWidget* dialog) {
     answer = answers.front();
     answers.pop_front();
   }
-  if (answer == "<Esc>") return QTest::keyClick(dialog, Qt::Key_Escape);
-  if (answer == "<Enter>") return QTest::keyClick(dialog, Qt::Key_Return);
+  if (answer == "<Esc>" || answer == "<Enter>") {
+    // Keys come once the box has the keyboard focus, through the window
+    // system, as a person's would.
+    (void)QTest::qWaitFor([dialog] { return dialog->isActiveWindow(); }, 1000);
+    return QTest::keyClick(dialog->windowHandle(), answer == "<Esc>" ? Qt::Key_Escape : Qt::Key_Return);
+  }
   if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
     for (QAbstractButton* b : box->buttons())
       if (b->text().toStdString() == answer) return QTest::mouseClick(b, Qt::LeftButton);
@@ -107,6 +117,31 @@ void BoxAnswerer::Answer(QWidget* dialog) {
   QTest::keyClicks(edit, QString::fromStdString(answer));
   QTest::keyClick(edit, Qt::Key_Return);
 }
+
+namespace {
+// The window with the keyboard focus. A real key comes a moment after the
+// screen changed, so the window system gets up to a second to hand the
+// focus over.
+QWindow* FocusWindow() {
+  return QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 1000)
+             ? QGuiApplication::focusWindow()
+             : nullptr;
+}
+}  // namespace
+
+void PressKey(int key, Qt::KeyboardModifiers modifiers) {
+  QWindow* window = FocusWindow();
+  ASSERT_NE(window, nullptr) << "no window has the keyboard focus for key " << key;
+  QTest::keyClick(window, static_cast<Qt::Key>(key), modifiers);
+}
+
+void TypeText(const QString& text) {
+  QWindow* window = FocusWindow();
+  ASSERT_NE(window, nullptr) << "no window has the keyboard focus for " << text.toStdString();
+  for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
+}
+
+QWidget* FocusedWidget() { return QApplication::focusWidget(); }
 
 std::string MakeBitmap(int width, int height) {
   const int row = (width * 3 + 3) / 4 * 4;

@@ -21,7 +21,8 @@
 namespace wux::test {
 
 // The Qt front end plus a script. Each step waits until its form takes
-// input (and its condition holds) and then acts, once, as the user would:
+// input (and its condition holds), gives its window up to a second to get
+// the keyboard focus, and then acts, once, as the user would:
 // clicks and keys go to the real widgets. The application's own timers run
 // in between. A watchdog ends the run when the script stalls.
 class DrivenFrontEnd : public qt::QtFrontEnd {
@@ -54,8 +55,9 @@ private:
 };
 
 // Answers message boxes and input dialogs as they appear, from a queue of
-// answers: a button caption ("&Yes", "OK", "&Abort"), "<Enter>", "<Esc>",
-// or for an input dialog the text to type. With the queue empty a box is
+// answers: a button caption ("&Yes", "OK", "&Abort") to click, "<Enter>"
+// or "<Esc>" pressed once the box has the keyboard focus, or for an input
+// dialog the text to type. With the queue empty a box is
 // answered by Esc and counted as unexpected.
 class BoxAnswerer : public QObject {
 public:
@@ -95,6 +97,16 @@ inline QImage Screenshot(QWidget* window, const std::string& name) {
   return SaveScreenshot(window, WUX_SCREENSHOT_DIR, name);
 }
 #endif
+// A key pressed as the keyboard presses it: to the window that has the
+// keyboard focus, through the window system, so shortcuts, the focus
+// widget and key propagation all take part. Fails the test when no window
+// has the focus within a second (the key would be lost).
+void PressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Text typed into the focused window, key by key.
+void TypeText(const QString& text);
+// The widget that has the keyboard focus, and whether it is this one.
+QWidget* FocusedWidget();
+
 // The widget of a form's control, by name and kind (a page and a button of
 // the wizard share the name "install"), or nullptr.
 template <class W>
