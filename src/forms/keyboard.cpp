@@ -90,7 +90,8 @@ const TRadioButton* FormKeyboard::ArrowTarget(const TControl& from, int step) co
   for (int i = 0; i < count; ++i)
     if (group[static_cast<size_t>(i)] == stop->radio) at = i;
   for (int n = 1; n < count; ++n) {
-    const TRadioButton* candidate = group[static_cast<size_t>(((at + n * (step > 0 ? 1 : -1)) % count + count) % count)];
+    const TRadioButton* candidate =
+        group[static_cast<size_t>(((at + n * (step > 0 ? 1 : -1)) % count + count) % count)];
     if (Usable(*candidate)) return candidate;
   }
   return nullptr;
@@ -150,9 +151,7 @@ const TButton* WizardKeyboard::DefaultButton() const {
   return nullptr;
 }
 
-const TButton* WizardKeyboard::CancelButton() const {
-  return Usable(wizard_.cancel) ? &wizard_.cancel : nullptr;
-}
+const TButton* WizardKeyboard::CancelButton() const { return Usable(wizard_.cancel) ? &wizard_.cancel : nullptr; }
 
 const TControl* WizardKeyboard::FirstFocus() const {
   switch (wizard_.Notebook1.PageIndex) {

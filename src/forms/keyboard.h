@@ -33,8 +33,8 @@ public:
   // A control that can take the focus.
   struct Stop {
     const TControl* control = nullptr;
-    char accelerator = 0;                // the upper-case letter that Alt presses; 0 for none
-    int page = -1;                       // the page it sits on; -1 for none (it is on every page)
+    char accelerator = 0;                 // the upper-case letter that Alt presses; 0 for none
+    int page = -1;                        // the page it sits on; -1 for none (it is on every page)
     const TRadioButton* radio = nullptr;  // the control as a radio button, when it is one
   };
 

@@ -1,20 +1,29 @@
-// Drives install.exe through a whole install of the demo package by window
-// messages, as a user would with the mouse and keyboard: it starts the
-// program, waits for each form and wizard page (found by the control names
-// the front end puts on its windows), checks what they show, presses
-// buttons with BM_CLICK and keys through the message queue, answers the
-// question boxes with Yes, and writes a screenshot of each screen to the
-// folder it is given. It runs under Wine in a virtual desktop.
+// Drives install.exe through the demo package as a user would, in one of
+// three ways: it starts the program, waits for each form and wizard page
+// (found by the control names the front end puts on its windows), checks
+// what they show, acts, and answers the question boxes with Yes.
 //
-//   gui_driver.exe SHOTS_DIR INSTALL_EXE [ARGS...]
+//   mouse     a whole install: buttons pressed with BM_CLICK, a few keys
+//             posted, a screenshot of each screen into SHOTS_DIR; a key
+//             pressed while the focus was on a page that went away must not
+//             stop the program
+//   keyboard  a whole install by real key presses alone (SendInput: Tab,
+//             Shift+Tab, Enter, Space, the arrows, Alt+letters, Esc), with
+//             the focus checked after each
+//   esc       Esc in the licence text cancels setup
 //
-// Exit code 0 when the run went as expected and install.exe ended with 0.
+//   gui_driver.exe SHOTS_DIR mouse|keyboard|esc INSTALL_EXE [ARGS...]
+//
+// Exit code 0 when the run went as expected and install.exe ended as it
+// should (0, or 1 for the cancelled run). It runs under Wine in a virtual
+// desktop.
 
 #include <windows.h>
 #include <wincodec.h>
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +33,7 @@ namespace {
 
 constexpr wchar_t kNameProperty[] = L"WuxControlName";
 constexpr DWORD kRunLimitMs = 100000;  // the whole run; a hang fails instead of blocking CTest
+constexpr UINT kAnswerLimitMs = 5000;  // a program that takes longer to answer a message hangs
 
 std::string Narrow(const std::wstring& text) {
   const int size =
@@ -147,7 +157,8 @@ bool SavePng(const RECT& bounds, const std::wstring& path) {
 
 class Driver {
 public:
-  Driver(std::wstring shots, PROCESS_INFORMATION run) : shots_(std::move(shots)), run_(run) {}
+  Driver(std::wstring shots, PROCESS_INFORMATION run, bool keyboard)
+      : shots_(std::move(shots)), run_(run), keyboard_(keyboard) {}
 
   // One step: when `ready` holds for the form's window, `act` runs once.
   struct Step {
@@ -156,7 +167,7 @@ public:
     std::function<void(HWND)> act;
   };
 
-  int Run(const std::vector<Step>& steps) {
+  int Run(const std::vector<Step>& steps, DWORD expectedExit) {
     const DWORD start = ::GetTickCount();
     size_t next = 0;
     for (;;) {
@@ -180,7 +191,7 @@ public:
     ::GetExitCodeProcess(run_.hProcess, &code);
     if (next != steps.size())
       Fail("install.exe ended after " + std::to_string(next) + " of " + std::to_string(steps.size()) + " steps");
-    if (code != 0) Fail("install.exe ended with exit code " + std::to_string(code));
+    if (code != expectedExit) Fail("install.exe ended with exit code " + std::to_string(code));
     return failures_ ? 1 : 0;
   }
 
@@ -217,6 +228,49 @@ public:
   }
   // Alt+letter: the accelerator of a button caption.
   void AltKey(HWND window, wchar_t letter) { ::PostMessageW(window, WM_SYSCHAR, letter, 0x20000001); }
+  // A real key press, with keys held down around it (VK_SHIFT, VK_MENU for
+  // Alt, VK_CONTROL): it goes to whatever has the focus in the foreground
+  // window, as a keyboard's would. Then a moment for install.exe to act.
+  void Press(WORD key, std::initializer_list<WORD> held = {}) {
+    std::vector<INPUT> inputs;
+    const auto add = [&inputs](WORD vk, DWORD flags) {
+      INPUT input{};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wVk = vk;
+      input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+      input.ki.dwFlags = flags;
+      inputs.push_back(input);
+    };
+    for (WORD h : held) add(h, 0);
+    add(key, 0);
+    add(key, KEYEVENTF_KEYUP);
+    for (auto h = std::rbegin(held); h != std::rend(held); ++h) add(*h, KEYEVENTF_KEYUP);
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    ::Sleep(250);
+  }
+  // The control that has the keyboard focus in install.exe.
+  std::wstring Focused() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!::GetGUIThreadInfo(run_.dwThreadId, &info) || !info.hwndFocus) return L"(nothing)";
+    const std::wstring name = NameOf(info.hwndFocus);
+    return name.empty() ? L"(a window without a name)" : name;
+  }
+  void ExpectFocus(const wchar_t* name) {
+    for (int i = 0; i < 100; ++i) {
+      if (Focused() == name) return;
+      ::Sleep(50);
+    }
+    Fail(Narrow(name) + " does not get the focus (it is on " + Narrow(Focused()) + ")");
+  }
+  // install.exe still answers messages: a program that spins after a key
+  // is ended at once, so the failure shows without waiting for the limit.
+  void ExpectAnswering(HWND window, const std::string& when) {
+    DWORD_PTR result = 0;
+    if (::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerLimitMs, &result)) return;
+    Fail("install.exe stopped answering " + when);
+    ::TerminateProcess(run_.hProcess, 98);
+  }
   void WaitFor(const std::function<bool()>& condition, const std::string& what) {
     for (int i = 0; i < 100; ++i) {
       if (condition()) return;
@@ -263,11 +317,18 @@ private:
     HWND button = ::GetDlgItem(box, IDYES);
     if (!button) button = ::GetDlgItem(box, IDOK);
     answered_.insert(box);
-    if (button) ::PostMessageW(button, BM_CLICK, 0, 0);
+    if (keyboard_) {
+      // Enter on the box, whose first button is the default.
+      WaitFor([box] { return ::GetForegroundWindow() == box; }, "the question box to come to the front");
+      Press(VK_RETURN);
+    } else if (button) {
+      ::PostMessageW(button, BM_CLICK, 0, 0);
+    }
   }
 
   std::wstring shots_;
   PROCESS_INFORMATION run_;
+  bool keyboard_;
   std::set<HWND> answered_;
   std::set<std::wstring> shot_;
   int failures_ = 0;
@@ -276,29 +337,15 @@ private:
 }  // namespace
 }  // namespace wux::test
 
-int wmain(int argc, wchar_t** argv) {
-  using namespace wux::test;
-  if (argc < 3) {
-    std::printf("usage: gui_driver SHOTS_DIR INSTALL_EXE [ARGS...]\n");
-    return 2;
-  }
-  ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  const std::wstring shots = argv[1];
-  ::CreateDirectoryW(shots.c_str(), nullptr);
-  std::wstring command;
-  for (int i = 2; i < argc; ++i) command += (i > 2 ? L" \"" : L"\"") + std::wstring(argv[i]) + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION run{};
-  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &run)) {
-    std::printf("gui_driver: cannot start %ls (error %lu)\n", command.c_str(), ::GetLastError());
-    return 2;
-  }
-  ::WaitForInputIdle(run.hProcess, 10000);
-  Driver d(shots, run);
+namespace wux::test {
+namespace {
 
+// The whole install with the mouse (BM_CLICK) and a few posted keys,
+// screenshots of every screen.
+std::vector<Driver::Step> MouseSteps(Driver& d, const PROCESS_INFORMATION& run) {
   // The preparation window as soon as it says what it does (it is gone in
-  // a second or two), and the install page while the files are copied.
+  // a second or two), and the install page while the files are copied: a
+  // key pressed there must not stop the run.
   d.watch = [&d, &run] {
     if (!d.Shot(L"preparation"))
       if (const HWND unzip = FindForm(run.dwProcessId, L"Unzip"))
@@ -306,11 +353,13 @@ int wmain(int argc, wchar_t** argv) {
           d.Shoot(unzip, L"preparation", 0);
     if (!d.Shot(L"wizard_6_install"))
       if (const HWND wizard = FindForm(run.dwProcessId, L"WUX"))
-        if (const HWND page = FindChild(wizard, L"install", L"WuxPanel"); page && ::IsWindowVisible(page))
+        if (const HWND page = FindChild(wizard, L"install", L"WuxPanel"); page && ::IsWindowVisible(page)) {
+          d.Press('X');
+          d.ExpectAnswering(wizard, "after a key during the install run");
           d.Shoot(wizard, L"wizard_6_install");
+        }
   };
-
-  const std::vector<Driver::Step> steps{
+  return {
       // The warning page, with the main screen behind it showing the headers and the package's picture.
       {L"WUX", L"page1",
        [&](HWND w) {
@@ -333,9 +382,14 @@ int wmain(int argc, wchar_t** argv) {
          d.Shoot(w, L"wizard_1_Page2");
          d.Click(w, L"accept");
        }},
-      // Destination: Browse opens Select Directory; Enter presses its default button, OK.
+      // Destination: the Accept button that was clicked went with its page;
+      // a key now must still reach a control that is shown. Browse opens
+      // Select Directory; Enter presses its default button, OK.
       {L"WUX", L"Page3",
        [&](HWND w) {
+         d.Press('X');
+         d.ExpectAnswering(w, "after a key on the destination page");
+         d.ExpectTrue(d.Focused() != L"accept", "the focus left the licence page's Accept button");
          d.ExpectText(w, L"Label1", L"C:\\Program Files\\WUX Demo");
          d.Shoot(w, L"wizard_2_Page3");
          d.Click(w, L"browse");
@@ -374,19 +428,169 @@ int wmain(int argc, wchar_t** argv) {
          d.Click(w, L"install");
        }},
   };
-  int code = d.Run(steps);
-  const std::vector<std::string> expectedBoxes{
-      "Confirm: Add WUX Demo to Desktop?", "Confirm: Add WUX Demo to Start Menu?", "Confirm: Add Read Me to Desktop?"};
-  if (d.boxes != expectedBoxes) {
-    d.Fail("the question boxes were not the three shortcut questions");
-    code = 1;
+}
+
+// The same install by real key presses alone.
+std::vector<Driver::Step> KeyboardSteps(Driver& d, const PROCESS_INFORMATION& run) {
+  d.watch = [&d, &run] {
+    if (d.Shot(L"keyboard_install")) return;
+    if (const HWND wizard = FindForm(run.dwProcessId, L"WUX"))
+      if (const HWND page = FindChild(wizard, L"install", L"WuxPanel"); page && ::IsWindowVisible(page)) {
+        d.Press('X');
+        d.ExpectAnswering(wizard, "after a key during the install run");
+        d.Shoot(wizard, L"keyboard_install", 0);
+      }
+  };
+  const auto tabs = [&d](std::initializer_list<const wchar_t*> stops, bool back = false) {
+    for (const wchar_t* stop : stops) {
+      d.Press(VK_TAB, back ? std::initializer_list<WORD>{VK_SHIFT} : std::initializer_list<WORD>{});
+      d.ExpectFocus(stop);
+    }
+  };
+  return {
+      // Warning: the focus on Next; Tab goes on through the warning text.
+      {L"WUX", L"page1",
+       [&, tabs](HWND) {
+         d.ExpectFocus(L"next");
+         tabs({L"Memo1", L"cancel", L"next"});
+         d.Press(VK_RETURN);
+       }},
+      // Licence: the focus in the text; Tab leaves it both ways and types
+      // nothing; Alt+A accepts.
+      {L"WUX", L"Page2",
+       [&, tabs](HWND w) {
+         d.ExpectFocus(L"Memo3");
+         const std::wstring licence = TextOf(d.Control(w, L"Memo3"));
+         tabs({L"decline", L"accept"});
+         tabs({L"decline", L"Memo3", L"back"}, true);
+         d.ExpectText(w, L"Memo3", licence);
+         d.Press('A', {VK_MENU});
+       }},
+      // Destination: a letter alone changes nothing; Tab through the text to
+      // Browse, Enter presses it.
+      {L"WUX", L"Page3",
+       [&, tabs](HWND w) {
+         d.ExpectFocus(L"next");
+         d.Press('X');
+         d.ExpectAnswering(w, "after a key on the destination page");
+         tabs({L"Memo2", L"browse"});
+         d.Press(VK_RETURN);
+       }},
+      // Select Directory: OK has the focus; Esc in its note cancels the
+      // dialog and closes nothing else.
+      {L"Form3", nullptr,
+       [&, tabs](HWND) {
+         d.ExpectFocus(L"BitBtn1");
+         tabs({L"BitBtn2", L"Memo1"});
+         d.Press(VK_ESCAPE);
+       }},
+      // Alt+R (B&rowse) again; Enter is OK.
+      {L"WUX", L"Page3",
+       [&](HWND w) {
+         d.ExpectTrue(FindChild(w, L"Memo2") && ::IsWindowVisible(FindChild(w, L"Page3", L"WuxPanel")),
+                      "the destination page is whole after Esc");
+         d.Press('R', {VK_MENU});
+       }},
+      {L"Form3", nullptr,
+       [&](HWND f) {
+         d.ExpectTrue(FindChild(f, L"Memo1") && FindChild(f, L"GroupBox1"), "Select Directory is whole after Esc");
+         d.ExpectFocus(L"BitBtn1");
+         d.Press(VK_RETURN);
+       }},
+      {L"WUX", L"Page3", [&](HWND) { d.Press('N', {VK_MENU}); }},
+      // Folders: Next keeps the focus from the page before; Enter.
+      {L"WUX", L"Page4",
+       [&](HWND) {
+         d.ExpectFocus(L"next");
+         d.Press(VK_RETURN);
+       }},
+      // Install type: Shift+Tab to the group's checked button, Up for Full.
+      {L"WUX", L"installtype",
+       [&, tabs](HWND w) {
+         tabs({L"back", L"cancel", L"min"}, true);
+         d.Press(VK_UP);
+         d.ExpectFocus(L"full");
+         d.ExpectTrue(Checked(d.Control(w, L"full")) && !Checked(d.Control(w, L"min")), "Up picked the full install");
+         d.Press(VK_RETURN);
+       }},
+      // Ready: the focus on Install; Tab to the launch preset, Down to
+      // "Return to Windows", Enter installs.
+      {L"WUX", L"Page5",
+       [&, tabs](HWND w) {
+         d.ExpectFocus(L"install");
+         tabs({L"RadioButton1"});
+         d.Press(VK_DOWN);
+         d.ExpectFocus(L"RadioButton2");
+         d.ExpectTrue(Checked(d.Control(w, L"RadioButton2")), "Down picked \"Return to Windows\"");
+         d.Press(VK_RETURN);
+       }},
+  };
+}
+
+// Esc with the focus in the licence text: setup is cancelled.
+std::vector<Driver::Step> EscSteps(Driver& d) {
+  return {
+      {L"WUX", L"page1", [&](HWND) { d.Press(VK_RETURN); }},
+      {L"WUX", L"Page2",
+       [&](HWND) {
+         d.ExpectFocus(L"Memo3");
+         d.Press(VK_ESCAPE);
+       }},
+  };
+}
+
+}  // namespace
+}  // namespace wux::test
+
+int wmain(int argc, wchar_t** argv) {
+  using namespace wux::test;
+  const std::wstring scenario = argc > 2 ? argv[2] : L"";
+  if (argc < 4 || (scenario != L"mouse" && scenario != L"keyboard" && scenario != L"esc")) {
+    std::printf("usage: gui_driver SHOTS_DIR mouse|keyboard|esc INSTALL_EXE [ARGS...]\n");
+    return 2;
   }
-  for (const wchar_t* shot : {L"preparation", L"wizard_6_install"})
-    if (!d.Shot(shot)) {
-      d.Fail("no screenshot " + Narrow(shot));
+  ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const std::wstring shots = argv[1];
+  ::CreateDirectoryW(shots.c_str(), nullptr);
+  std::wstring command;
+  for (int i = 3; i < argc; ++i) command += (i > 3 ? L" \"" : L"\"") + std::wstring(argv[i]) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION run{};
+  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &run)) {
+    std::printf("gui_driver: cannot start %ls (error %lu)\n", command.c_str(), ::GetLastError());
+    return 2;
+  }
+  ::WaitForInputIdle(run.hProcess, 10000);
+  Driver d(shots, run, scenario == L"keyboard");
+  Say("scenario " + Narrow(scenario));
+
+  int code = 0;
+  if (scenario == L"esc") {
+    code = d.Run(EscSteps(d), 1);
+    if (!d.boxes.empty()) {
+      d.Fail("Esc asked a question");
       code = 1;
     }
-  Say(code == 0 ? "the whole run went as expected" : "the run did not go as expected");
+  } else {
+    code = d.Run(scenario == L"mouse" ? MouseSteps(d, run) : KeyboardSteps(d, run), 0);
+    const std::vector<std::string> expectedBoxes{"Confirm: Add WUX Demo to Desktop?",
+                                                 "Confirm: Add WUX Demo to Start Menu?",
+                                                 "Confirm: Add Read Me to Desktop?"};
+    if (d.boxes != expectedBoxes) {
+      d.Fail("the question boxes were not the three shortcut questions");
+      code = 1;
+    }
+    const std::vector<const wchar_t*> expectedShots =
+        scenario == L"mouse" ? std::vector<const wchar_t*>{L"preparation", L"wizard_6_install"}
+                             : std::vector<const wchar_t*>{L"keyboard_install"};
+    for (const wchar_t* shot : expectedShots)
+      if (!d.Shot(shot)) {
+        d.Fail("no screenshot " + Narrow(shot));
+        code = 1;
+      }
+  }
+  Say(code == 0 ? "the run went as expected" : "the run did not go as expected");
   ::CloseHandle(run.hThread);
   ::CloseHandle(run.hProcess);
   return code;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Win32 GUI's whole run under Wine: install.exe installs the demo set
-# once unattended and once through its windows, driven by gui_driver.exe
-# in a 1024x768 virtual desktop on Xvfb; both runs must leave the same
-# files with the same bytes (shortcuts: the same names).
+# unattended, through its windows with the mouse, and by the keyboard
+# alone, driven by gui_driver.exe in a 1024x768 virtual desktop on Xvfb;
+# every run must leave the same files with the same bytes (shortcuts: the
+# same names). Then Esc in the licence text must cancel a run.
 #   run_gui_test.sh INSTALL_EXE GUI_DRIVER_EXE SET_DIR WORK_DIR SHOTS_DIR
 set -euo pipefail
 setup_exe=$1 driver_exe=$2 set_dir=$3 work=$4 shots=$5
@@ -26,7 +27,9 @@ fi
 # stopped at the end.
 start_server() { wineserver -p </dev/null >/dev/null 2>&1; }
 stop_server() { wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; }
-trap 'WINEPREFIX=$work/prefix-gui stop_server; WINEPREFIX=$work/prefix-unattended stop_server' EXIT
+prefixes=("$work/prefix-gui" "$work/prefix-keys" "$work/prefix-unattended")
+stop_all() { for p in "${prefixes[@]}"; do WINEPREFIX=$p stop_server; done; }
+trap stop_all EXIT
 
 # One prefix with a virtual desktop and the set on C:, copied for the second run.
 echo "== a Wine prefix with a virtual desktop on $DISPLAY"
@@ -40,6 +43,7 @@ stop_server
 mkdir -p "$WINEPREFIX/drive_c/wuxset"
 cp "$set_dir"/* "$WINEPREFIX/drive_c/wuxset/"
 cp -a "$work/prefix-gui" "$work/prefix-unattended"
+cp -a "$work/prefix-gui" "$work/prefix-keys"
 
 run_in() {  # run_in PREFIX COMMAND...: the files the command wrote go to PREFIX.list
   local prefix=$1; shift
@@ -58,32 +62,41 @@ status=0
 echo "== unattended install"
 run_in "$work/prefix-unattended" "$setup_exe" --unattended --set 'C:\wuxset' --accept-license --type full \
   --finish return --desktop yes --startmenu yes || { echo "FAILED: the unattended install ended with $?"; status=1; }
-echo "== install through the windows"
-run_in "$work/prefix-gui" "$driver_exe" "$(winpath "$shots")" "$(winpath "$setup_exe")" --set 'C:\wuxset' ||
-  { echo "FAILED: the driven install did not go as expected"; status=1; }
+for way in mouse keyboard; do
+  prefix=$work/prefix-gui
+  [ $way = keyboard ] && prefix=$work/prefix-keys
+  echo "== install through the windows: $way"
+  run_in "$prefix" "$driver_exe" "$(winpath "$shots")" $way "$(winpath "$setup_exe")" --set 'C:\wuxset' ||
+    { echo "FAILED: the install by $way did not go as expected"; status=1; }
+done
 
-echo "== comparing what the two runs installed"
 if ! grep -q '^./Program Files/WUX Demo/readme.txt$' "$work/prefix-unattended.list"; then
   echo "FAILED: the unattended install left no C:\\Program Files\\WUX Demo\\readme.txt"
   status=1
 fi
-if ! diff -u "$work/prefix-unattended.list" "$work/prefix-gui.list"; then
-  echo "FAILED: the two runs wrote different files"
-  status=1
-fi
-while read -r file; do
-  case $file in *.lnk) continue ;; esac
-  if [ -f "$work/prefix-gui/drive_c/$file" ] && ! cmp -s "$work/prefix-unattended/drive_c/$file" "$work/prefix-gui/drive_c/$file"; then
-    echo "FAILED: $file differs"
+for prefix in "$work/prefix-gui" "$work/prefix-keys"; do
+  echo "== comparing what ${prefix##*/} installed with the unattended install"
+  if ! diff -u "$work/prefix-unattended.list" "$prefix.list"; then
+    echo "FAILED: the two runs wrote different files"
     status=1
   fi
-done < "$work/prefix-unattended.list"
+  while read -r file; do
+    case $file in *.lnk) continue ;; esac
+    if [ -f "$prefix/drive_c/$file" ] && ! cmp -s "$work/prefix-unattended/drive_c/$file" "$prefix/drive_c/$file"; then
+      echo "FAILED: $file differs"
+      status=1
+    fi
+  done < "$work/prefix-unattended.list"
+done
 echo "$(wc -l < "$work/prefix-unattended.list") files compared; screenshots in $shots"
+
+echo "== Esc in the licence text cancels"
+run_in "$work/prefix-unattended" "$driver_exe" "$(winpath "$shots")" esc "$(winpath "$setup_exe")" --set 'C:\wuxset' ||
+  { echo "FAILED: Esc did not cancel setup"; status=1; }
 # The prefixes take some 700 MB each: they stay only for a look at a failure.
 if [ $status = 0 ]; then
   trap - EXIT
-  WINEPREFIX=$work/prefix-gui stop_server
-  WINEPREFIX=$work/prefix-unattended stop_server
-  rm -rf "$work/prefix-gui" "$work/prefix-unattended"
+  stop_all
+  rm -rf "${prefixes[@]}"
 fi
 exit $status

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "forms/keyboard.h"
 #include "forms/select_directory.h"
 #include "forms/setup_application.h"
 #include "ui/win32/win32_views.h"
@@ -14,16 +15,27 @@ constexpr int kIndent = 10;  // pixels per folder level
 // level and carry a drive, open-folder or closed-folder icon.
 void FolderList(Binder& b, HWND parent, TForm3& form) {
   TDirectoryListBox& model = form.DirectoryListBox1;
-  const HWND list =
-      b.System(L"LISTBOX", parent, model, "DirectoryListBox1",
-               WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
-               WS_EX_CLIENTEDGE);
+  const HWND list = b.System(L"LISTBOX", parent, model, "DirectoryListBox1",
+                             WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
+                                 LBS_NOINTEGRALHEIGHT | LBS_WANTKEYBOARDINPUT,
+                             WS_EX_CLIENTEDGE);
   ::SendMessageW(list, LB_SETITEMHEIGHT, 0, model.ItemHeight);
   ControlHooks& hooks = b.Hooks(list);
-  hooks.command = [&b, list, &form](WORD code) {
-    if (code != LBN_DBLCLK || b.Syncing()) return;
-    const int index = static_cast<int>(::SendMessageW(list, LB_GETCURSEL, 0, 0));
-    if (index >= 0) b.Handle([&form, index] { form.DirectoryListBox1DblClick(index); });
+  // A double-click or Space opens the selected folder; moving the selection
+  // shows its path in the path box.
+  const auto selectedEntry = [list] { return static_cast<int>(::SendMessageW(list, LB_GETCURSEL, 0, 0)); };
+  hooks.command = [&b, &form, selectedEntry](WORD code) {
+    if (b.Syncing()) return;
+    const int index = selectedEntry();
+    if (index < 0) return;
+    if (code == LBN_DBLCLK) b.Handle([&form, index] { form.DirectoryListBox1DblClick(index); });
+    if (code == LBN_SELCHANGE) b.Handle([&form, index] { form.DirectoryListBox1Select(index); });
+  };
+  hooks.key = [&b, &form, selectedEntry](WORD key) {
+    if (key != VK_SPACE || b.Syncing()) return false;
+    if (const int index = selectedEntry(); index >= 0)
+      b.Handle([&form, index] { form.DirectoryListBox1DblClick(index); });
+    return true;
   };
   hooks.draw = [&model](const DRAWITEMSTRUCT& item) {
     if (item.itemID == static_cast<UINT>(-1) || item.itemID >= model.Items().size()) return;
@@ -68,6 +80,7 @@ void DriveList(Binder& b, HWND parent, TForm3& form) {
   dropped.Height = std::max(model.Height, 160);
   const HWND combo =
       b.System(L"COMBOBOX", parent, dropped, "DriveComboBox1", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST);
+  b.Register(combo, model);
   b.Hooks(combo).command = [&b, combo, &model](WORD code) {
     if (code != CBN_SELCHANGE || b.Syncing()) return;
     const auto index = static_cast<size_t>(::SendMessageW(combo, CB_GETCURSEL, 0, 0));
@@ -94,7 +107,8 @@ void DriveList(Binder& b, HWND parent, TForm3& form) {
 
 }  // namespace
 
-SelectDirectoryView::SelectDirectoryView(Win32FrontEnd& front, TForm3& form) : Win32FormView(front, form) {
+SelectDirectoryView::SelectDirectoryView(Win32FrontEnd& front, TForm3& form)
+    : Win32FormView(front, form, std::make_unique<SelectDirectoryKeyboard>(form)) {
   window_->onCloseRequest = [this, &form] { Dispatch([&form] { form.CloseRequest(); }); };
   Binder& b = binder_;
   const HWND w = Window();
@@ -106,13 +120,8 @@ SelectDirectoryView::SelectDirectoryView(Win32FrontEnd& front, TForm3& form) : W
   FolderList(b, w, form);
   b.Text(w, form.Label3, "Label3");
   DriveList(b, w, form);
-  ok_ = b.Button(w, form.BitBtn1, "BitBtn1", [&form] { form.BitBtn1Click(); });
+  b.Button(w, form.BitBtn1, "BitBtn1", [&form] { form.BitBtn1Click(); });
   b.Button(w, form.BitBtn2, "BitBtn2", [&form] { form.BitBtn2Click(); });
-}
-
-void SelectDirectoryView::AfterShow() {
-  // The OK button has the focus when the dialog opens.
-  ::SetFocus(ok_);
 }
 
 }  // namespace wux::win32

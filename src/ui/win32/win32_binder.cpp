@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "forms/keyboard.h"
 #include "forms/setup_application.h"
 
 namespace wux::win32 {
@@ -19,6 +20,35 @@ const TFont kControlFont{};
 // never smaller than the form made it.
 SIZE AutoSize(const TLabel& label, SIZE text) {
   return {std::max<LONG>(label.Width, text.cx), std::max<LONG>(label.Height, text.cy)};
+}
+
+// What a memo keeps of the dialog keys: an editable one Enter (a new line)
+// and Ctrl+Tab, none Tab or Esc, so Tab moves on and Esc reaches the form.
+// A multi-line edit would also ask its parent to close on Esc: it never
+// sees one.
+LRESULT CALLBACK MemoKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data) {
+  const auto& memo = *reinterpret_cast<const TMemo*>(data);
+  switch (message) {
+    case WM_GETDLGCODE: {
+      LRESULT code = ::DefSubclassProc(window, message, wParam, lParam);
+      const auto* msg = reinterpret_cast<const MSG*>(lParam);
+      if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR)) {
+        const bool control = ::GetKeyState(VK_CONTROL) < 0;
+        const WPARAM key = msg->wParam;  // VK_TAB, VK_RETURN and VK_ESCAPE are also their characters
+        const bool passOn =
+            key == VK_ESCAPE || (key == VK_TAB && (memo.ReadOnly || !control)) || (key == VK_RETURN && memo.ReadOnly);
+        if (passOn) code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
+      }
+      return code;
+    }
+    case WM_KEYDOWN:
+    case WM_CHAR:
+      if (wParam == VK_ESCAPE) return 0;
+      break;
+    case WM_NCDESTROY: ::RemoveWindowSubclass(window, MemoKeys, id); break;
+    default: break;
+  }
+  return ::DefSubclassProc(window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -54,6 +84,50 @@ void Binder::Handle(const std::function<void()>& handler) { app_.Dispatch(handle
 
 void Binder::Name(HWND window, const char* name) { names_.push_back(SetControlName(window, name)); }
 
+void Binder::Register(HWND window, const TControl& control) {
+  for (auto& [shown, model] : controls_)
+    if (shown == window) {
+      model = &control;
+      return;
+    }
+  controls_.emplace_back(window, &control);
+}
+
+HWND Binder::WindowOf(const TControl& control) const {
+  for (const auto& [window, model] : controls_)
+    if (model == &control) return window;
+  return nullptr;
+}
+
+const TControl* Binder::ControlOf(HWND window) const {
+  for (const auto& [shown, model] : controls_)
+    if (shown == window) return model;
+  return nullptr;
+}
+
+const TButton* Binder::PushButtonOf(HWND window) const {
+  const TControl* control = ControlOf(window);
+  for (const auto& [button, handler] : buttons_)
+    if (button == control) return button;
+  return nullptr;
+}
+
+void Binder::Press(const TControl& control, bool focus) {
+  const HWND window = WindowOf(control);
+  if (!window) return;
+  for (const auto& [button, handler] : buttons_)
+    if (button == &control) {
+      if (focus) ::SetFocus(window);
+      return Handle(handler);
+    }
+  ::SetFocus(window);
+  ::SendMessageW(window, BM_CLICK, 0, 0);
+}
+
+std::wstring Binder::ShownCaption(const TControl& control, const std::string& caption) const {
+  return Wide(keys_ ? keys_->Caption(control, caption) : caption);
+}
+
 void Binder::SetFont(HWND window, const TFont& font) {
   ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(font)), TRUE);
 }
@@ -75,6 +149,7 @@ HWND Binder::System(const wchar_t* className, HWND parent, const TControl& contr
       exStyle, className, L"", WS_CHILD | style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)), ::GetModuleHandleW(nullptr), nullptr);
   Name(window, name);
+  Register(window, control);
   SetFont(window, kControlFont);
   return window;
 }
@@ -126,6 +201,7 @@ HWND Binder::Memo(HWND parent, TMemo& memo, const char* name) {
   if (memo.VerticalScrollBar) style |= WS_VSCROLL;
   const HWND window = System(L"EDIT", parent, memo, name, style, memo.Border ? WS_EX_CLIENTEDGE : 0);
   ::SendMessageW(window, EM_SETLIMITTEXT, 0, 0);
+  ::SetWindowSubclass(window, MemoKeys, 0, reinterpret_cast<DWORD_PTR>(&memo));
   auto shown = std::make_shared<std::optional<std::vector<std::string>>>();
   ControlHooks& hooks = Hooks(window);
   hooks.command = [this, window, &memo, shown](WORD code) {
@@ -175,27 +251,18 @@ HWND Binder::Button(HWND parent, TButton& button, const char* name, std::functio
   buttons_.emplace_back(&button, handler);
   Add([this, window, &button] {
     SyncControl(window, button);
-    SetText(window, Wide(button.Caption));  // an '&' makes the Alt+letter accelerator
+    SetText(window, ShownCaption(button, button.Caption));  // an '&' makes the Alt+letter accelerator
+    const bool shouldBeDefault = keys_ ? keys_->DefaultButton() == &button : button.Default;
     const bool isDefault = (::GetWindowLongPtrW(window, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
-    if (isDefault != button.Default)
-      ::SendMessageW(window, BM_SETSTYLE, button.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    if (isDefault != shouldBeDefault)
+      ::SendMessageW(window, BM_SETSTYLE, shouldBeDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
   });
   return window;
 }
 
-void Binder::PressDialogKey(int id) {
-  for (const auto& [button, handler] : buttons_) {
-    const bool wanted = id == IDOK ? button->Default : button->Cancel;
-    if (wanted && button->Visible && button->Enabled) {
-      Handle(handler);
-      return;
-    }
-  }
-}
-
 void Binder::SyncTick(HWND window, const TControl& control, const std::string& caption, bool checked) {
   SyncControl(window, control);
-  SetText(window, Wide(caption));
+  SetText(window, ShownCaption(control, caption));
   if ((::SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED) != checked)
     ::SendMessageW(window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
@@ -217,20 +284,36 @@ HWND Binder::Radio(HWND parent, TRadioButton& radio, const char* name) {
     radio.Check();
     app_.RefreshViews();
   };
-  Add([this, window, &radio] { SyncTick(window, radio, radio.Caption, radio.Checked); });
+  Add([this, window, &radio] {
+    SyncTick(window, radio, radio.Caption, radio.Checked);
+    // Tab reaches a group at its checked button; the arrows go on from there.
+    const LONG_PTR style = ::GetWindowLongPtrW(window, GWL_STYLE);
+    const bool stop = !keys_ || keys_->TabStop(radio);
+    if (((style & WS_TABSTOP) != 0) != stop)
+      ::SetWindowLongPtrW(window, GWL_STYLE, stop ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+  });
   return window;
 }
 
 HWND Binder::ListBox(HWND parent, TListBox& list, const char* name, std::function<void()> onDoubleClick) {
-  const HWND window = System(L"LISTBOX", parent, list, name,
-                             WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE);
-  Hooks(window).command = [this, window, &list, onDoubleClick](WORD code) {
+  const HWND window =
+      System(L"LISTBOX", parent, list, name,
+             WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_WANTKEYBOARDINPUT, WS_EX_CLIENTEDGE);
+  ControlHooks& hooks = Hooks(window);
+  hooks.command = [this, window, &list, onDoubleClick](WORD code) {
     if (syncing_) return;
     if (code == LBN_SELCHANGE) list.ItemIndex = static_cast<int>(::SendMessageW(window, LB_GETCURSEL, 0, 0));
     if (code == LBN_DBLCLK) {
       list.ItemIndex = static_cast<int>(::SendMessageW(window, LB_GETCURSEL, 0, 0));
       Handle(onDoubleClick);
     }
+  };
+  // Space does what a double-click on the selected entry does.
+  hooks.key = [this, window, &list, onDoubleClick](WORD key) {
+    if (key != VK_SPACE || syncing_) return false;
+    list.ItemIndex = static_cast<int>(::SendMessageW(window, LB_GETCURSEL, 0, 0));
+    if (list.ItemIndex >= 0) Handle(onDoubleClick);
+    return true;
   };
   auto shown = std::make_shared<std::optional<std::vector<std::string>>>();
   Add([window, &list, shown] {

@@ -8,6 +8,11 @@
 // through SetupApplication::Dispatch. Sync never reports a change back as
 // input. The binder owns the window objects of our own classes and the
 // hooks of the system controls; the form view destroys the windows first.
+//
+// With a form's keyboard (forms/keyboard.h) the buttons show their
+// accelerator letters, the default button its frame, and only the radio
+// button a Tab reaches is a tab stop; the binder knows which window shows
+// which control, so the view can move the focus by the description.
 
 #include <windows.h>
 
@@ -19,8 +24,9 @@
 #include "ui/win32/win32_window.h"
 
 namespace wux {
+class FormKeyboard;
 class SetupApplication;
-}
+}  // namespace wux
 
 namespace wux::win32 {
 
@@ -30,6 +36,9 @@ public:
   ~Binder();
   Binder(const Binder&) = delete;
   Binder& operator=(const Binder&) = delete;
+
+  // The form's keyboard, set before the controls are made; it outlives the binder.
+  void SetKeyboard(const FormKeyboard* keys) { keys_ = keys; }
 
   Label* Text(HWND parent, TLabel& label, const char* name);
   Label* ShadowText(HWND parent, TRxLabel& label, const char* name);
@@ -75,9 +84,17 @@ public:
   void Sync();
   bool Syncing() const { return syncing_; }
 
-  // Presses the form's default button (Enter) or its cancel button (Esc),
-  // when the form has one that is visible and enabled.
-  void PressDialogKey(int id);
+  // The window of a control and the control of a window (nullptr for none).
+  HWND WindowOf(const TControl& control) const;
+  const TControl* ControlOf(HWND window) const;
+  // Shows `control` in `window` (a window made for another control's bounds).
+  void Register(HWND window, const TControl& control);
+  // The button a window shows, when it is one of the form's push buttons.
+  const TButton* PushButtonOf(HWND window) const;
+  // Presses a control: a push button runs its handler, a check box or
+  // radio button is clicked. An accelerator also gives the control the
+  // focus (`focus`); check boxes and radio buttons always take it.
+  void Press(const TControl& control, bool focus = false);
 
   // Bounds, visibility and enabled state; `size` replaces the control's size
   // for windows that size themselves.
@@ -99,6 +116,8 @@ private:
   void SetText(HWND window, const std::wstring& text);
   // A check box or radio button: bounds, caption and tick.
   void SyncTick(HWND window, const TControl& control, const std::string& caption, bool checked);
+  // The caption with its accelerator letter marked.
+  std::wstring ShownCaption(const TControl& control, const std::string& caption) const;
 
   SetupApplication& app_;
   FontCache& fonts_;
@@ -108,6 +127,8 @@ private:
   std::vector<std::unique_ptr<ControlHooks>> hooks_;
   std::vector<ATOM> names_;
   std::vector<std::pair<const TButton*, std::function<void()>>> buttons_;
+  std::vector<std::pair<HWND, const TControl*>> controls_;
+  const FormKeyboard* keys_ = nullptr;
   int nextId_ = 1000;
   bool syncing_ = false;
 };

@@ -62,11 +62,13 @@ void Win32FrontEnd::PumpMessages() {
       terminated_ = true;
       return;
     }
-    // The form taking input handles Tab, Enter, Esc and the Alt+letter
-    // accelerators of its buttons as a dialog does.
-    const TForm* active = app_ ? app_->ActiveForm() : nullptr;
-    const HWND dialog = active && active->Visible() ? WindowOf(*active) : nullptr;
-    if (dialog && ::IsDialogMessageW(dialog, &msg)) continue;
+    // The form taking input handles Tab, Enter, Esc, the arrows and the
+    // Alt+letter accelerators as its keyboard description says.
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+      const TForm* active = app_ ? app_->ActiveForm() : nullptr;
+      auto* view = active && active->Visible() ? dynamic_cast<Win32FormView*>(active->View()) : nullptr;
+      if (view && view->DialogKey(msg)) continue;
+    }
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }

@@ -63,7 +63,7 @@ public:
 
 private:
   // Delivers every message waiting in the queue; keys go through the
-  // dialog keys of the window that takes input (Tab, Enter, Esc, Alt+letter).
+  // dialog keys of the form that takes input (Tab, Enter, Esc, Alt+letter).
   void PumpMessages();
   // The window message boxes belong to: the form taking input.
   HWND DialogParent() const;

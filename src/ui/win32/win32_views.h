@@ -48,12 +48,6 @@ public:
 class SelectDirectoryView : public Win32FormView {
 public:
   SelectDirectoryView(Win32FrontEnd& front, TForm3& form);
-
-protected:
-  void AfterShow() override;
-
-private:
-  HWND ok_ = nullptr;
 };
 
 }  // namespace wux::win32

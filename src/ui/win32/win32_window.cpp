@@ -104,6 +104,15 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     }
+    case WM_VKEYTOITEM:
+      if (ControlHooks* hooks = HooksOf(reinterpret_cast<HWND>(lParam)); hooks && hooks->key)
+        return hooks->key(LOWORD(wParam)) ? -2 : -1;
+      break;
+    case WM_CLOSE:
+      // A control asks its parent to close (a multi-line edit does on Esc):
+      // a panel or page is never closed that way.
+      if (::GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_CHILD) return 0;
+      break;
     case WM_ERASEBKGND: return 1;  // WM_PAINT paints everything, off screen
     case WM_PRINTCLIENT: {
       const RECT client = ClientRect(hwnd_);
@@ -161,13 +170,13 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOVE:
       if (onResized) onResized();
       break;
-    case WM_COMMAND:
-      if (lParam == 0 || !HooksOf(reinterpret_cast<HWND>(lParam))) {
-        const int id = LOWORD(wParam);
-        if ((id == IDOK || id == IDCANCEL) && onDialogKey) {
-          onDialogKey(id);
-          return 0;
-        }
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE && onDeactivate) onDeactivate();
+      break;
+    case WM_SETFOCUS:
+      if (onFocus) {
+        onFocus();
+        return 0;
       }
       break;
     default: break;

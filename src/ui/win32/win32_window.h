@@ -28,6 +28,9 @@ struct ControlHooks {
   std::function<void(WORD code)> command;           // WM_COMMAND notification code
   std::function<HBRUSH(HDC dc)> color;              // WM_CTLCOLOR...: the brush, with the DC's colours set
   std::function<void(const DRAWITEMSTRUCT&)> draw;  // owner-drawn items
+  // A key pressed in a list box made with LBS_WANTKEYBOARDINPUT: true when
+  // it was handled, false for the list's own handling.
+  std::function<bool(WORD key)> key;
 };
 void AttachHooks(HWND control, ControlHooks* hooks);
 ControlHooks* HooksOf(HWND control);
@@ -69,14 +72,16 @@ private:
 };
 
 // The top-level window of a form. The close box and Alt+F4 never close it
-// directly: onCloseRequest decides. IDOK and IDCANCEL commands (Enter and
-// Esc through the dialog keys) go to onDialogKey.
+// directly: onCloseRequest decides. When the window itself gets the focus
+// (it is activated, a message box over it has closed) onFocus passes it on
+// to a control; onDeactivate runs before another window takes over.
 class FormWindow : public Window {
 public:
   std::function<void()> onCloseRequest;
   std::function<void(POINT)> onClick;  // a left click on the window's own surface
   std::function<void()> onResized;
-  std::function<void(int id)> onDialogKey;
+  std::function<void()> onFocus;
+  std::function<void()> onDeactivate;
 
 protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

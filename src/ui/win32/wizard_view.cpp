@@ -1,9 +1,11 @@
+#include "forms/keyboard.h"
 #include "forms/wizard.h"
 #include "ui/win32/win32_views.h"
 
 namespace wux::win32 {
 
-WizardView::WizardView(Win32FrontEnd& front, TWUX& form) : Win32FormView(front, form) {
+WizardView::WizardView(Win32FrontEnd& front, TWUX& form)
+    : Win32FormView(front, form, std::make_unique<WizardKeyboard>(form)) {
   window_->onCloseRequest = [this, &form] { Dispatch([&form] { form.CloseRequest(); }); };
   Binder& b = binder_;
   auto handler = [&form](void (TWUX::*method)()) { return [&form, method] { (form.*method)(); }; };
