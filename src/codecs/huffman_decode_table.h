@@ -14,6 +14,7 @@ template <int RootBits, int MaxSymbols>
 class HuffmanDecodeTable {
 public:
   static constexpr int kMaxCodeLength = 16;
+  static constexpr int kRootBits = RootBits;
 
   // Builds the table from the code lengths of the first symbolCount symbols.
   // A set of lengths that is not a complete prefix code raises
@@ -42,6 +43,13 @@ public:
     }
     return e;
   }
+
+  // The direct entry of the RootBits bits index: a symbol (EntrySymbol,
+  // EntryLength) or a link to longer code words (IsLink).
+  uint32_t RootEntry(uint32_t index) const { return root_[index]; }
+  static bool IsLink(uint32_t e) { return (e & kSubtableFlag) != 0; }
+  static uint32_t EntrySymbol(uint32_t e) { return e & 0xFFFF; }
+  static int EntryLength(uint32_t e) { return static_cast<int>((e >> 16) & 0x7FFF); }
 
 private:
   static constexpr int kSubBits = kMaxCodeLength - RootBits;

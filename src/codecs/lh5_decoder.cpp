@@ -1,6 +1,7 @@
 // LZH5 decoder: blocks of static canonical Huffman codes over an 8192-byte
 // window, stopped by the expanded size.
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "codecs/decoder_history.h"
 #include "codecs/huffman_decode_table.h"
 #include "codecs/lh5_format.h"
+#include "codecs/lh5_symbol_table.h"
 
 namespace wux::codecs {
 namespace {
@@ -52,9 +54,9 @@ private:
   uint32_t blockLeft_ = 0;
   uint8_t charLength_[kCharCount];
   uint8_t auxLength_[kAuxLengthEntries];
-  HuffmanDecodeTable<12, kCharCount> charTable_;
+  SymbolTable charTable_;
   HuffmanDecodeTable<8, kLengthCodeCount> lengthTable_;
-  HuffmanDecodeTable<10, kPositionCount> positionTable_;
+  PositionTable positionTable_;
   DecoderHistory<kDictSize, kMaxMatch> history_;
 };
 
@@ -114,7 +116,7 @@ void Lzh5Decoder::ReadCharLengths() {
     }
   }
   if (i < kCharCount) std::memset(charLength_ + i, 0, static_cast<size_t>(kCharCount - i));
-  charTable_.Build(charLength_, kCharCount);
+  charTable_.Build(charLength_);
 }
 
 void Lzh5Decoder::ReadBlockHeader() {
@@ -126,12 +128,15 @@ void Lzh5Decoder::ReadBlockHeader() {
   ReadAuxLengths(lengthTable_, kLengthCodeCount, kLengthCountBits, kSpecialIndex);
   ReadCharLengths();
   ReadAuxLengths(positionTable_, kPositionCount, kPositionCountBits, -1);
+  charTable_.Combine(positionTable_);
 }
 
 // One symbol, reading through the bit reader's rules.
 void Lzh5Decoder::DecodeOne(int64_t& count) {
   --blockLeft_;
-  const uint32_t c = DecodeSymbol(charTable_);
+  const uint32_t e = charTable_.Lookup(uint64_t{bits_.Peek(16)} << 48);
+  Consume(entry::FirstBits(e));
+  const auto c = static_cast<uint32_t>(entry::Symbol(e));
   if (c < 256) {
     history_.Literal(static_cast<uint8_t>(c));
     ++count;
@@ -146,52 +151,90 @@ void Lzh5Decoder::DecodeOne(int64_t& count) {
 
 // Symbols of the current block for as long as the input buffer holds eight
 // bytes ahead, the output buffer has room and fewer than wanted bytes are
-// out; the register lives in locals. A symbol takes at most 44 bits (16 + 16
-// + 12), so one load of 56 bits or more per symbol is enough, and no byte
-// beyond the buffered ones is needed. Returns the bytes produced.
+// out; the register lives in locals. A symbol takes at most 44 bits (16 +
+// 16 + 12), a literal resolved by the root table at most 12, so after a load
+// of 56 bits or more a literal and any symbol after it need no more input.
+// A pass of n such steps is planned ahead so that the steps check nothing:
+// a load takes at most 7 bytes, so their loads start within 7(n - 1) bytes;
+// they take at most 2n symbols and write at most 257n bytes (1 + 256; the
+// last pass before wanted bytes makes one step at a time). Returns the
+// bytes produced.
 int64_t Lzh5Decoder::DecodeBuffered(int64_t wanted) {
+  using namespace entry;
+  constexpr int64_t kStepOutput = 1 + kMaxMatch;
   uint64_t bits = bits_.Register();
-  int avail = bits_.Available();
+  // Only the low 6 bits of avail count: whole entries are subtracted from it,
+  // and their bit counts are their low 6 bits.
+  uint64_t avail = static_cast<uint64_t>(bits_.Available());
   const uint8_t* const inStart = io_.BufferedBytes();
   const uint8_t* in = inStart;
-  const uint8_t* const inLimit = inStart + io_.Buffered() - 8;
+  const uint8_t* const inLast = inStart + io_.Buffered() - 8;  // the last place a load may start
   uint8_t* const outStart = history_.Cursor();
   uint8_t* out = outStart;
   const uint8_t* const outLimit = history_.Limit();
-  uint32_t left = blockLeft_;
   const uint8_t* const outEnd = wanted < outLimit - outStart ? outStart + wanted : outLimit;
-  while (left > 0 && out < outEnd && in <= inLimit) {
-    bits |= LoadBigEndian64(in) >> avail;
-    in += (63 - avail) >> 3;
-    avail |= 56;
-    --left;
-    const uint32_t e = charTable_.Lookup(bits);
-    const int n = static_cast<int>(e >> 16);
-    bits <<= n;
-    avail -= n;
-    const uint32_t c = e & 0xFFFF;
-    if (c < 256) {
-      *out++ = static_cast<uint8_t>(c);
-      continue;
-    }
-    const uint32_t p = positionTable_.Lookup(bits);
-    const int pn = static_cast<int>(p >> 16);
-    bits <<= pn;
-    avail -= pn;
-    const uint32_t j = p & 0xFFFF;
-    uint32_t distance = j;
-    if (j > 1) {
-      const int extra = static_cast<int>(j) - 1;
-      distance = (1u << extra) + static_cast<uint32_t>(bits >> (64 - extra));
+  uint32_t left = blockLeft_;
+  while (in <= inLast && out < outEnd && left >= 2) {
+    const int64_t n =
+        std::min({int64_t{left / 2}, (inLast - in) / 7 + 1, std::max<int64_t>(1, (outEnd - out) / kStepOutput)});
+    for (int64_t step = 0; step < n; ++step) {
+      bits |= LoadBigEndian64(in) >> (avail & 63);
+      in += 7 - ((avail >> 3) & 7);
+      avail |= 56;
+      uint32_t e = charTable_.Root(bits);
+      if (!(e & kMatch)) {
+        // A literal takes at most 12 bits here, so the bits after it still
+        // hold a whole symbol: one more without a load.
+        *out++ = static_cast<uint8_t>(Value(e));
+        bits <<= (e & kBitsMask);
+        avail -= e;
+        e = charTable_.Root(bits);
+        if (!(e & kMatch)) {
+          *out++ = static_cast<uint8_t>(Value(e));
+          bits <<= (e & kBitsMask);
+          avail -= e;
+          left -= 2;
+          continue;
+        }
+        --left;
+      }
+      --left;
+      if (e & kSpecial) [[unlikely]] {
+        e = charTable_.Resolve(e, bits);
+        if (!(e & kMatch)) {
+          *out++ = static_cast<uint8_t>(Value(e));
+          bits <<= (e & kBitsMask);
+          avail -= e;
+          continue;
+        }
+      }
+      const int length = Value(e) + kMinMatch;
+      bits <<= (e & kBitsMask);
+      avail -= e;
+      uint32_t j;
+      if (e & kPosition) {
+        j = static_cast<uint32_t>(Position(e));
+      } else {
+        const uint32_t p = positionTable_.Lookup(bits);
+        bits <<= (p >> 16);
+        avail -= p >> 16;
+        j = p & 0xFFFF;
+      }
+      // Position symbol j stands for 2^(j - 1) plus j - 1 extra bits (0 for
+      // symbol 0, 1 for symbol 1): a 1 bit put in front of the extra bits
+      // and the whole shifted down by one.
+      const uint64_t marked = (bits >> 1) | (uint64_t{1} << 63);
+      const auto distance = static_cast<uint32_t>((marked >> (63 - j)) >> 1);
+      const uint32_t extra = j - (j != 0);
       bits <<= extra;
       avail -= extra;
+      history_.CopyMatch(out, static_cast<int>(distance) + 1, length);
+      out += length;
     }
-    const int length = static_cast<int>(c) - kLengthSymbolBase;
-    history_.CopyMatch(out, static_cast<int>(distance) + 1, length);
-    out += length;
   }
+  avail &= 63;
   io_.SkipBuffered(static_cast<int32_t>(in - inStart));
-  bits_.Restore(bits, avail);
+  bits_.Restore(bits, static_cast<int>(avail));
   if (avail < 16) bits_.FillSticky();  // from the bytes still buffered
   blockLeft_ = left;
   history_.SetCursor(out);
@@ -204,11 +247,11 @@ void Lzh5Decoder::Run(int64_t destSize) {
   for (;;) {
     if (blockLeft_ == 0) ReadBlockHeader();
     // Bytes left in the buffer after a cancelled refill read as 0: only the
-    // careful path knows that.
-    if (io_.Buffered() >= 8 && !io_.EndOfInput())
-      count += DecodeBuffered(destSize - count);
-    else
-      DecodeOne(count);
+    // careful path knows that. The fast path leaves the last symbol of a
+    // block, and the symbols of its last few bytes, to the careful one.
+    const int64_t before = count;
+    if (io_.Buffered() >= 8 && !io_.EndOfInput()) count += DecodeBuffered(destSize - count);
+    if (count == before) DecodeOne(count);
     // Nothing past destSize has been handed over yet: the last match is cut
     // there before it goes out.
     if (count >= destSize) break;

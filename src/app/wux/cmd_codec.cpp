@@ -19,10 +19,16 @@ namespace wux::app {
 namespace {
 
 // A forward-only stream over a C stdio file (standard input or output),
-// binary-safe; reads return short only at the end of the input.
+// binary-safe; reads return short only at the end of the input. The file
+// gets a buffer of 256 KiB (it must outlive the stream: the C library
+// flushes standard output at exit), so that the driver's 8 KiB pieces do
+// not each cost a system call.
 class StdioStream final : public Stream {
 public:
-  StdioStream(std::FILE* file, const char* name) : file_(file), name_(name) {}
+  static constexpr size_t kBufferSize = size_t{256} << 10;
+  StdioStream(std::FILE* file, const char* name, char (&buffer)[kBufferSize]) : file_(file), name_(name) {
+    std::setvbuf(file_, buffer, _IOFBF, kBufferSize);
+  }
 
   int32_t Read(void* buffer, int32_t count) override {
     if (count <= 0) return 0;
@@ -72,8 +78,10 @@ int Run(const CodecOptions& options, bool expanding) {
     std::cerr << "wux codec decode: --size (the expanded size) is needed for --method " << options.method << "\n";
     return kExitUsage;
   }
-  StdioStream in(stdin, "standard input");
-  StdioStream out(stdout, "standard output");
+  static char inBuffer[StdioStream::kBufferSize];
+  static char outBuffer[StdioStream::kBufferSize];
+  StdioStream in(stdin, "standard input", inBuffer);
+  StdioStream out(stdout, "standard output", outBuffer);
   // The input is read to its end; its size is not known beforehand.
   constexpr int32_t kUnbounded = std::numeric_limits<int32_t>::max();
   CodecSettings settings;
