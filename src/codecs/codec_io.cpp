@@ -138,6 +138,18 @@ void CodecIo::WriteCodecBytes(const uint8_t* bytes, int32_t count) {
   while (count > 0) {
     if (budget_ <= 0) ThrowOverBudget();
     if (outPos_ == kBufferSize) FlushFullBuffer();
+    if (outPos_ == 0 && !lockOutput_ && count > kBufferSize && budget_ > kBufferSize) {
+      // A whole piece with more bytes after it goes to the destination
+      // straight from the caller's bytes: in the buffer it would be
+      // written when the next byte came, which comes in this same call.
+      dest_.WriteBuffer(bytes, kBufferSize);
+      outSum_ += ByteSum(bytes, kBufferSize);
+      budget_ -= kBufferSize;
+      written_ += kBufferSize;
+      bytes += kBufferSize;
+      count -= kBufferSize;
+      continue;
+    }
     const int32_t n = std::min({count, budget_, kBufferSize - outPos_});
     uint8_t* out = out_.get() + outPos_;
     if (lockOutput_) {

@@ -6,9 +6,31 @@
 
 #include <cstdint>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "codecs/codec_errors.h"
 
 namespace wux::codecs {
+
+// The symbols with a code word (a length of 1 to 16) in the order of their
+// canonical code words: by length, then by symbol; returns how many there
+// are. A set of lengths that is not a complete prefix code raises
+// ELZHBadDecodeTable; one with no code word at all returns 0.
+int SortByCodeWord(const uint8_t* lengths, int symbolCount, uint16_t* sorted);
+
+// n (a power of two) copies of v.
+inline void FillEntries(uint32_t* to, uint32_t v, uint32_t n) {
+#ifdef __SSE2__
+  if (n >= 4) {
+    const __m128i x = _mm_set1_epi32(static_cast<int>(v));
+    for (uint32_t i = 0; i < n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), x);
+    return;
+  }
+#endif
+  for (uint32_t i = 0; i < n; ++i) to[i] = v;
+}
 
 template <int RootBits, int MaxSymbols>
 class HuffmanDecodeTable {
@@ -63,39 +85,34 @@ private:
 
 template <int RootBits, int MaxSymbols>
 void HuffmanDecodeTable<RootBits, MaxSymbols>::Build(const uint8_t* lengths, int symbolCount) {
-  uint32_t count[kMaxCodeLength + 1] = {};
-  for (int s = 0; s < symbolCount; ++s) ++count[lengths[s]];
-  uint32_t total = 0;
-  for (int len = 1; len <= kMaxCodeLength; ++len) total += count[len] << (kMaxCodeLength - len);
-  for (auto& e : root_) e = kEmpty;
-  if (total == 0) return;
-  // Exactly the whole code space: a sum above it is an over-full code whose
-  // words would overlap.
-  if (total != 1u << kMaxCodeLength) throw ELZHBadDecodeTable(kBadDecodeTableMessage);
-
-  uint32_t start[kMaxCodeLength + 2];
-  start[1] = 0;
-  for (int len = 1; len <= kMaxCodeLength; ++len) start[len + 1] = start[len] + (count[len] << (kMaxCodeLength - len));
-  uint32_t subUsed = 0;
-  for (int s = 0; s < symbolCount; ++s) {
-    const int len = lengths[s];
-    if (len == 0) continue;
-    const uint32_t code = start[len];
-    start[len] += 1u << (kMaxCodeLength - len);
-    const uint32_t entry = static_cast<uint32_t>(s) | (static_cast<uint32_t>(len) << 16);
-    if (len <= RootBits) {
-      const uint32_t first = code >> kSubBits;
-      for (uint32_t i = 0; i < (1u << (RootBits - len)); ++i) root_[first + i] = entry;
-    } else {
-      uint32_t& link = root_[code >> kSubBits];
-      if (link == kEmpty) {  // the first long code under this prefix
-        link = kSubtableFlag | subUsed;
-        subUsed += 1u << kSubBits;
-      }
-      const uint32_t base = link & 0xFFFF;
-      const uint32_t first = code & kSubMask;
-      for (uint32_t i = 0; i < (1u << (kMaxCodeLength - len)); ++i) sub_[base + first + i] = entry;
+  uint16_t sorted[MaxSymbols];
+  const int symbols = SortByCodeWord(lengths, symbolCount, sorted);
+  if (symbols == 0) {
+    FillEntries(root_, kEmpty, 1u << RootBits);
+    return;
+  }
+  // Each code word of L <= RootBits bits covers the next 2^(RootBits - L)
+  // entries; the longer ones, 16 bits aligned, share a second-level table
+  // per RootBits prefix.
+  uint32_t at = 0;
+  int i = 0;
+  for (; i < symbols && lengths[sorted[i]] <= RootBits; ++i) {
+    const int len = lengths[sorted[i]];
+    FillEntries(root_ + at, static_cast<uint32_t>(sorted[i]) | (static_cast<uint32_t>(len) << 16),
+                1u << (RootBits - len));
+    at += 1u << (RootBits - len);
+  }
+  uint32_t code = at << kSubBits, subUsed = 0;
+  for (; i < symbols; ++i) {
+    const int len = lengths[sorted[i]];
+    uint32_t& link = root_[code >> kSubBits];
+    if ((code & kSubMask) == 0) {
+      link = kSubtableFlag | subUsed;
+      subUsed += 1u << kSubBits;
     }
+    FillEntries(sub_ + (link & 0xFFFF) + (code & kSubMask),
+                static_cast<uint32_t>(sorted[i]) | (static_cast<uint32_t>(len) << 16), 1u << (kMaxCodeLength - len));
+    code += 1u << (kMaxCodeLength - len);
   }
 }
 

@@ -11,24 +11,14 @@ using namespace entry;
 
 // Where the follow table of code length L starts: 4096 entries for L = 0,
 // 2048 for L = 1, ... one for L = 12.
-constexpr int FollowStart(int length) { return (2 << SymbolTable::kRootBits) - (2 << (SymbolTable::kRootBits - length)); }
+constexpr int FollowStart(int length) {
+  return (2 << SymbolTable::kRootBits) - (2 << (SymbolTable::kRootBits - length));
+}
 
 uint32_t SingleEntry(int symbol, int length) {
   const auto bits = static_cast<uint32_t>(length) | (static_cast<uint32_t>(length) << kFirstBitsShift);
   if (symbol < 256) return bits | (static_cast<uint32_t>(symbol) << kValueShift);
   return kMatch | bits | (static_cast<uint32_t>(symbol - 256) << kValueShift);
-}
-
-// n (a power of two) copies of v.
-void Fill(uint32_t* to, uint32_t v, uint32_t n) {
-#ifdef __SSE2__
-  if (n >= 4) {
-    const __m128i x = _mm_set1_epi32(static_cast<int>(v));
-    for (uint32_t i = 0; i < n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), x);
-    return;
-  }
-#endif
-  for (uint32_t i = 0; i < n; ++i) to[i] = v;
 }
 
 // to[i] = v + from[i] for n (a power of two) entries.
@@ -51,36 +41,21 @@ void AddTo(uint32_t* to, uint32_t v, const uint32_t* from, uint32_t n) {
 void SymbolTable::Bad() { throw ELZHBadDecodeTable(kBadDecodeTableMessage); }
 
 void SymbolTable::Build(const uint8_t* lengths) {
-  uint32_t count[kMaxCodeLength + 1] = {};
-  for (int s = 0; s < kCharCount; ++s) ++count[lengths[s]];
-  uint32_t total = 0;
-  for (int len = 1; len <= kMaxCodeLength; ++len) total += count[len] << (kMaxCodeLength - len);
-  matchLengths_ = 0;
-  if (total == 0) {
-    Fill(root_, kMatch | kEmpty, 1u << kRootBits);
+  uint16_t sorted[kCharCount];
+  const int symbols = SortByCodeWord(lengths, kCharCount, sorted);
+  matchRunCount_ = 0;
+  if (symbols == 0) {
+    FillEntries(root_, kMatch | kEmpty, 1u << kRootBits);
     return;
   }
-  // Exactly the whole code space: a sum above it is an over-full code whose
-  // words would overlap.
-  if (total != 1u << kMaxCodeLength) Bad();
-
-  // The symbols in the order of their code words: by length, then by
-  // symbol. Each code word of L <= 12 bits then covers the next 2^(12 - L)
-  // root entries.
-  uint32_t next[kMaxCodeLength + 1];
-  next[1] = 0;
-  for (int len = 1; len < kMaxCodeLength; ++len) next[len + 1] = next[len] + count[len];
-  uint16_t sorted[kCharCount];
-  for (int s = 0; s < kCharCount; ++s)
-    if (lengths[s] != 0) sorted[next[lengths[s]]++] = static_cast<uint16_t>(s);
-  const uint32_t symbols = next[kMaxCodeLength];
-
-  uint32_t at = 0, i = 0;
+  // Each code word of L <= 12 bits covers the next 2^(12 - L) root entries.
+  uint32_t at = 0;
+  int i = 0;
   for (; i < symbols && lengths[sorted[i]] <= kRootBits; ++i) {
     const int len = lengths[sorted[i]];
-    Fill(root_ + at, SingleEntry(sorted[i], len), 1u << (kRootBits - len));
+    FillEntries(root_ + at, SingleEntry(sorted[i], len), 1u << (kRootBits - len));
+    if (sorted[i] >= 256 && len < kRootBits) matchRuns_[matchRunCount_++] = static_cast<uint16_t>(at);
     at += 1u << (kRootBits - len);
-    if (sorted[i] >= 256) matchLengths_ |= 1u << len;
   }
   // The longer code words, 16 bits aligned: one second-level table for
   // each 12-bit prefix they share.
@@ -92,22 +67,25 @@ void SymbolTable::Build(const uint8_t* lengths) {
       link = kMatch | kLink | subUsed;
       subUsed += 1u << kSubBits;
     }
-    Fill(sub_ + (link & 0xFFFF) + (code & kSubMask), SingleEntry(sorted[i], len), 1u << (kMaxCodeLength - len));
+    FillEntries(sub_ + (link & 0xFFFF) + (code & kSubMask), SingleEntry(sorted[i], len), 1u << (kMaxCodeLength - len));
     code += 1u << (kMaxCodeLength - len);
   }
 }
 
 void SymbolTable::SetSingle(int symbol) {
-  Fill(root_, SingleEntry(symbol, 0), 1u << kRootBits);
-  matchLengths_ = symbol >= 256 ? 1 : 0;
+  FillEntries(root_, SingleEntry(symbol, 0), 1u << kRootBits);
+  matchRunCount_ = 0;
+  if (symbol >= 256) matchRuns_[matchRunCount_++] = 0;
 }
 
 void SymbolTable::Combine(const PositionTable& positions) {
-  if (matchLengths_ == 0) return;
   // What may follow a match length's code word of each length present: the
   // position symbol, where the remaining bits spell it out whole.
-  for (int len = 0; len < kRootBits; ++len) {
-    if (!(matchLengths_ & (1u << len))) continue;
+  uint32_t lengthsDone = 0;
+  for (int k = 0; k < matchRunCount_; ++k) {
+    const int len = FirstBits(root_[matchRuns_[k]]);
+    if (lengthsDone & (1u << len)) continue;
+    lengthsDone |= 1u << len;
     const int room = kRootBits - len;
     uint32_t* const follow = follow_ + FollowStart(len);
     for (uint32_t r = 0; r < (1u << room); ++r) {
@@ -119,14 +97,12 @@ void SymbolTable::Combine(const PositionTable& positions) {
                       : kPosition | (PositionTable::EntrySymbol(p) << kSecondShift) | static_cast<uint32_t>(bits);
     }
   }
-  for (uint32_t i = 0; i < (1u << kRootBits);) {
-    const uint32_t e = root_[i];
+  for (int k = 0; k < matchRunCount_; ++k) {
+    uint32_t* const run = root_ + matchRuns_[k];
+    const uint32_t e = run[0];
     const int len = FirstBits(e);
-    const uint32_t run = (e & kSpecial) ? 1 : 1u << (kRootBits - len);
-    if ((e & kMatch) && !(e & kSpecial) && len < kRootBits)
-      AddTo(root_ + i, (e & ~(kPosition | (15u << kSecondShift) | kBitsMask)) | static_cast<uint32_t>(len),
-            follow_ + FollowStart(len), run);
-    i += run;
+    AddTo(run, (e & ~(kPosition | (15u << kSecondShift) | kBitsMask)) | static_cast<uint32_t>(len),
+          follow_ + FollowStart(len), 1u << (kRootBits - len));
   }
 }
 

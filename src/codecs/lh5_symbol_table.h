@@ -14,14 +14,14 @@ namespace wux::codecs::lh5 {
 
 // An entry, 32 bits.
 namespace entry {
-inline constexpr uint32_t kBitsMask = 63;  // bits 0-5: bits the whole entry takes
-inline constexpr int kFirstBitsShift = 6;  // bits 6-10: bits of the first symbol alone
-inline constexpr int kValueShift = 11;     // bits 11-18: the literal, or the match length - 3
-inline constexpr int kSecondShift = 19;    // bits 19-22: the position symbol
-inline constexpr uint32_t kPosition = 1u << 28;      // match: the position symbol is resolved
-inline constexpr uint32_t kLink = 1u << 29;          // the 12 bits begin longer code words
-inline constexpr uint32_t kEmpty = 1u << 30;         // the code has no symbols
-inline constexpr uint32_t kMatch = 1u << 31;         // a match (or a link, or empty)
+inline constexpr uint32_t kBitsMask = 63;        // bits 0-5: bits the whole entry takes
+inline constexpr int kFirstBitsShift = 6;        // bits 6-10: bits of the first symbol alone
+inline constexpr int kValueShift = 11;           // bits 11-18: the literal, or the match length - 3
+inline constexpr int kSecondShift = 19;          // bits 19-22: the position symbol
+inline constexpr uint32_t kPosition = 1u << 28;  // match: the position symbol is resolved
+inline constexpr uint32_t kLink = 1u << 29;      // the 12 bits begin longer code words
+inline constexpr uint32_t kEmpty = 1u << 30;     // the code has no symbols
+inline constexpr uint32_t kMatch = 1u << 31;     // a match (or a link, or empty)
 inline constexpr uint32_t kSpecial = kLink | kEmpty;
 
 inline int Bits(uint32_t e) { return static_cast<int>(e & kBitsMask); }
@@ -71,9 +71,10 @@ private:
 
   uint32_t root_[1 << kRootBits];
   uint32_t sub_[kCharCount << kSubBits];
-  // The lengths of the match lengths' code words of up to 11 bits (bit L
-  // for length L).
-  uint32_t matchLengths_ = 0;
+  // Where the root entries of each match length with a code word of up to
+  // 11 bits begin.
+  uint16_t matchRuns_[kCharCount - 256];
+  int matchRunCount_ = 0;
   // Per code length L: what the 12 - L bits after a match length's code
   // word of length L add to its entry (the position symbol, if they hold it
   // whole).

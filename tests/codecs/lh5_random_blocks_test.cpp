@@ -151,8 +151,8 @@ TEST(Lzh5RandomBlocks, DecodeToWhatTheirSymbolsSpell) {
     int chars;
     int positions;
   } shapes[] = {
-      {3000, 510, 14}, {3000, 300, 14}, {3000, 40, 6},    {20000, 510, 14}, {2000, 2, 2},
-      {500, 1, 14},    {500, 3, 1},     {400, 510, 1},   {65536, 200, 9},  {1, 510, 14},
+      {3000, 510, 14}, {3000, 300, 14}, {3000, 40, 6}, {20000, 510, 14}, {2000, 2, 2},
+      {500, 1, 14},    {500, 3, 1},     {400, 510, 1}, {65536, 200, 9},  {1, 510, 14},
   };
   for (int round = 0; round < 4; ++round) {
     BitString b;
@@ -162,10 +162,9 @@ TEST(Lzh5RandomBlocks, DecodeToWhatTheirSymbolsSpell) {
     const auto size = static_cast<int32_t>(model.out.size());
     const RunResult run = RunCodec(TCompressionMethod::coLZH5, stream, true, size);
     ASSERT_EQ(run.output.size(), model.out.size()) << round;
-    ASSERT_TRUE(run.output == model.out) << round << ": first difference at byte "
-                                         << std::mismatch(run.output.begin(), run.output.end(), model.out.begin())
-                                                    .first -
-                                                run.output.begin();
+    ASSERT_TRUE(run.output == model.out)
+        << round << ": first difference at byte "
+        << std::mismatch(run.output.begin(), run.output.end(), model.out.begin()).first - run.output.begin();
     EXPECT_EQ(run.use.Consumed, static_cast<int64_t>(stream.size())) << round;
   }
 }
