@@ -6,6 +6,7 @@
 #include "forms/select_directory.h"
 #include "forms/unzip.h"
 #include "forms/wizard.h"
+#include "platform/exceptions.h"
 
 namespace wux {
 
@@ -55,6 +56,8 @@ TForm* SetupApplication::ActiveForm() const { return modal_.empty() ? MainForm()
 void SetupApplication::Dispatch(const std::function<void()>& handler) {
   try {
     handler();
+  } catch (const EAbort&) {
+    // Stopped by the user, who knows.
   } catch (const std::exception& e) {
     ui_.ShowException(e.what());
   }

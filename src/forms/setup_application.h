@@ -48,8 +48,8 @@ public:
   UiPort& Ui() const { return ui_; }
 
   // Runs an event handler: an exception that leaves it is shown by the
-  // application's default handler (UiPort::ShowException); then the views
-  // are refreshed.
+  // application's default handler (UiPort::ShowException), except EAbort,
+  // which the user caused; then the views are refreshed.
   void Dispatch(const std::function<void()>& handler);
   void ProcessMessages() { ui_.ProcessMessages(); }
   void Terminate() { ui_.Terminate(); }

@@ -33,5 +33,8 @@ WUX_DECLARE_EXCEPTION(EInOutError, Exception);
 WUX_DECLARE_EXCEPTION(EIniFileException, Exception);
 // A Windows path that names no drive of the drive map.
 WUX_DECLARE_EXCEPTION(EPathError, EInOutError);
+// The user stopped what was going on; the application's default handler
+// shows no box for it.
+WUX_DECLARE_EXCEPTION(EAbort, Exception);
 
 }  // namespace wux

@@ -142,6 +142,8 @@ bool Names(const std::string& entry, const std::string& name) {
   return entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 && entry[name.size()] == '=';
 }
 
+}  // namespace
+
 std::vector<std::string> ChildEnvironment(const RunOptions& options) {
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) {
@@ -155,8 +157,6 @@ std::vector<std::string> ChildEnvironment(const RunOptions& options) {
   for (const auto& [name, value] : options.environment) environment.push_back(name + "=" + value);
   return environment;
 }
-
-}  // namespace
 
 ProgramResult RunProgram(std::vector<std::string> argv, const RunOptions& options) {
   // prlimit (util-linux) sets the limit and runs the program; an ignored

@@ -34,6 +34,10 @@ struct RunOptions {
 // argv[0] is the program's path, or a name looked up on PATH.
 ProgramResult RunProgram(std::vector<std::string> argv, const RunOptions& options = {});
 
+// This process's environment with the changes of `options` ("NAME=value"
+// entries).
+std::vector<std::string> ChildEnvironment(const RunOptions& options);
+
 // The host path of a program this build made (src/app/NAME), in the build
 // folder CTest names (WUX_BINARY_DIR), else the one the tests were built in.
 std::string BuiltProgram(const std::string& name);

@@ -6,6 +6,7 @@
 #include "forms/unzip.h"
 #include "forms/wizard.h"
 #include "platform/code_page.h"
+#include "platform/exceptions.h"
 #include "ui/console/console_views.h"
 
 namespace wux::console {
@@ -64,7 +65,7 @@ void ConsoleFrontEnd::WaitForEvents(TForm& active, int64_t timeoutMs) {
       break;
     case InputLine::Kind::Interrupt: app_->Dispatch([view] { view->Interrupt(); }); break;
     case InputLine::Kind::Line:
-      if (!view->Handle(line.text)) Print("Unknown answer \"" + line.text + "\".\n");
+      if (!view->Handle(line.text)) Print(view->Refusal(line.text));
       break;
   }
 }
@@ -75,7 +76,10 @@ size_t ConsoleFrontEnd::Choose(const std::string& text, const std::string& hint,
   for (;;) {
     const InputLine line = Ask(text + " " + hint + " ");
     if (line.kind == InputLine::Kind::EndOfInput) return atEnd;
-    if (line.kind == InputLine::Kind::Interrupt) return onInterrupt;
+    if (line.kind == InputLine::Kind::Interrupt) {
+      StopInstallOnInterrupt();
+      return onInterrupt;
+    }
     const Command c = ParseCommand(line.text);
     if (c.word.empty()) return byDefault;
     for (size_t i = 0; i < answers.size(); ++i)
@@ -85,7 +89,20 @@ size_t ConsoleFrontEnd::Choose(const std::string& text, const std::string& hint,
   }
 }
 
-void ConsoleFrontEnd::ShowMessage(const std::string& text) { Ask("\n" + text + " [OK] "); }
+void ConsoleFrontEnd::ShowMessage(const std::string& text) {
+  if (Ask("\n" + text + " [OK] ").kind == InputLine::Kind::Interrupt) StopInstallOnInterrupt();
+}
+
+void ConsoleFrontEnd::StopInstallOnInterrupt() {
+  if (!app_ || !app_->WUX().InstallRunning) return;
+  TWUX& wizard = app_->WUX();
+  // Nothing is restarted after an install that did not end.
+  wizard.reboot.Checked = false;
+  Print("\nSetup was interrupted: the installation is not complete. wux-setup --uninstall \"" + wizard.Label1.Caption +
+        "\" removes what it installed.\n");
+  Terminate();
+  throw EAbort("Setup was interrupted");
+}
 
 bool ConsoleFrontEnd::Confirm(const std::string& text) {
   return Choose("\nConfirm: " + text, "[Yes/no]", {{"y", "yes"}, {"n", "no"}}, 0, 0, 1) == 0;

@@ -16,7 +16,8 @@
 //                              / p, print (show the page again)
 //   licence page               a, accept / d, decline
 //   destination page           r, browse
-//   folders page               f NAME, folder NAME (program folder name) /
+//   folders page               f NAME, folder NAME (program folder name;
+//                              f "" for none) /
 //                              a number (pick that existing folder) /
 //                              s, startmenu / d, desktop (toggle the boxes)
 //   install-type page          1, full / 2, network
@@ -28,7 +29,10 @@
 // At the end of input: messages pass, questions take their default button,
 // retry dialogs and inputs are cancelled, a wizard page or the dialog is
 // closed as by its close box. Ctrl-C on a terminal is the click on the
-// preparation window (abort question) and the close box elsewhere.
+// preparation window (abort question) and the close box elsewhere; at a
+// question or message of the install run it ends the run unfinished (the
+// run is cancelled, not a success), while between the install run's steps
+// it only says that the run goes on.
 
 #include <memory>
 #include <ostream>
@@ -79,6 +83,10 @@ private:
   // A question with named answers; returns the index of the answer given.
   size_t Choose(const std::string& text, const std::string& hint, const std::vector<std::vector<std::string>>& answers,
                 size_t byDefault, size_t atEnd, size_t onInterrupt);
+
+  // Ctrl-C at a question or message of the install run ends the run there,
+  // as cancelled (EAbort); elsewhere it returns.
+  void StopInstallOnInterrupt();
 
   LineSource& input_;
   std::ostream& out_;

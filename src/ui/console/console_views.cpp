@@ -1,6 +1,8 @@
 #include "ui/console/console_views.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <sstream>
 
 #include "forms/main_setup.h"
@@ -35,6 +37,30 @@ void AddLines(std::ostringstream& out, const std::vector<std::string>& lines, bo
 }
 
 std::string Mark(bool on, bool radio) { return radio ? (on ? "(*)" : "( )") : (on ? "[x]" : "[ ]"); }
+
+// The wizard's pages by what they are for: the form names them "page1",
+// "Page2", ... .
+const char* PageTitle(int index) {
+  static const char* const kTitles[] = {"Warning",        "Licence Agreement", "Destination Directory",
+                                        "Program Folder", "Install Type",      "Ready to Install",
+                                        "Installing"};
+  return index >= 0 && index < static_cast<int>(std::size(kTitles)) ? kTitles[index] : "";
+}
+
+// "choose 1 to 7", for a list of `count` numbered entries.
+std::string NumberRange(size_t count) {
+  if (count == 0) return "the list is empty";
+  if (count == 1) return "the only one is 1";
+  return "choose 1 to " + std::to_string(count);
+}
+
+// The number an answer is made of, or -1; at most six digits.
+int NumberOf(const Command& c) {
+  if (c.word.empty() || !c.rest.empty() || c.word.size() > 6) return -1;
+  for (char ch : c.word)
+    if (!std::isdigit(static_cast<unsigned char>(ch))) return -1;
+  return std::stoi(c.word);
+}
 
 class MainView : public ConsoleView {
 public:
@@ -92,7 +118,7 @@ public:
   std::string Render() override {
     TWUX& w = form_;
     std::ostringstream out;
-    out << Rule(w.Caption + " - " + w.Notebook1.Pages[static_cast<size_t>(w.Notebook1.PageIndex)]);
+    out << Rule(w.Caption + " - " + PageTitle(w.Notebook1.PageIndex));
     switch (w.Notebook1.PageIndex) {
       case 0: AddLines(out, w.Memo1.Lines, true); break;
       case 1:
@@ -134,7 +160,15 @@ public:
     return out.str();
   }
 
-  std::string Choices() override {
+  std::string Choices() override { return Offered() + " > "; }
+
+  std::string Refusal(const std::string& answer) override {
+    // An empty line is Next, which this page does not offer.
+    if (ParseCommand(answer).word.empty()) return "Next is not offered here: " + Offered() + ".\n";
+    return ConsoleView::Refusal(answer);
+  }
+
+  std::string Offered() {
     TWUX& w = form_;
     std::string s;
     auto add = [&s](const std::string& text) { s += (s.empty() ? "" : ", ") + text; };
@@ -165,7 +199,7 @@ public:
     } else {
       add("q = close");
     }
-    return s + " > ";
+    return s;
   }
 
   bool Handle(const std::string& answer) override {
@@ -198,12 +232,20 @@ public:
         break;
       case 3:
         if (Is(c, {"f", "folder"})) {
-          w.CreateFolder.Text = c.rest;
+          if (c.rest.empty())
+            front_.Print("Type f and the folder name (f My Programs); f \"\" leaves the program folder empty.\n");
+          else
+            w.CreateFolder.Text = c.rest == "\"\"" ? "" : c.rest;
           return true;
         }
         if (Is(c, {"s", "startmenu"})) return Toggle(w.CheckBox1);
         if (Is(c, {"d", "desktop"})) return Toggle(w.CheckBox2);
-        if (const int n = Number(c); n >= 1 && n <= static_cast<int>(w.Folders.Items.size())) {
+        if (const int n = NumberOf(c); n >= 0) {
+          if (n < 1 || n > static_cast<int>(w.Folders.Items.size())) {
+            front_.Print("There is no folder " + c.word + " in the list: " + NumberRange(w.Folders.Items.size()) +
+                         ".\n");
+            return true;
+          }
           w.Folders.ItemIndex = n - 1;
           return run([&] { w.FoldersDblClick(); });
         }
@@ -231,12 +273,6 @@ public:
   }
 
 private:
-  static int Number(const Command& c) {
-    if (c.word.empty() || !c.rest.empty()) return -1;
-    for (char ch : c.word)
-      if (!std::isdigit(static_cast<unsigned char>(ch))) return -1;
-    return c.word.size() > 6 ? -1 : std::stoi(c.word);
-  }
   static bool Toggle(TCheckBox& box) {
     if (box.Visible && box.Enabled) box.Checked = !box.Checked;
     return box.Visible && box.Enabled;
@@ -302,14 +338,22 @@ public:
           return run([&, i] { f.DirectoryListBox1DblClick(static_cast<int>(i)); });
       return true;
     }
-    if (c.word.size() == 2 && c.word[1] == ':' && std::isalpha(static_cast<unsigned char>(c.word[0])))
-      return run([&] { f.DriveComboBox1.SetDrive(c.word[0]); });
-    bool digits = !c.word.empty() && c.rest.empty() && c.word.size() < 7;
-    for (char ch : c.word) digits = digits && std::isdigit(static_cast<unsigned char>(ch));
-    if (digits) {
-      const int n = std::stoi(c.word);
-      if (n >= 1 && n <= static_cast<int>(f.DirectoryListBox1.Items().size()))
-        return run([&] { f.DirectoryListBox1DblClick(n - 1); });
+    if (c.word.size() == 2 && c.word[1] == ':' && std::isalpha(static_cast<unsigned char>(c.word[0]))) {
+      const std::vector<char>& drives = f.DriveComboBox1.Drives;
+      const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c.word[0])));
+      if (std::find(drives.begin(), drives.end(), letter) != drives.end())
+        return run([&] { f.DriveComboBox1.SetDrive(letter); });
+      std::string known;
+      for (size_t i = 0; i < drives.size(); ++i)
+        known += (i == 0 ? "" : i + 1 == drives.size() ? " and " : ", ") + std::string(1, drives[i]) + ":";
+      front_.Print(std::string("There is no drive ") + letter + ":; the drives are " + known + ".\n");
+      return true;
+    }
+    if (const int n = NumberOf(c); n >= 0) {
+      const size_t count = f.DirectoryListBox1.Items().size();
+      if (n >= 1 && n <= static_cast<int>(count)) return run([&] { f.DirectoryListBox1DblClick(n - 1); });
+      front_.Print("There is no folder " + c.word + " in the list: " + NumberRange(count) + ".\n");
+      return true;
     }
     return false;
   }
@@ -327,6 +371,15 @@ private:
 };
 
 }  // namespace
+
+std::string ConsoleView::Refusal(const std::string& answer) {
+  return "Unknown answer \"" + QuotedAnswer(answer) + "\".\n";
+}
+
+std::string QuotedAnswer(const std::string& answer) {
+  if (answer.size() <= kQuotedAnswerLength) return answer;
+  return answer.substr(0, kQuotedAnswerLength) + "...";
+}
 
 void ConsoleView::PrintIfChanged() {
   const std::string text = Render();

@@ -30,8 +30,11 @@ public:
   // The form as text; printed before a prompt when it has changed.
   virtual std::string Render() { return {}; }
   virtual std::string Choices() { return {}; }
-  // True when the answer was understood.
+  // True when the answer was understood (a view that refuses it for a
+  // reason of its own says so itself).
   virtual bool Handle(const std::string& /*answer*/) { return false; }
+  // What to say of an answer Handle did not understand.
+  virtual std::string Refusal(const std::string& answer);
   virtual void EndOfInput() {}
   virtual void Interrupt() = 0;
 
@@ -57,5 +60,10 @@ struct Command {
 };
 Command ParseCommand(const std::string& answer);
 bool Is(const Command& c, std::initializer_list<const char*> words);
+
+// An answer as it is quoted back: at most kQuotedAnswerLength characters,
+// a longer one cut with "...".
+inline constexpr size_t kQuotedAnswerLength = 40;
+std::string QuotedAnswer(const std::string& answer);
 
 }  // namespace wux::console

@@ -10,10 +10,13 @@
 
 #include "forms/forms_fixture.h"
 #include "platform/file_system.h"
+#include "platform/shell_folders.h"
 #ifndef _WIN32
 #include "support/program_runner.h"
+#include "support/terminal_session.h"
 #endif
 #include "ui/console/console_front_end.h"
+#include "ui/console/console_views.h"
 
 namespace wux::test {
 namespace {
@@ -106,6 +109,55 @@ TEST_F(ConsoleTest, UnknownAnswersAndUnavailableButtonsAreRefused) {
   EXPECT_EQ(app->WUX().Notebook1.PageIndex, 0) << "Back returned to the warning page before Cancel";
 }
 
+// Answers the pages cannot take are refused with what the page offers, the
+// range of a list or the drives there are; nothing changes.
+TEST_F(ConsoleTest, RefusalsSayWhatIsOffered) {
+  for (const char* folder : {"Games", "Tools", "Accessories"})
+    fs::ForceDirectories(HostShellFolders().programs + "\\" + folder);
+  const std::string longAnswer(3000, 'x');
+  const struct {
+    std::string answers;  // after the warning page and the licence
+    std::string said;
+  } cases[] = {
+      {longAnswer, "Unknown answer \"" + std::string(console::kQuotedAnswerLength, 'x') + "...\"."},
+      {"n\nn\n", "Next is not offered here: 2 / 3 = when installed, c = Cancel, b = Back, i = Install."},
+      {"n\n99", "There is no folder 99 in the list: choose 1 to 3."},
+      {"n\nf", "Type f and the folder name (f My Programs); f \"\" leaves the program folder empty."},
+      {"r\n99", "There is no folder 99 in the list: choose 1 to "},
+      {"r\nQ:", "There is no drive Q:; the drives are C: and Z:."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    StandardSet(kLicence);
+    const std::string out = RunConsole("n\na\n" + c.answers + "\n");
+    EXPECT_TRUE(Has(out, c.said)) << out;
+    EXPECT_FALSE(app->WUX().InstallStarted);
+    EXPECT_EQ(app->WUX().CreateFolder.Text, "Demo");
+    EXPECT_EQ(app->WUX().Label1.Caption, "C:\\Program Files\\Demo");
+  }
+  // The licence page, where only Accept and Decline lead on.
+  StandardSet(kLicence);
+  EXPECT_TRUE(Has(RunConsole("n\n\n"), "Next is not offered here: a = Accept, d = Decline, c = Cancel, b = Back."));
+}
+
+TEST_F(ConsoleTest, FolderNameCanBeEmptied) {
+  StandardSet(kLicence);
+  const std::string out = RunConsole("n\na\nn\nf \"\"\n");
+  EXPECT_EQ(app->WUX().CreateFolder.Text, "");
+  EXPECT_TRUE(Has(out, "Program folder: \n")) << out;
+}
+
+// Every page is titled for people, not by the form's names for them.
+TEST_F(ConsoleTest, PageTitles) {
+  StandardSet(kLicence, "Work Station Prompt=1\r\n");
+  const std::string out = RunConsole("n\na\nn\nn\nn\n");
+  for (const char* title :
+       {"Warning", "Licence Agreement", "Destination Directory", "Program Folder", "Install Type", "Ready to Install"})
+    EXPECT_TRUE(Has(out, std::string("---- WUX32 - Setup - ") + title + " ")) << title << "\n" << out;
+  for (const char* name : {"page1", "Page2", "Page3", "Page4", "installtype", "Page5"})
+    EXPECT_FALSE(Has(out, name)) << name;
+}
+
 TEST_F(ConsoleTest, QuestionsTakeTheirAnswersAndTheirDefaults) {
   std::istringstream in("maybe\nno\n\nc\n\n");
   console::StreamLineSource source(in);
@@ -145,7 +197,31 @@ TEST_F(ConsoleTest, WuxSetupDrivenThroughAPipe) {
 }
 #endif
 
-#ifndef _WIN32
+#ifndef _WIN32  // a pseudo-terminal
+// Ctrl-C typed at a question of the install run ends the run there: not
+// installed, no restart, exit code 1.
+TEST_F(ConsoleTest, CtrlCAtAnInstallQuestionCancelsTheRun) {
+  BuildSet({{"README.TXT", "Read me first.\r\n"}});
+  WriteConfig(
+      "[Setup - Main]\r\nInstall Dir=Demo\r\nAdd to Program Files=1\r\nFolder=Demo\r\n"
+      "[Directories]\r\nDir0=<INSTALLDIR>~\r\n[Files]\r\nFile0=C:\\SRC\\README.TXT~<INSTALLDIR>\r\n"
+      "[Desktop]\r\nD0=Read Me~<INSTALLDIR>README.TXT~X~X~\r\n");
+  TerminalSession terminal(
+      {BuiltProgram("wux-setup"), "--ui", "console", "--prefix", host.Prefix(), "--set", host.Host(kSetDir)},
+      {.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY"}});
+  // Warning, destination and folders page: Next; the Ready page: Install.
+  for (const char* keys : {"\r", "\r", "\r", "i\r"}) {
+    ASSERT_TRUE(terminal.WaitFor(" > ")) << terminal.Output();
+    terminal.Type(keys);
+  }
+  ASSERT_TRUE(terminal.WaitFor("Add Read Me to Desktop? [Yes/no]")) << terminal.Output();
+  terminal.Type("\x03");
+  EXPECT_EQ(terminal.Wait(), 1) << terminal.Output();
+  EXPECT_TRUE(Has(terminal.Output(), "Setup was interrupted: the installation is not complete.")) << terminal.Output();
+  EXPECT_FALSE(Has(terminal.Output(), "Add Read Me to Start Menu?")) << terminal.Output();
+  EXPECT_FALSE(fs::FileExists(HostShellFolders().desktop + "\\Read Me.lnk"));
+}
+
 TEST_F(ConsoleTest, WithoutDisplayOrTerminalWuxSetupNamesTheOptions) {
   const ProgramResult r = RunWuxSetup({"--prefix", host.Prefix(), "--set", host.Host(kSetDir)}, "",
                                       {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
