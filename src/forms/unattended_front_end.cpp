@@ -5,6 +5,7 @@
 #include "forms/select_directory.h"
 #include "forms/setup_application.h"
 #include "forms/wizard.h"
+#include "platform/code_page.h"
 
 namespace wux {
 namespace {
@@ -101,11 +102,17 @@ void UnattendedFrontEnd::Drive(TWUX& w) {
           return;
         }
         choice.Check();
+      } else if (w.RadioButton1.Checked) {
+        // Nobody may be there to use the program: it starts only when asked.
+        w.RadioButton2.Check();
+        ui_.Log("unattended: the program is not started without --finish launch");
       }
       const TRadioButton& chosen = w.RadioButton1.Checked ? w.RadioButton1
                                    : w.reboot.Checked     ? w.reboot
                                                           : w.RadioButton2;
       ui_.Log("unattended: when installed, \"" + chosen.Caption + "\"");
+      if (Contains(AnsiUpperCase(config.LaunchProgram), "SETUP."))
+        ui_.Log("unattended: the set starts its next setup program " + config.LaunchProgram + " at the end");
       for (const std::string& line : w.Memo4.Lines) ui_.Log("unattended: " + line);
       w.installClick();
       break;
@@ -120,6 +127,7 @@ void UnattendedFrontEnd::Drive(TWUX& w) {
 UnattendedOutcome UnattendedFrontEnd::Outcome(const RunRecorder& run) const {
   if (licenceRefused_) return UnattendedOutcome::LicenceNotAccepted;
   if (failed_ || !app_ || !app_->WUX().InstallFinished || run.ErrorShown()) return UnattendedOutcome::Failed;
+  if (app_->WUX().LaunchFailed) return UnattendedOutcome::LaunchFailed;
   return UnattendedOutcome::Installed;
 }
 

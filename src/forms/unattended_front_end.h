@@ -6,10 +6,16 @@
 // left at their presets otherwise, and Install is pressed on the Ready page.
 // Questions are answered by an UnattendedUi, which logs everything.
 //
+// The program to start at the end is started only with --finish launch: a
+// set whose preset is "Launch Program after installed" returns to Windows
+// instead. (A set's next setup program, a "Launch" value with "SETUP." in
+// it, is started whatever the choice, as in every run.)
+//
 // Outcome: installed when the install run went through without an error
-// message; the licence not accepted when the set has one and
-// --accept-license was not given (the wizard is declined before anything is
-// installed); failed for anything else.
+// message; installed, but the program to start at the end was not started;
+// the licence not accepted when the set has one and --accept-license was
+// not given (the wizard is declined before anything is installed); failed
+// for anything else.
 
 #include <string>
 #include <vector>
@@ -22,7 +28,7 @@ namespace wux {
 class RunRecorder;
 class TWUX;
 
-enum class UnattendedOutcome { Installed, Failed, LicenceNotAccepted };
+enum class UnattendedOutcome { Installed, LaunchFailed, Failed, LicenceNotAccepted };
 
 class UnattendedFrontEnd : public FrontEnd {
 public:

@@ -1,15 +1,28 @@
 #include "forms/unzip.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "archive/safe_names.h"
 #include "forms/main_setup.h"
 #include "forms/setup_application.h"
 #include "forms/wizard.h"
+#include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/file_utils.h"
 
 namespace wux {
+namespace {
+
+// A folder of the set as people know it: its Windows path, and the host
+// folder behind it where that reads differently.
+std::string FolderForPeople(const std::string& folder) {
+  const auto host = fs::TryHostPath(folder);
+  if (!host || AnsiSameText(Utf8ToAnsi(*host), folder)) return folder;
+  return folder + " (" + Utf8ToAnsi(*host) + ")";
+}
+
+}  // namespace
 
 TUnzip::TUnzip(SetupApplication& app) : TForm(app, "Unzip"), SegCompEZ1(app.Ui(), [this] { Repaint(); }) {
   Caption = "Preparing WUX Setup";
@@ -70,8 +83,7 @@ void TUnzip::ExpandInstallSet() {
   SegCompEZ1.SetSegBaseName("wuxsetup");
   SegCompEZ1.SetSegDir(main.StartDir);
   SegCompEZ1.SetSegTmpDir(WindowsFolder() + "\\temp");
-  fs::ForceDirectories(main.TempDir);
-  fs::ForceDirectories(SegCompEZ1.SegTmpDir());
+  MakeWorkFolders();
   expanding_.clear();
   try {
     // Only this run writes into the temporary folder: it is read once, not
@@ -101,25 +113,68 @@ void TUnzip::SegCompEZ1SegBefore(TSegMode /*segMode*/, const std::string& /*segN
   for (int prompt = 0; prompt < 2 && !fs::FileExists(SegProbePath); ++prompt)
     ui.ShowMessage("Please Insert Disk #" + std::to_string(segNumber) + " into Floppy Drive.");
   if (segNumber == 1) {
-    Label2.Caption = "Copying Install Files...";
-    ProgressBar2.SetMax(2);
-    ProgressBar2.SetPosition(0);
-    App().ProcessMessages();
-    CopyFileToFolder(main.StartDir + "install.exe", main.TempDir);
-    ProgressBar2.SetPosition(1);
-    App().ProcessMessages();
-    CopyFileToFolder(main.StartDir + "install.cfg", main.TempDir);
-    ProgressBar2.SetPosition(2);
-    App().ProcessMessages();
-    ProgressBar2.SetMax(static_cast<int>(main.Config.FilesList.size()) + 1);
-    ProgressBar2.SetPosition(0);
+    CheckFirstDisk();
+    CopySetupFiles();
   }
   App().ProcessMessages();
 }
 
+void TUnzip::MakeWorkFolders() {
+  // The expansion reports a folder it cannot use in the system's words; the
+  // warning before it says where on the host and why.
+  for (const std::string& folder : {App().MainSetup().TempDir, SegCompEZ1.SegTmpDir()}) {
+    if (fs::ForceDirectories(folder)) continue;
+    App().Ui().Warn("Cannot create the folder " + folder + ": " + fs::FolderCreationProblem(folder));
+    return;
+  }
+}
+
+void TUnzip::CheckFirstDisk() {
+  const std::string& dir = App().MainSetup().StartDir;
+  // Something else of that name (a folder) is not missing: its copy fails
+  // with the reason.
+  const auto absent = [](const std::string& path) { return !fs::FileExists(path) && !fs::DirectoryExists(path); };
+  std::vector<std::string> missing;
+  if (absent(SegProbePath)) missing.push_back("wuxsetup.001");
+  for (const char* name : {"install.cfg", "install.exe"})
+    if (absent(dir + name)) missing.push_back(name);
+  setupProgramMissing_ = absent(dir + "install.exe");
+  if (!absent(dir + "install.cfg")) return;
+  std::string list;
+  for (size_t i = 0; i < missing.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == missing.size() ? " and " : ", ") + missing[i];
+  throw EIncompleteSet("The install set in " + FolderForPeople(dir) + " is not complete: " + list +
+                       (missing.size() == 1 ? " is" : " are") + " missing.");
+}
+
+void TUnzip::CopySetupFiles() {
+  const TMainSetup& main = App().MainSetup();
+  Label2.Caption = "Copying Install Files...";
+  ProgressBar2.SetMax(2);
+  ProgressBar2.SetPosition(0);
+  App().ProcessMessages();
+  if (setupProgramMissing_) {
+    if (!setupProgramWarned_)
+      App().Ui().Warn("The install set in " + FolderForPeople(main.StartDir) +
+                      " has no install.exe: the install goes on without a copy of the setup program.");
+    setupProgramWarned_ = true;
+  } else {
+    CopyFileToFolder(main.StartDir + "install.exe", main.TempDir);
+  }
+  ProgressBar2.SetPosition(1);
+  App().ProcessMessages();
+  CopyFileToFolder(main.StartDir + "install.cfg", main.TempDir);
+  ProgressBar2.SetPosition(2);
+  App().ProcessMessages();
+  ProgressBar2.SetMax(static_cast<int>(main.Config.FilesList.size()) + 1);
+  ProgressBar2.SetPosition(0);
+}
+
 std::string TUnzip::FailureMessage(const std::exception& e) const {
   std::string text = e.what();
-  if (dynamic_cast<const ESegmentLimit*>(&e) || dynamic_cast<const EUnsafeFileName*>(&e)) return text;
+  if (dynamic_cast<const ESegmentLimit*>(&e) || dynamic_cast<const EUnsafeFileName*>(&e) ||
+      dynamic_cast<const EIncompleteSet*>(&e))
+    return text;
   // File errors name their file already; the others get the file being
   // expanded, or else the segment or scratch file in hand.
   if (text.find(":\\") != std::string::npos) return text;

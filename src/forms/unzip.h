@@ -6,6 +6,10 @@
 // configured picture on the main screen as soon as it has been expanded,
 // and letting the user abort with a click.
 //
+// A set without install.exe (packed without the setup program) installs
+// all the same: the file is only copied into the install folder, and its
+// absence is a warning.
+//
 // View contract: a click anywhere on the form's own surface (not on a
 // label, bar or the icon) calls FormClick; the window has no close box and
 // ignores close requests. Label2 names the current file; ProgressBar1 is the
@@ -27,6 +31,10 @@ inline constexpr uint16_t kMaxSegments = 999;
 // A stored file name whose bare name is no file name (empty, "." or "..")
 // or names a device ("CON", "LPT1.TXT", ...): the set is refused.
 WUX_DECLARE_EXCEPTION(EUnsafeFileName, Exception);
+
+// The first disk (or the set folder) still lacks install.cfg after the disk
+// prompts: the message names every set file that is missing.
+WUX_DECLARE_EXCEPTION(EIncompleteSet, Exception);
 
 class TUnzip : public TForm {
 public:
@@ -60,10 +68,20 @@ protected:
 
 private:
   void ShowPicture();
+  // The folders the expansion writes into, made before it starts; a folder
+  // that cannot be made is named with the host's reason.
+  void MakeWorkFolders();
+  // After the disk prompts for the first segment: the set files that are
+  // still missing, refused (install.cfg) or warned about (install.exe).
+  void CheckFirstDisk();
+  // Copies the setup program and install.cfg of the first disk.
+  void CopySetupFiles();
   // What a failed expansion reports before "Error Expanding Files!!".
   std::string FailureMessage(const std::exception& e) const;
 
-  std::string expanding_;  // the file being expanded, until its archive is done
+  std::string expanding_;             // the file being expanded, until its archive is done
+  bool setupProgramMissing_ = false;  // install.exe is not on the first disk
+  bool setupProgramWarned_ = false;
 };
 
 }  // namespace wux

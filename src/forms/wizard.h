@@ -87,6 +87,8 @@ public:
   // to its end.
   bool InstallStarted = false;
   bool InstallFinished = false;
+  // The program chosen to start at the end could not be started.
+  bool LaunchFailed = false;
 
   // Handlers.
   void FormCreate();
@@ -129,6 +131,7 @@ private:
   void SetProgressRange(int32_t max) override;
   void SetProgressPosition(int32_t position) override { ProgressBar1.SetPosition(position); }
   void LetMessagesThrough() override;
+  void NoteLaunchFailure() override { LaunchFailed = true; }
   void CloseWizard() override;
 };
 

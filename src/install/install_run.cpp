@@ -39,7 +39,10 @@ public:
     BuildFolderTable();
     const std::vector<std::string>& active = host_.NetworkInstall() ? config_.WorkStationList : config_.FilesList;
     if (log_) {
-      CopyFileToFolder(folders_.TempDir + "\\install.exe", installFolder_);
+      // A set packed without the setup program has none to copy (the
+      // preparation said so).
+      if (fs::FileExists(folders_.TempDir + "\\install.exe"))
+        CopyFileToFolder(folders_.TempDir + "\\install.exe", installFolder_);
       CopyFileToFolder(folders_.TempDir + "\\install.cfg", installFolder_);
     }
     CopyFiles(active);
@@ -196,7 +199,13 @@ private:
   void Finish() {
     const std::string& launch = config_.LaunchProgram;
     const bool start = host_.LaunchSelected() || Contains(AnsiUpperCase(launch), "SETUP.");
-    if (start && !launch.empty()) ShellOpenFile(launch, "", installFolder_, kLaunchShowCommand);
+    if (start && !launch.empty()) {
+      const ShellOpenResult result = ShellOpen({launch, "", installFolder_, kLaunchShowCommand});
+      if (!result.Succeeded()) {
+        ui_.Warn("The program " + launch + " was not started: " + result.reason);
+        host_.NoteLaunchFailure();
+      }
+    }
     host_.LetMessagesThrough();
     host_.CloseWizard();
   }

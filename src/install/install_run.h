@@ -32,6 +32,7 @@ public:
   virtual void SetProgressRange(int32_t max) = 0;            // progress runs from 0 to max
   virtual void SetProgressPosition(int32_t position) = 0;
   virtual void LetMessagesThrough() = 0;  // process pending messages once
+  virtual void NoteLaunchFailure() = 0;   // the program to start at the end could not be started
   virtual void CloseWizard() = 0;
 };
 
@@ -58,9 +59,12 @@ constexpr int32_t kLaunchShowCommand = 5;
 // by an exception that the caller shows (UiPort::ShowException): writing
 // uninstall.cfg or the INI file (EIniFileException), copying install.exe or
 // install.cfg (EFOpenError, EFCreateError) and an empty destination
-// (EInOutError). A configuration without an "<INSTALLDIR>" entry in
+// (EInOutError). An install.exe that is not in the temporary folder at all
+// (a set without the setup program) is left out. A configuration without an "<INSTALLDIR>" entry in
 // "Directories" installs everything but install.exe, install.cfg and the
-// uninstall log, and says so through UiPort::Warn.
+// uninstall log, and says so through UiPort::Warn. A program to start at the
+// end that cannot be started is named, with the reason, through
+// UiPort::Warn and InstallRunHost::NoteLaunchFailure; the run still ends as usual.
 void RunInstallation(InstallRunHost& host, SetupConfig& config, const RunFolders& folders, UiPort& ui);
 
 // True when an entry of activeFileList after position contains fileName,

@@ -87,6 +87,12 @@ bool RewriteFile(const std::string& path, std::string_view bytes);
 // Creates the folder and its missing parents; false when it cannot. An
 // empty path raises EInOutError "Unable to create directory".
 bool ForceDirectories(const std::string& path);
+// Why ForceDirectories(path) fails, for a message: the host folder that
+// cannot be made and the system's reason ("the host folder
+// /home/anna/prefix/drive_c/windows cannot be created: Permission denied"),
+// or that the drive is not mapped. Empty when the folder can be made after
+// all (then it is made).
+std::string FolderCreationProblem(const std::string& path);
 
 // Attribute bits, or -1 when the path does not exist. Read-only is the
 // missing write bit; hidden, system and archive are kept in the
@@ -108,8 +114,8 @@ std::vector<char> DriveLetters();
 // Free bytes on drive 0 (current), 1 (A:), 2 (B:) ...; -1 when unknown.
 int64_t DiskFree(int drive);
 
-// The Windows folder. On first use its Temp, Desktop and Start Menu\Programs
-// folders are created.
+// The Windows folder. On first use its temporary folder Temp is created
+// (the shell folders come with HostShellFolders).
 std::string WindowsDirectory();
 
 // Local DOS date and time <-> host time.

@@ -7,6 +7,12 @@
 // ~/.local/share/wux). A Wine prefix works as one: its dosdevices links add
 // the drives it knows. Further drives come from WUX_DRIVES ("D=/mnt/cd;E=...")
 // or from --drive options.
+//
+// A prefix that this program makes is laid out the way Wine lays out a new
+// prefix of its own (drive_c/windows, drive_c/windows/temp, the user's
+// Desktop and Start Menu under drive_c/users), so that it stays one tree
+// when Wine runs in it later: folders are matched without regard to case,
+// and Wine would otherwise add its own spelling beside ours.
 
 #include <map>
 #include <optional>
@@ -28,10 +34,18 @@ struct HostEnvironment {
   std::string windowsDir = "C:\\WINDOWS";  // as GetWindowsDirectoryA gives it
   std::string currentDir;                  // Windows path of the current folder
   bool windowsDirReady = false;            // its standard sub-folders exist
+  // The name of the user's profile folder in a prefix (C:\users\NAME), as
+  // Wine names it: $USER, else the login name. Empty on Windows.
+  std::string user;
 };
 
-// Sets up the process-wide host from options and the environment.
+// Sets up the process-wide host from options and the environment. Nothing
+// is created on disk: a run that stops at a usage error leaves no trace.
 void ConfigureHost(const HostOptions& options);
+// Makes the host's prefix ready to install into: the prefix folder with its
+// drive_c and, when drive C: has no Windows folder yet, the folders Wine
+// makes in a new prefix, spelt as Wine spells them. Does nothing on Windows.
+void PreparePrefix();
 HostEnvironment& Host();
 
 // The default prefix for the given environment values (XDG_DATA_HOME, HOME).

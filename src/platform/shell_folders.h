@@ -3,8 +3,10 @@
 // Menu and its Programs folder, as Windows paths without a trailing
 // backslash. They are looked up once per run. A Wine prefix names them in
 // its registry (user.reg, key "Shell Folders" under
-// Software\Microsoft\Windows\CurrentVersion\Explorer); a host without a
-// shell of its own uses the Windows folder's "Desktop", "Start Menu" and
+// Software\Microsoft\Windows\CurrentVersion\Explorer). A prefix without a
+// registry uses the user's profile folders where a prefix made by
+// PreparePrefix has them, and otherwise, as a prefix made before profiles
+// keeps them, the Windows folder's "Desktop", "Start Menu" and
 // "Start Menu\Programs".
 
 #include <string>
@@ -19,11 +21,15 @@ struct ShellFolders {
 };
 
 // The shell folders of the current host, resolved on first use (and again
-// when the host's prefix or Windows folder changes). Folders a Wine prefix
-// names but lacks are created.
+// when the host's prefix or Windows folder changes). Any of the three that
+// is missing is created.
 const ShellFolders& HostShellFolders();
 
 // The shell folders of a Windows folder without user profiles.
 ShellFolders ClassicShellFolders(const std::string& windowsFolder);
+// The shell folders of a user's profile on drive C:, where Wine (like
+// Windows since Vista) keeps them: C:\users\USER\Desktop and
+// C:\users\USER\AppData\Roaming\Microsoft\Windows\Start Menu.
+ShellFolders UserProfileShellFolders(const std::string& user);
 
 }  // namespace wux

@@ -37,16 +37,30 @@ struct ShellRequest {
   int32_t ShowCommand = kSwShowNormal;
 };
 
+// What came of a request: the ShellExecute-style value (above 32 on
+// success) and, when nothing was started, why, in words.
+struct ShellOpenResult {
+  int32_t code = kShellOpenSucceeded;
+  std::string reason;
+  bool Succeeded() const { return code > 32; }
+};
+
+// The general meaning of a ShellExecute failure value ("the file was not
+// found").
+std::string ShellErrorText(int32_t code);
+
 class ShellLauncher {
 public:
   virtual ~ShellLauncher() = default;
-  // The ShellExecute-style result: > 32 on success.
-  virtual int32_t Open(const ShellRequest& request) = 0;
+  virtual ShellOpenResult Open(const ShellRequest& request) = 0;
 };
 
-// Opens target with arguments in workFolder through the current launcher.
+// Opens target with arguments in workFolder through the current launcher;
+// returns the ShellExecute-style value.
 int32_t ShellOpenFile(const std::string& target, const std::string& arguments, const std::string& workFolder,
                       int32_t showCommand);
+// The same with the reason of a failure.
+ShellOpenResult ShellOpen(const ShellRequest& request);
 
 // The current launcher, and replacing it (nullptr restores the system one).
 ShellLauncher& CurrentShellLauncher();
@@ -68,10 +82,10 @@ ShellLaunchPlan PlanShellOpen(const ShellRequest& request, const std::string& se
 // and are dropped.
 std::vector<std::string> SplitArguments(const std::string& arguments);
 
-// Starts what PlanShellOpen gives; failures are described on standard error.
+// Starts what PlanShellOpen gives.
 class SystemShellLauncher : public ShellLauncher {
 public:
-  int32_t Open(const ShellRequest& request) override;
+  ShellOpenResult Open(const ShellRequest& request) override;
 };
 
 // Records every request and starts nothing (tests).
@@ -79,9 +93,9 @@ class RecordingShellLauncher : public ShellLauncher {
 public:
   explicit RecordingShellLauncher(std::shared_ptr<std::vector<ShellRequest>> log, int32_t result = kShellOpenSucceeded)
       : log_(std::move(log)), result_(result) {}
-  int32_t Open(const ShellRequest& request) override {
+  ShellOpenResult Open(const ShellRequest& request) override {
     log_->push_back(request);
-    return result_;
+    return {result_, result_ > 32 ? std::string() : ShellErrorText(result_)};
   }
 
 private:

@@ -35,10 +35,22 @@ std::vector<std::string> SplitArguments(const std::string& arguments) {
   return out;
 }
 
+std::string ShellErrorText(int32_t code) {
+  switch (code) {
+    case kErrorFileNotFound: return "the file was not found";
+    case kErrorPathNotFound: return "the path was not found";
+    case kSeErrAccessDenied: return "access was denied";
+    case kSeErrNoAssoc: return "no program is associated with it";
+    default: return "error " + std::to_string(code);
+  }
+}
+
 int32_t ShellOpenFile(const std::string& target, const std::string& arguments, const std::string& workFolder,
                       int32_t showCommand) {
-  return CurrentShellLauncher().Open({target, arguments, workFolder, showCommand});
+  return ShellOpen({target, arguments, workFolder, showCommand}).code;
 }
+
+ShellOpenResult ShellOpen(const ShellRequest& request) { return CurrentShellLauncher().Open(request); }
 
 ShellLauncher& CurrentShellLauncher() { return *Slot(); }
 

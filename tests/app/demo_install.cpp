@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "platform/file_utils.h"
 #include "platform/ini_file.h"
+#include "platform/shell_folders.h"
 #include "support/lnkinfo.h"
 
 namespace wux::test {
@@ -63,22 +64,24 @@ std::vector<std::pair<std::string, std::string>> CopiedFiles(const DemoChoices& 
 // The shortcuts of the three "Desktop" entries: every one in the program
 // folder; "WUX Demo" (both marks) also on the Desktop and in the Start Menu,
 // "Read Me" (the desktop mark) also on the Desktop, as answered.
-std::vector<Shortcut> Shortcuts(const DemoChoices& c) {
-  const std::string I = c.dest + "\\", W = std::string(kWindows) + "\\";
-  const std::string programs = W + "Start Menu\\Programs\\" + c.folder + "\\";
+std::vector<Shortcut> Shortcuts(const DemoChoices& c, const ShellFolders& places) {
+  const std::string I = c.dest + "\\";
+  const std::string programs = places.programs + "\\" + c.folder + "\\";
+  const std::string desktop = places.desktop + "\\", startMenu = places.startMenu + "\\";
   std::vector<Shortcut> out;
   out.push_back({programs + "WUX Demo.lnk", I + "demo.bat", I + "demo.ico"});
-  if (c.desktop) out.push_back({W + "Desktop\\WUX Demo.lnk", I + "demo.bat", I + "demo.ico"});
-  if (c.startMenu) out.push_back({W + "Start Menu\\WUX Demo.lnk", I + "demo.bat", I + "demo.ico"});
+  if (c.desktop) out.push_back({desktop + "WUX Demo.lnk", I + "demo.bat", I + "demo.ico"});
+  if (c.startMenu) out.push_back({startMenu + "WUX Demo.lnk", I + "demo.bat", I + "demo.ico"});
   out.push_back({programs + "Read Me.lnk", I + "readme.txt", I + "demo.ico"});
-  if (c.desktop) out.push_back({W + "Desktop\\Read Me.lnk", I + "readme.txt", I + "demo.ico"});
+  if (c.desktop) out.push_back({desktop + "Read Me.lnk", I + "readme.txt", I + "demo.ico"});
   out.push_back({programs + "Demo Manual.lnk", I + "Help\\manual.txt", I + "Help\\demo.ico"});
   return out;
 }
 
-std::vector<Section> UninstallLog(const DemoChoices& c) {
-  const std::string I = c.dest + "\\", W = std::string(kWindows) + "\\";
-  const std::string programs = W + "Start Menu\\Programs\\" + c.folder;
+std::vector<Section> UninstallLog(const DemoChoices& c, const ShellFolders& places) {
+  const std::string I = c.dest + "\\";
+  const std::string programs = places.programs + "\\" + c.folder;
+  const std::string desktop = places.desktop + "\\", startMenu = places.startMenu + "\\";
   const bool full = c.type == DemoInstallType::Full;
   std::vector<std::string> unins = {I + "*.*"};
   // Files of the folders whose macros hold <SUB or <ALT, folder by folder.
@@ -88,10 +91,10 @@ std::vector<Section> UninstallLog(const DemoChoices& c) {
   unins.push_back(I + "Help\\manual.txt");
   if (full) unins.push_back(I + "Help\\demo.ico");
   // The shortcuts, entry by entry.
-  if (c.desktop) unins.push_back(W + "Desktop\\WUX Demo.*");
-  if (c.startMenu) unins.push_back(W + "Start Menu\\WUX Demo.*");
+  if (c.desktop) unins.push_back(desktop + "WUX Demo.*");
+  if (c.startMenu) unins.push_back(startMenu + "WUX Demo.*");
   unins.push_back(programs + "\\WUX Demo.*");
-  if (c.desktop) unins.push_back(W + "Desktop\\Read Me.*");
+  if (c.desktop) unins.push_back(desktop + "Read Me.*");
   unins.push_back(programs + "\\Read Me.*");
   unins.push_back(programs + "\\Demo Manual.*");
 
@@ -176,20 +179,25 @@ const DemoFolders& Demo() {
 std::vector<std::string> FilesUnder(const std::string& folder) {
   std::vector<std::string> out;
   CollectFiles(folder, out);
+  for (std::string& file : out) file = AnsiUpperCase(file);
   std::sort(out.begin(), out.end());
   return out;
 }
 
 void ExpectDemoInstalled(const TempHost& host, const DemoChoices& choices) {
+  // Where the shortcuts go in this prefix: the user's profile in one that
+  // wux-setup laid out, the Windows folder in one made without it.
+  const ShellFolders& places = HostShellFolders();
   const auto copied = CopiedFiles(choices);
-  const auto shortcuts = Shortcuts(choices);
+  const auto shortcuts = Shortcuts(choices, places);
   const std::string uninstallCfg = choices.dest + "\\uninstall.cfg";
   const std::string iniFile = std::string(kWindows) + "\\wuxdemo.ini";
 
-  // Exactly these files, nothing left in the temporary folders.
-  std::set<std::string> expected = {uninstallCfg, iniFile};
-  for (const auto& [path, source] : copied) expected.insert(path);
-  for (const Shortcut& s : shortcuts) expected.insert(s.lnk);
+  // Exactly these files, nothing left in the temporary folders. Paths are
+  // compared as Windows compares them, without regard to case.
+  std::set<std::string> expected = {AnsiUpperCase(uninstallCfg), AnsiUpperCase(iniFile)};
+  for (const auto& [path, source] : copied) expected.insert(AnsiUpperCase(path));
+  for (const Shortcut& s : shortcuts) expected.insert(AnsiUpperCase(s.lnk));
   std::vector<std::string> missing, unexpected;
   const std::vector<std::string> found = FilesUnder("C:\\");
   const std::set<std::string> present(found.begin(), found.end());
@@ -199,7 +207,7 @@ void ExpectDemoInstalled(const TempHost& host, const DemoChoices& choices) {
   EXPECT_TRUE(unexpected.empty()) << "not expected:\n" << Listing(unexpected);
 
   for (const auto& [path, source] : copied) {
-    if (!present.count(path)) continue;
+    if (!present.count(AnsiUpperCase(path))) continue;
     const std::string installed = host.ReadFile(path), original = ReadHostFile(host, source);
     EXPECT_TRUE(installed == original) << path << " differs from " << source << " (" << installed.size() << " against "
                                        << original.size() << " bytes)";
@@ -210,7 +218,7 @@ void ExpectDemoInstalled(const TempHost& host, const DemoChoices& choices) {
         std::string(kWindows) + "\\System", std::string("C:\\Program Files"), std::string("C:\\WUX Demo Shared")})
     EXPECT_TRUE(fs::DirectoryExists(folder)) << folder;
 
-  ExpectIniSections(uninstallCfg, UninstallLog(choices), host);
+  ExpectIniSections(uninstallCfg, UninstallLog(choices, places), host);
   for (const Shortcut& s : shortcuts) ExpectShortcut(host, s);
   const std::string I = choices.dest + "\\";
   ExpectIniSections(iniFile,

@@ -38,7 +38,8 @@ struct DemoChoices {
   bool reinstall = false;
 };
 
-// Every file under a Windows folder, as full Windows paths, sorted.
+// Every file under a Windows folder, as full Windows paths in capitals
+// (paths are compared without regard to case, as on Windows), sorted.
 std::vector<std::string> FilesUnder(const std::string& folder);
 
 // Checks the whole prefix of `host` against an install with these choices:

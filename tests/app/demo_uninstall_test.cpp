@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/demo_install.h"
+#include "platform/code_page.h"
 #include "platform/file_system.h"
+#include "platform/shell_folders.h"
 #include "support/program_runner.h"
 
 namespace wux::test {
@@ -61,10 +63,11 @@ TEST_P(DemoUninstallerTest, RemovesWhatTheInstallPutThereAndKeepsTheRest) {
 
   Strings expected = kLeftOver;
   expected.insert(expected.end(), c.userFiles.begin(), c.userFiles.end());
+  for (std::string& file : expected) file = AnsiUpperCase(file);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(FilesUnder("C:\\"), expected) << r.output;
   EXPECT_EQ(fs::DirectoryExists(kDest), !c.userFiles.empty());
-  EXPECT_FALSE(fs::DirectoryExists("C:\\WINDOWS\\Start Menu\\Programs\\WUX Demo"));
+  EXPECT_FALSE(fs::DirectoryExists(HostShellFolders().programs + "\\WUX Demo"));
   for (const std::string& file : c.userFiles)
     EXPECT_NE(r.output.find(file + ": not installed by this package"), std::string::npos) << r.output;
 }

@@ -86,9 +86,10 @@ TEST(GoldenOutput, UninstallLogOfAFullInstall) {
   TempHost host;
   TempFolder set{"wux-golden-set"};
   CopyDemoSet(set.HostPath());
-  const ProgramResult r = RunWuxSetup({"--prefix", host.Prefix(), "--set", set.HostPath(), "--unattended",
-                                       "--accept-license", "--type", "full", "--finish", "return"},
-                                      "");
+  // The shortcuts go to the user's profile, named after $USER.
+  const ProgramResult r = RunProgram({BuiltProgram("wux-setup"), "--prefix", host.Prefix(), "--set", set.HostPath(),
+                                      "--unattended", "--accept-license", "--type", "full", "--finish", "return"},
+                                     {.environment = {{"USER", "anna"}}, .mergeErrors = true});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ExpectGolden("demo_uninstall.cfg", host.ReadFile("C:\\Program Files\\WUX Demo\\uninstall.cfg"));
 }

@@ -1,7 +1,8 @@
 // The demo installed into a Wine prefix made by wineboot: the shortcuts
 // land in the user's Start Menu that the prefix's registry names, the
 // Linux menu gets entries that desktop-file-validate accepts, and wux
-// uninstall takes all of it away again.
+// uninstall takes all of it away again. And the other way round: a plain
+// prefix that Wine takes over after the install stays one tree.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include "platform/file_system.h"
 #include "platform/file_tree.h"
 #include "platform/host.h"
+#include "platform/shell_folders.h"
+#include "platform/temp_folder.h"
 #include "support/host_files.h"
 #include "support/program_runner.h"
 
@@ -160,6 +163,63 @@ TEST_F(WinePrefixTest, ShortcutsAndMenuEntriesComeAndGo) {
   EXPECT_EQ(UpperFiles(), expected);
   EXPECT_FALSE(fs::DirectoryExists(startMenu + "\\Programs\\WUX Demo"));
   EXPECT_TRUE(fs::DirectoryExists(startMenu + "\\Programs"));
+}
+
+// The folders of the tree under `root` that hold two entries whose names
+// differ only in case ("drive_c/windows: WINDOWS"); links are not followed.
+std::vector<std::string> NamesTwiceInOneFolder(const std::string& root) {
+  std::vector<std::string> twice;
+  std::set<std::string> seen;
+  for (const auto& entry :
+       stdfs::recursive_directory_iterator(root, stdfs::directory_options::skip_permission_denied)) {
+    const std::string folder = entry.path().parent_path().string();
+    if (!seen.insert(folder + "/" + AnsiUpperCase(entry.path().filename().string())).second)
+      twice.push_back(folder + ": " + entry.path().filename().string());
+  }
+  return twice;
+}
+
+// wux-setup lays out a new plain prefix as Wine lays out its own, so that
+// when Wine runs in it later, Wine finds its Windows folder, temp folder,
+// Desktop and Start Menu where the install put things, and the installed
+// program, started by Wine, reads the INI file from %WINDIR%.
+TEST(PlainPrefixTest, WineTakesItOverAsOneTree) {
+  const std::string root = BuildDir() + "/tests/plain-prefix-test";
+  const std::string prefix = root + "/prefix";
+  stdfs::remove_all(root);
+  stdfs::create_directories(root + "/home");
+  const ScopedHost host(MakeHostEnvironment(prefix));
+  TempFolder set("wux-demo-set");
+  CopyDemoSet(set.HostPath());
+  // The user's profile is named after $USER, by wux-setup as by Wine.
+  const RunOptions run{.environment = {{"HOME", root + "/home"},
+                                       {"USER", "wuxtest"},
+                                       {"WINEPREFIX", prefix},
+                                       {"WINEDEBUG", "-all"},
+                                       {"WINEDLLOVERRIDES", "mscoree,mshtml="}},
+                       .mergeErrors = true};
+
+  const ProgramResult install =
+      RunProgram({BuiltProgram("wux-setup"), "--prefix", prefix, "--set", set.HostPath(), "--unattended",
+                  "--accept-license", "--type", "full", "--finish", "return", "--no-menu"},
+                 run);
+  ASSERT_EQ(install.exitCode, 0) << install.output;
+  for (const char* folder : {"windows/temp", "users/wuxtest/Desktop",
+                             "users/wuxtest/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/WUX Demo"})
+    EXPECT_TRUE(stdfs::is_directory(prefix + "/drive_c/" + folder)) << folder;
+
+  const ProgramResult boot = RunProgram({"wineboot", "-i"}, run);
+  ASSERT_EQ(boot.exitCode, 0) << boot.output;
+  const ProgramResult demo = RunProgram({"wine", "cmd", "/c", "C:\\Program Files\\WUX Demo\\demo.bat"}, run);
+  RunProgram({"wineserver", "-k"}, run);
+
+  EXPECT_NE(demo.output.find("InstallDir=C:\\Program Files\\WUX Demo"), std::string::npos) << demo.output;
+  EXPECT_EQ(NamesTwiceInOneFolder(prefix + "/drive_c"), std::vector<std::string>{});
+  const ShellFolders& places = HostShellFolders();
+  EXPECT_TRUE(places.fromWinePrefix);
+  EXPECT_TRUE(fs::FileExists(places.programs + "\\WUX Demo\\WUX Demo.lnk")) << places.programs;
+  EXPECT_TRUE(fs::FileExists(places.desktop + "\\WUX Demo.lnk")) << places.desktop;
+  stdfs::remove_all(root);
 }
 
 }  // namespace

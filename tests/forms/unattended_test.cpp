@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "forms/forms_fixture.h"
@@ -82,6 +83,55 @@ TEST_F(UnattendedTest, PresetsWhenNoOptionIsGiven) {
   EXPECT_EQ(host.ReadFile("C:\\Program Files\\Demo\\README.TXT"), "Read me first.\r\n");
   EXPECT_EQ(app->WUX().CreateFolder.Text, "Demo");
   EXPECT_EQ(*restarts, std::vector<uint32_t>{kEwxReboot}) << "the Ready page presets the restart";
+}
+
+// The set presets "Launch Program after installed"; an unattended run
+// starts the program only when told to.
+TEST_F(UnattendedTest, TheProgramStartsOnlyWithFinishLaunch) {
+  const struct {
+    std::optional<FinishAction> finish;
+    size_t started;
+    bool returnChecked;
+  } cases[] = {{std::nullopt, 0, true}, {FinishAction::Launch, 1, false}, {FinishAction::Return, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.finish ? ToString(*c.finish) : "no --finish");
+    const ScopedRecordingLauncher launches;
+    StandardSet("", "Launch=<INSTALLDIR>README.TXT\r\n");
+    UnattendedOptions o;
+    o.Finish = c.finish;
+    EXPECT_EQ(RunUnattended(o), UnattendedOutcome::Installed) << log.str();
+    EXPECT_EQ(launches.Requests().size(), c.started);
+    EXPECT_EQ(app->WUX().RadioButton2.Checked, c.returnChecked);
+    EXPECT_EQ(Logged("the program is not started without --finish launch"), !c.finish) << log.str();
+    log.str("");
+  }
+}
+
+TEST_F(UnattendedTest, AProgramThatCannotBeStartedIsReported) {
+  StandardSet("", "Launch=<INSTALLDIR>README.TXT\r\n");
+  const ScopedRecordingLauncher refusing(kSeErrNoAssoc);
+  UnattendedOptions o;
+  o.Finish = FinishAction::Launch;
+  EXPECT_EQ(RunUnattended(o), UnattendedOutcome::LaunchFailed) << log.str();
+  EXPECT_EQ(host.ReadFile("C:\\Program Files\\Demo\\README.TXT"), "Read me first.\r\n");
+  EXPECT_TRUE(
+      Logged("warning: The program C:\\Program Files\\Demo\\README.TXT was not started: no program is "
+             "associated with it"))
+      << log.str();
+}
+
+// A set packed without install.exe installs; only the copy of the setup
+// program in the install folder is left out.
+TEST_F(UnattendedTest, SetWithoutTheSetupProgramInstalls) {
+  StandardSet("");
+  fs::DeleteFile(std::string(kSetDir) + "\\install.exe");
+  UnattendedOptions o;
+  o.Finish = FinishAction::Return;
+  EXPECT_EQ(RunUnattended(o), UnattendedOutcome::Installed) << log.str();
+  EXPECT_EQ(host.ReadFile("C:\\Program Files\\Demo\\README.TXT"), "Read me first.\r\n");
+  EXPECT_TRUE(fs::FileExists("C:\\Program Files\\Demo\\install.cfg"));
+  EXPECT_FALSE(fs::FileExists("C:\\Program Files\\Demo\\install.exe"));
+  EXPECT_TRUE(Logged("has no install.exe: the install goes on without a copy of the setup program")) << log.str();
 }
 
 TEST_F(UnattendedTest, LicenceNotAcceptedInstallsNothing) {
@@ -206,6 +256,35 @@ TEST_F(UnattendedTest, WuxSetupExitCodesAndAnswersFiles) {
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(ReadAnswersFile(replayed), recorded);
   EXPECT_EQ(host.ReadFile("C:\\Apps\\Demo\\NOTES.TXT"), "old notes");
+}
+
+// A usage error is found before anything is made: no prefix, no log.
+TEST_F(UnattendedTest, WuxSetupUsageErrorsMakeNothing) {
+  host.WriteFile("C:\\bad.ini", "[Answers]\r\ntype=fulll\r\n");
+  const std::string set = host.Host(kSetDir);
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--set", set, "--type", "fulll"}, "--type: expected full or network, not \"fulll\""},
+      {{"--set", set, "--finish", "reboto"}, "--finish: expected launch, return or reboot, not \"reboto\""},
+      {{"--set", set, "--overwrite", "maybe"}, "--overwrite: expected yes or no, not \"maybe\""},
+      {{"--set", host.Host("C:\\nowhere")}, "--set: no such folder: " + host.Host("C:\\nowhere")},
+      {{"--set", host.Host("C:\\bad.ini")}, "--set: not a folder: " + host.Host("C:\\bad.ini")},
+      {{"--set", set, "--answers", host.Host("C:\\none.ini")}, "--answers: no such file: " + host.Host("C:\\none.ini")},
+      {{"--set", set, "--answers", host.Host("C:\\bad.ini")}, "type: expected full or network, not \"fulll\""},
+      {{"--set", set, "--log", host.Host("C:\\no\\such\\folder\\setup.log")}, "--log: Cannot create file"},
+  };
+  const std::string prefix = host.Prefix() + "/new prefix";
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--prefix", prefix, "--unattended", "--accept-license"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramResult r = RunWuxSetup(args, "");
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("wux-setup: "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.message << "\n" << r.output;
+    EXPECT_FALSE(fs::DirectoryExists(fs::WindowsPathOf(prefix))) << r.output;
+  }
 }
 
 // Each option, given without --unattended, is a usage error naming it.

@@ -157,6 +157,58 @@ TEST_F(UnzipTest, FirstSegmentMissing) {
   EXPECT_FALSE(wizardShown);
 }
 
+// A folder holding none of the set: after the disk prompts the run names
+// every set file that is missing.
+TEST_F(UnzipTest, EmptySetFolderNamesTheMissingFiles) {
+  fs::DeleteFile(std::string(kSetDir) + "\\install.exe");
+  ExpectWizard();
+  Run();
+  const std::string prompt = "Please Insert Disk #1 into Floppy Drive.";
+  const std::vector<std::string> texts = ui.Texts();
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[0], prompt);
+  EXPECT_EQ(texts[1], prompt);
+  // The folder by its Windows path and, where that differs, by its host path.
+  EXPECT_TRUE(texts[2].starts_with("The install set in C:\\SETUP\\ (")) << texts[2];
+  EXPECT_TRUE(texts[2].ends_with(") is not complete: wuxsetup.001, install.cfg and install.exe are missing."))
+      << texts[2];
+  EXPECT_EQ(texts[3], "Error Expanding Files!!");
+  EXPECT_FALSE(wizardShown);
+}
+
+// install.exe is only copied into the install folder: a set without it
+// goes on after a warning.
+TEST_F(UnzipTest, SetWithoutTheSetupProgramGoesOnWithAWarning) {
+  TwoSegmentSet();
+  fs::DeleteFile(std::string(kSetDir) + "\\install.exe");
+  ExpectWizard();
+  Run();
+  EXPECT_TRUE(wizardShown);
+  const std::vector<std::string> warnings = TextsOf(ui, ScriptedUi::Kind::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_TRUE(warnings[0].ends_with(") has no install.exe: the install goes on without a copy of the setup program."))
+      << warnings[0];
+  EXPECT_EQ(ui.Texts(), warnings) << "no other message";
+}
+
+#ifndef _WIN32  // the host's own path and wording
+// The temporary folder cannot be made: the system's messages stay, and a
+// warning before them names the host folder and the reason.
+TEST_F(UnzipTest, TemporaryFolderThatCannotBeMadeIsNamedWithTheReason) {
+  TwoSegmentSet();
+  host.WriteFile("C:\\WINDOWS", "a file where the Windows folder belongs");
+  ExpectWizard();
+  Run();
+  const std::string hostTemp = host.Prefix() + "/drive_c/WINDOWS/Temp";
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Cannot create the folder C:\\WINDOWS\\Temp\\q: the host folder " +
+                                                      hostTemp + " cannot be created: Not a directory",
+                                                  "(TSegCompress) Unable to create directory c:\\windows\\temp",
+                                                  "Error Expanding Files!!"}));
+  EXPECT_EQ(ui.Prompts()[0].kind, ScriptedUi::Kind::Warning);
+  EXPECT_FALSE(wizardShown);
+}
+#endif
+
 TEST_F(UnzipTest, DamagedSegmentFailsWithoutPrompts) {
   TwoSegmentSet();
   host.WriteFile(segments[1], "not a segment at all");

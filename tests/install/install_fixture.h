@@ -42,6 +42,7 @@ public:
   void SetProgressRange(int32_t max) override { events.push_back("range " + std::to_string(max)); }
   void SetProgressPosition(int32_t position) override { events.push_back("position " + std::to_string(position)); }
   void LetMessagesThrough() override { ++messages; }
+  void NoteLaunchFailure() override { events.push_back("launch failed"); }
   void CloseWizard() override {
     events.push_back("close");
     closed = true;

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
@@ -319,16 +322,32 @@ TEST_F(InstallRunTest, MissingInstallerCopyEndsTheRunBeforeTheFiles) {
   config.DirectoriesList = {"<INSTALLDIR>~"};
   config.FilesList = {"D:\\Work\\a.txt~<INSTALLDIR>~"};
   PutTemp("a.txt", "a");
-  fs::DeleteFile(Temp("install.exe"));
+  fs::DeleteFile(Temp("install.cfg"));
 
   try {
     Run();
     FAIL() << "the run went on";
   } catch (const EFOpenError& e) {
-    EXPECT_STREQ(e.what(), "Cannot open file C:\\WINDOWS\\Temp\\q\\install.exe");
+    EXPECT_STREQ(e.what(), "Cannot open file C:\\WINDOWS\\Temp\\q\\install.cfg");
   }
   EXPECT_FALSE(Exists("C:\\Program Files\\Demo\\a.txt"));
   EXPECT_TRUE(Exists("C:\\Program Files\\Demo\\uninstall.cfg"));  // folders and log come first
+}
+
+// A set packed without the setup program has no install.exe to copy: the
+// rest is installed.
+TEST_F(InstallRunTest, SetWithoutTheSetupProgramInstallsTheRest) {
+  config.DirectoriesList = {"<INSTALLDIR>~"};
+  config.FilesList = {"D:\\Work\\a.txt~<INSTALLDIR>~"};
+  PutTemp("a.txt", "a");
+  fs::DeleteFile(Temp("install.exe"));
+
+  Run();
+
+  EXPECT_TRUE(Exists("C:\\Program Files\\Demo\\a.txt"));
+  EXPECT_TRUE(Exists("C:\\Program Files\\Demo\\install.cfg"));
+  EXPECT_FALSE(Exists("C:\\Program Files\\Demo\\install.exe"));
+  EXPECT_TRUE(wizard.closed);
 }
 
 TEST_F(InstallRunTest, EmptyDestinationEndsTheRun) {
@@ -403,6 +422,23 @@ TEST_P(LaunchRuleTest, StartsTheProgramWhenChosenOrWhenItIsASetup) {
     EXPECT_EQ(r.ShowCommand, 5);
   }
   EXPECT_TRUE(wizard.closed);
+}
+
+TEST_F(InstallRunTest, ALaunchThatFailsIsReportedAndTheRunStillEnds) {
+  config.DirectoriesList = {"<INSTALLDIR>~"};
+  config.LaunchProgram = "<INSTALLDIR>demo.exe";
+  wizard.launch = true;
+  const ScopedRecordingLauncher refusing(kErrorFileNotFound);
+
+  Run();
+
+  ASSERT_EQ(refusing.Requests().size(), 1u);
+  const std::vector<std::string> texts = ui.Texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(),
+                      "The program C:\\Program Files\\Demo\\demo.exe was not started: the file was not found"),
+            texts.end());
+  EXPECT_NE(std::find(wizard.events.begin(), wizard.events.end(), "launch failed"), wizard.events.end());
+  EXPECT_EQ(wizard.events.back(), "close");
 }
 
 const std::string kLongLaunch =

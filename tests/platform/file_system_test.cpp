@@ -151,11 +151,10 @@ TEST(FindFiles, FiltersByMaskAndAttributes) {
   EXPECT_EQ(fs::FindFiles("C:\\d\\README", 0).at(0).size, 3);
 }
 
-TEST(WindowsDirectory, CreatesItsStandardFoldersOnFirstUse) {
+TEST(WindowsDirectory, CreatesItsTempFolderOnFirstUse) {
   TempHost host;
   EXPECT_EQ(fs::WindowsDirectory(), "C:\\WINDOWS");
-  for (const char* folder : {"C:\\WINDOWS\\Temp", "C:\\WINDOWS\\Desktop", "C:\\WINDOWS\\Start Menu\\Programs"})
-    EXPECT_TRUE(fs::DirectoryExists(folder)) << folder;
+  EXPECT_TRUE(fs::DirectoryExists("C:\\WINDOWS\\Temp"));
 }
 
 TEST(DosDateTime, RoundTripsLocalTimeInTwoSecondSteps) {

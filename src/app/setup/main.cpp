@@ -186,20 +186,21 @@ int RunSetup(wux::FrontEnd& front, wux::UiPort& ui, const std::string& saveAnswe
   app.Run();
   if (!saveAnswers.empty() && app.WUX().InstallStarted) wux::WriteAnswersFile(saveAnswers, recorder.Choices(app.WUX()));
   if (rule) return rule(app, recorder);
-  return app.WUX().InstallFinished && !recorder.ErrorShown() ? wux::app::kExitOk : wux::app::kExitFailed;
+  if (!app.WUX().InstallFinished || recorder.ErrorShown()) return wux::app::kExitFailed;
+  return app.WUX().LaunchFailed ? wux::app::kExitNotStarted : wux::app::kExitOk;
 }
 
 int ExitCodeOf(wux::UnattendedOutcome outcome) {
   switch (outcome) {
     case wux::UnattendedOutcome::Installed: return wux::app::kExitOk;
+    case wux::UnattendedOutcome::LaunchFailed: return wux::app::kExitNotStarted;
     case wux::UnattendedOutcome::LicenceNotAccepted: return wux::app::kExitLicence;
     case wux::UnattendedOutcome::Failed: break;
   }
   return wux::app::kExitFailed;
 }
 
-int RunUnattended(const wux::UnattendedOptions& choices, const std::string& saveAnswers) {
-  wux::UnattendedUi ui(choices);
+int RunUnattended(const wux::UnattendedOptions& choices, wux::UnattendedUi& ui, const std::string& saveAnswers) {
   wux::UnattendedFrontEnd front(choices, ui);
   const int code = RunSetup(
       front, ui, saveAnswers,
@@ -251,7 +252,8 @@ int main(int argc, char** argv) {
       "available, else on the console when standard input is a terminal. --uninstall FOLDER removes an\n"
       "install with the same front ends (--unattended: without a question).\n"
       "Exit codes: 0 installed, 1 not installed (failed, cancelled or declined), 2 usage error,\n"
-      "3 (unattended) the set has a licence and --accept-license was not given.");
+      "3 (unattended) the set has a licence and --accept-license was not given, 4 installed but the\n"
+      "program to start at the end could not be started.");
   if (const int code = wux::app::ParseCommandLine(app, argc, argv); code >= 0) return code;
 
   std::string ui = o.ui;
@@ -278,6 +280,8 @@ int main(int argc, char** argv) {
     return wux::app::kExitUsage;
   }
 
+  // Everything the command line names is checked before anything is made:
+  // a usage error leaves no prefix, folder or log behind.
   return wux::app::RunGuarded("wux-setup", [&]() -> int {
     wux::ConfigureHost(o.host);
     wux::UnattendedOptions choices, commandLine;
@@ -287,6 +291,9 @@ int main(int argc, char** argv) {
       choices = choices.MergedWith(commandLine);
     } catch (const wux::EUnattendedOption& e) {
       std::cerr << "wux-setup: " << e.what() << "\n";
+      return wux::app::kExitUsage;
+    } catch (const wux::EFOpenError&) {
+      std::cerr << "wux-setup: --answers: no such file: " << o.answers << "\n";
       return wux::app::kExitUsage;
     }
 
@@ -302,12 +309,24 @@ int main(int argc, char** argv) {
     if (!o.setDir.empty()) {
       const std::string folder = wux::fs::WindowsPathOf(o.setDir);
       if (!wux::fs::SetCurrentDir(folder)) {
-        std::cerr << "wux-setup: --set: no such folder: " << o.setDir << "\n";
+        std::cerr << "wux-setup: --set: " << (wux::fs::FileExists(folder) ? "not a folder: " : "no such folder: ")
+                  << o.setDir << "\n";
         return wux::app::kExitUsage;
       }
     }
 
-    if (o.unattended) return RunUnattended(choices, o.saveAnswers);
+    if (o.unattended) {
+      std::optional<wux::UnattendedUi> unattendedUi;
+      try {
+        unattendedUi.emplace(choices);
+      } catch (const wux::EFCreateError& e) {
+        std::cerr << "wux-setup: --log: " << e.what() << "\n";
+        return wux::app::kExitUsage;
+      }
+      wux::PreparePrefix();
+      return RunUnattended(choices, *unattendedUi, o.saveAnswers);
+    }
+    wux::PreparePrefix();
 #ifdef WUX_HAVE_QT
     if (ui == "qt") {
       std::unique_ptr<wux::InteractiveFrontEnd> front = wux::MakeQtFrontEnd(argc, argv);

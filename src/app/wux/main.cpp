@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     if (command.first->parsed())
       return RunGuarded("wux", [&] {
         wux::ConfigureHost(context.host);
+        wux::PreparePrefix();
         return command.second();
       });
   return kExitUsage;

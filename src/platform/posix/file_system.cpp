@@ -324,6 +324,30 @@ bool RewriteFile(const std::string& path, std::string_view bytes) {
   return ::ftruncate(fd, size) == 0 || fail();
 }
 
+std::string FolderCreationProblem(const std::string& path) {
+  const auto host = TryHostPath(path);
+  if (!host) return "drive " + ExpandFileName(path).substr(0, 2) + " is not mapped to a host folder";
+  // Up to the deepest folder that is there, then down again, making each
+  // missing one as ForceDirectories would until one fails.
+  std::vector<std::string> missing;
+  std::string at = *host;
+  while (at.size() > 1 && at.back() == '/') at.pop_back();
+  struct stat st;
+  while (::stat(at.c_str(), &st) != 0 && at.size() > 1) {
+    missing.push_back(at);
+    at = at.substr(0, std::max<size_t>(at.rfind('/'), 1));
+  }
+  if (missing.empty() && !S_ISDIR(st.st_mode)) return "the host path " + Utf8ToAnsi(at) + " is a file, not a folder";
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0777) == 0) {
+      NoteCreated(*it);
+      continue;
+    }
+    return "the host folder " + Utf8ToAnsi(*it) + " cannot be created: " + std::strerror(errno);
+  }
+  return {};
+}
+
 int32_t FileGetAttr(const std::string& path) {
   const auto host = TryHostPath(path);
   struct stat st;
@@ -410,7 +434,7 @@ int64_t DiskFree(int drive) {
 std::string WindowsDirectory() {
   HostEnvironment& env = Host();
   if (!env.windowsDirReady) {
-    for (const char* sub : {"\\Temp", "\\Desktop", "\\Start Menu\\Programs"}) ForceDirectories(env.windowsDir + sub);
+    ForceDirectories(env.windowsDir + "\\Temp");
     env.windowsDirReady = true;
   }
   return env.windowsDir;

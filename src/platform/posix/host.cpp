@@ -1,5 +1,6 @@
 #include "platform/host.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "platform/code_page.h"
 #include "platform/exceptions.h"
 #include "platform/file_system.h"
+#include "platform/shell_folders.h"
 
 namespace wux {
 namespace {
@@ -53,6 +55,38 @@ void AddDrive(HostEnvironment& env, const std::string& mapping) {
   env.drives[static_cast<char>(std::toupper(static_cast<unsigned char>(mapping[0])))] = Absolute(mapping.substr(2));
 }
 
+// A name that stays one folder inside C:\users.
+bool PlainFolderName(const char* name) {
+  const std::string s = name ? name : "";
+  return !s.empty() && s != "." && s != ".." && s.find_first_of("/\\:") == std::string::npos;
+}
+
+// The name Wine gives the user's profile folder.
+std::string UserName() {
+  if (const char* user = std::getenv("USER"); PlainFolderName(user)) return user;
+  if (const passwd* entry = ::getpwuid(::getuid()); entry && PlainFolderName(entry->pw_name)) return entry->pw_name;
+  return "user";
+}
+
+// Wine spells the Windows folder and its temp folder in small letters
+// (C:\windows\temp).
+std::string WineSpelling(std::string windowsPath) {
+  for (char& c : windowsPath) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return windowsPath;
+}
+
+// The host of a prefix, without touching the disk.
+HostEnvironment DescribeHost(const std::string& prefix) {
+  HostEnvironment env;
+  env.prefix = Absolute(prefix);
+  env.drives['C'] = env.prefix + "/drive_c";
+  AddWineDrives(env);
+  env.drives['Z'] = "/";
+  env.currentDir = "C:\\";
+  env.user = UserName();
+  return env;
+}
+
 }  // namespace
 
 HostEnvironment& Host() { return Current(); }
@@ -64,15 +98,19 @@ std::string DefaultPrefix() {
 }
 
 HostEnvironment MakeHostEnvironment(const std::string& prefix) {
-  HostEnvironment env;
-  env.prefix = Absolute(prefix);
   std::error_code ec;
-  std::filesystem::create_directories(env.prefix + "/drive_c", ec);
-  env.drives['C'] = env.prefix + "/drive_c";
-  AddWineDrives(env);
-  env.drives['Z'] = "/";
-  env.currentDir = "C:\\";
-  return env;
+  std::filesystem::create_directories(Absolute(prefix) + "/drive_c", ec);
+  return DescribeHost(prefix);
+}
+
+void PreparePrefix() {
+  const HostEnvironment& env = Current();
+  std::error_code ec;
+  std::filesystem::create_directories(env.drives.at('C'), ec);
+  if (fs::DirectoryExists(env.windowsDir)) return;
+  fs::ForceDirectories(WineSpelling(env.windowsDir + "\\Temp"));
+  const ShellFolders profile = UserProfileShellFolders(env.user);
+  for (const std::string* folder : {&profile.desktop, &profile.programs}) fs::ForceDirectories(*folder);
 }
 
 void ConfigureHost(const HostOptions& options) {
@@ -83,7 +121,7 @@ void ConfigureHost(const HostOptions& options) {
     if (const char* env = std::getenv("WUX_PREFIX"); env && *env) prefix = env;
   if (prefix.empty()) prefix = DefaultPrefix();
 
-  HostEnvironment env = MakeHostEnvironment(prefix);
+  HostEnvironment env = DescribeHost(prefix);
   if (const char* drives = std::getenv("WUX_DRIVES"); drives && *drives) {
     std::string list = drives;
     size_t start = 0;

@@ -1,7 +1,6 @@
 #include "platform/shell_launch.h"
 
 #include <cstring>
-#include <iostream>
 
 #include "platform/code_page.h"
 #include "platform/file_system.h"
@@ -54,21 +53,14 @@ ShellLaunchPlan PlanShellOpen(const ShellRequest& request, const std::string& se
   return plan;
 }
 
-int32_t SystemShellLauncher::Open(const ShellRequest& request) {
+ShellOpenResult SystemShellLauncher::Open(const ShellRequest& request) {
   const ShellLaunchPlan plan = PlanShellOpen(request, ProgramSearchPath());
-  if (plan.result <= 32) {
-    std::cerr << "wux: cannot open " << AnsiToUtf8(request.Target) << ": " << plan.reason << "\n";
-    return plan.result;
-  }
+  if (plan.result <= 32) return {plan.result, plan.reason};
   int error = 0;
   const auto pid = SpawnProcess(plan.command, error);
-  if (!pid) {
-    std::cerr << "wux: cannot start " << plan.command.argv.front() << " for " << AnsiToUtf8(request.Target) << ": "
-              << std::strerror(error) << "\n";
-    return kSeErrAccessDenied;
-  }
+  if (!pid) return {kSeErrAccessDenied, "cannot start " + plan.command.argv.front() + ": " + std::strerror(error)};
   DetachProcess(*pid);
-  return kShellOpenSucceeded;
+  return {};
 }
 
 }  // namespace wux

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/code_page.h"
 #include "platform/exceptions.h"
@@ -95,6 +96,27 @@ int64_t FileSize(const std::string& path) {
 bool CreateDir(const std::string& path) {
   const auto wide = win32::WidePath(path);
   return wide && ::CreateDirectoryW(wide->c_str(), nullptr);
+}
+
+std::string FolderCreationProblem(const std::string& path) {
+  std::string at = ExpandFileName(path);
+  while (at.size() > 3 && at.back() == '\\') at.pop_back();
+  std::vector<std::string> missing;
+  while (!DirectoryExists(at) && at.size() > 3) {
+    if (FileExists(at)) return at + " is a file, not a folder";
+    missing.push_back(at);
+    at = at.substr(0, at.rfind('\\'));
+    if (at.size() == 2) at += '\\';
+  }
+  if (!DirectoryExists(at)) return "the drive " + at.substr(0, 2) + " is not there";
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    const auto wide = win32::WidePath(*it);
+    if (!wide) return "the drive " + it->substr(0, 2) + " is not there";
+    if (::CreateDirectoryW(wide->c_str(), nullptr)) continue;
+    const DWORD error = ::GetLastError();
+    return "the folder " + *it + " cannot be created: " + Utf8ToAnsi(win32::ErrorText(error));
+  }
+  return {};
 }
 
 bool RemoveDir(const std::string& path) {

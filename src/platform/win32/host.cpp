@@ -60,6 +60,9 @@ HostEnvironment MakeHostEnvironment(const std::string& prefix) {
   return env;
 }
 
+// The drives are the machine's own: there is nothing to lay out.
+void PreparePrefix() {}
+
 void ConfigureHost(const HostOptions& options) {
   SetCodePageFromOption(options.codePage);
 

@@ -1,7 +1,5 @@
 #include "platform/shell_launch.h"
 
-#include <iostream>
-
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/win32/wide.h"
@@ -33,18 +31,19 @@ ShellLaunchPlan PlanShellOpen(const ShellRequest& request, const std::string&) {
   return plan;
 }
 
-int32_t SystemShellLauncher::Open(const ShellRequest& request) {
+ShellOpenResult SystemShellLauncher::Open(const ShellRequest& request) {
   const auto target = win32::WidePath(request.Target);
-  if (request.Target.empty() || !target) return request.Target.empty() ? kErrorFileNotFound : kErrorPathNotFound;
+  if (request.Target.empty() || !target) {
+    const int32_t code = request.Target.empty() ? kErrorFileNotFound : kErrorPathNotFound;
+    return {code, ShellErrorText(code)};
+  }
   const std::wstring arguments = win32::AnsiToWide(request.Arguments);
   const auto folder = request.WorkFolder.empty() ? std::nullopt : win32::WidePath(request.WorkFolder);
   const auto result = reinterpret_cast<intptr_t>(
       ::ShellExecuteW(nullptr, L"open", target->c_str(), arguments.empty() ? nullptr : arguments.c_str(),
                       folder ? folder->c_str() : nullptr, request.ShowCommand));
-  if (result <= 32)
-    std::cerr << "wux: cannot open " << AnsiToUtf8(request.Target) << ": "
-              << win32::ErrorText(static_cast<DWORD>(result)) << "\n";
-  return static_cast<int32_t>(result);
+  if (result <= 32) return {static_cast<int32_t>(result), Utf8ToAnsi(win32::ErrorText(static_cast<DWORD>(result)))};
+  return {static_cast<int32_t>(result), {}};
 }
 
 }  // namespace wux

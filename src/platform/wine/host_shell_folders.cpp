@@ -1,5 +1,6 @@
 // The shell folders of a POSIX host: those a Wine prefix's registry names,
-// else the classic layout under the Windows folder.
+// else the user's profile folders of a prefix laid out as Wine lays out its
+// own, else the classic layout under the Windows folder.
 
 #include <fstream>
 #include <iterator>
@@ -40,9 +41,15 @@ std::optional<ShellFolders> WinePrefixShellFolders(const std::string& prefix) {
   const auto startMenu = FolderValue(*values, "Start Menu");
   const auto programs = FolderValue(*values, "Programs");
   if (!desktop || !startMenu || !programs) return std::nullopt;
-  for (const std::string* folder : {&*desktop, &*startMenu, &*programs})
-    if (!fs::DirectoryExists(*folder)) fs::ForceDirectories(*folder);
   return ShellFolders{*desktop, *startMenu, *programs, true};
+}
+
+// A prefix without a registry: the profile folders when the prefix has the
+// user's Start Menu, else the folders of the Windows folder.
+ShellFolders PlainPrefixShellFolders(const std::string& windowsFolder) {
+  ShellFolders profile = UserProfileShellFolders(Host().user);
+  if (!Host().user.empty() && fs::DirectoryExists(profile.startMenu)) return profile;
+  return ClassicShellFolders(windowsFolder);
 }
 
 }  // namespace
@@ -51,9 +58,11 @@ const ShellFolders& HostShellFolders() {
   static std::string resolvedFor;
   static ShellFolders folders;
   const std::string windowsFolder = fs::WindowsDirectory();
-  const std::string key = Host().prefix + '\n' + windowsFolder;
+  const std::string key = Host().prefix + '\n' + windowsFolder + '\n' + Host().user;
   if (resolvedFor != key) {
-    folders = WinePrefixShellFolders(Host().prefix).value_or(ClassicShellFolders(windowsFolder));
+    folders = WinePrefixShellFolders(Host().prefix).value_or(PlainPrefixShellFolders(windowsFolder));
+    for (const std::string* folder : {&folders.desktop, &folders.startMenu, &folders.programs})
+      if (!fs::DirectoryExists(*folder)) fs::ForceDirectories(*folder);
     resolvedFor = key;
   }
   return folders;
