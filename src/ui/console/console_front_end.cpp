@@ -7,6 +7,7 @@
 #include "forms/wizard.h"
 #include "platform/code_page.h"
 #include "platform/exceptions.h"
+#include "platform/host.h"
 #include "ui/console/console_views.h"
 
 namespace wux::console {
@@ -98,8 +99,10 @@ void ConsoleFrontEnd::StopInstallOnInterrupt() {
   TWUX& wizard = app_->WUX();
   // Nothing is restarted after an install that did not end.
   wizard.reboot.Checked = false;
-  Print("\nSetup was interrupted: the installation is not complete. wux-setup --uninstall \"" + wizard.Label1.Caption +
-        "\" removes what it installed.\n");
+  // The command that removes what the run installed, with the prefix it used.
+  const std::string prefix = Host().prefix.empty() ? "" : " --prefix \"" + Utf8ToAnsi(Host().prefix) + "\"";
+  Print("\nSetup was interrupted: the installation is not complete. wux-setup" + prefix + " --uninstall \"" +
+        wizard.Label1.Caption + "\" removes what it installed.\n");
   Terminate();
   throw EAbort("Setup was interrupted");
 }
