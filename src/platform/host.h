@@ -33,7 +33,7 @@ struct HostEnvironment {
   std::map<char, std::string> drives;      // upper-case letter -> host folder
   std::string windowsDir = "C:\\WINDOWS";  // as GetWindowsDirectoryA gives it
   std::string currentDir;                  // Windows path of the current folder
-  bool windowsDirReady = false;            // its standard sub-folders exist
+  bool windowsDirReady = false;            // its Temp folder exists
   // The name of the user's profile folder in a prefix (C:\users\NAME), as
   // Wine names it: $USER, else the login name. Empty on Windows.
   std::string user;

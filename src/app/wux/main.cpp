@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
   for (auto& command : context.commands)
     if (command.first->parsed())
       return RunGuarded("wux", [&] {
+        // The tool works on existing prefixes and host paths: it makes no prefix.
         wux::ConfigureHost(context.host);
-        wux::PreparePrefix();
         return command.second();
       });
   return kExitUsage;

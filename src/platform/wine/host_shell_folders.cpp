@@ -47,7 +47,7 @@ std::optional<ShellFolders> WinePrefixShellFolders(const std::string& prefix) {
 // A prefix without a registry: the profile folders when the prefix has the
 // user's Start Menu, else the folders of the Windows folder.
 ShellFolders PlainPrefixShellFolders(const std::string& windowsFolder) {
-  ShellFolders profile = UserProfileShellFolders(Host().user);
+  const ShellFolders profile = UserProfileShellFolders(Host().user);
   if (!Host().user.empty() && fs::DirectoryExists(profile.startMenu)) return profile;
   return ClassicShellFolders(windowsFolder);
 }

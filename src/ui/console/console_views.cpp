@@ -168,6 +168,7 @@ public:
     return ConsoleView::Refusal(answer);
   }
 
+  // The answers the page takes now, as the prompt lists them.
   std::string Offered() {
     TWUX& w = form_;
     std::string s;
