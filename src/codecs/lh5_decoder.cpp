@@ -175,8 +175,8 @@ int64_t Lzh5Decoder::DecodeBuffered(int64_t wanted) {
   const uint8_t* const outEnd = wanted < outLimit - outStart ? outStart + wanted : outLimit;
   uint32_t left = blockLeft_;
   while (in <= inLast && out < outEnd && left >= 2) {
-    const int64_t n =
-        std::min({int64_t{left / 2}, (inLast - in) / 7 + 1, std::max<int64_t>(1, (outEnd - out) / kStepOutput)});
+    const int64_t n = std::min(
+        {int64_t{left / 2}, int64_t{(inLast - in) / 7 + 1}, std::max<int64_t>(1, (outEnd - out) / kStepOutput)});
     for (int64_t step = 0; step < n; ++step) {
       bits |= LoadBigEndian64(in) >> (avail & 63);
       in += 7 - ((avail >> 3) & 7);
