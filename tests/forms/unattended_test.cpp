@@ -260,7 +260,9 @@ TEST_F(UnattendedTest, WuxSetupExitCodesAndAnswersFiles) {
 
 // A usage error is found before anything is made: no prefix, no log.
 TEST_F(UnattendedTest, WuxSetupUsageErrorsMakeNothing) {
+  StandardSet(kLicence);
   host.WriteFile("C:\\bad.ini", "[Answers]\r\ntype=fulll\r\n");
+  fs::ForceDirectories("C:\\empty");
   const std::string set = host.Host(kSetDir);
   const struct {
     std::vector<std::string> args;
@@ -271,6 +273,8 @@ TEST_F(UnattendedTest, WuxSetupUsageErrorsMakeNothing) {
       {{"--set", set, "--overwrite", "maybe"}, "--overwrite: expected yes or no, not \"maybe\""},
       {{"--set", host.Host("C:\\nowhere")}, "--set: no such folder: " + host.Host("C:\\nowhere")},
       {{"--set", host.Host("C:\\bad.ini")}, "--set: not a folder: " + host.Host("C:\\bad.ini")},
+      {{"--set", host.Host("C:\\empty")}, "--set: no install set in " + host.Host("C:\\empty")},
+      {{}, "no install set in the current folder "},
       {{"--set", set, "--answers", host.Host("C:\\none.ini")}, "--answers: no such file: " + host.Host("C:\\none.ini")},
       {{"--set", set, "--answers", host.Host("C:\\bad.ini")}, "type: expected full or network, not \"fulll\""},
       {{"--set", set, "--log", host.Host("C:\\no\\such\\folder\\setup.log")}, "--log: Cannot create file"},

@@ -190,6 +190,12 @@ int RunSetup(wux::FrontEnd& front, wux::UiPort& ui, const std::string& saveAnswe
   return app.WUX().LaunchFailed ? wux::app::kExitNotStarted : wux::app::kExitOk;
 }
 
+// Whether a folder (a Windows path) holds the start of an install set.
+bool HoldsASet(const std::string& folder) {
+  const std::string dir = folder.ends_with('\\') ? folder : folder + "\\";
+  return wux::fs::FileExists(dir + "install.cfg") || wux::fs::FileExists(dir + "wuxsetup.001");
+}
+
 int ExitCodeOf(wux::UnattendedOutcome outcome) {
   switch (outcome) {
     case wux::UnattendedOutcome::Installed: return wux::app::kExitOk;
@@ -316,6 +322,15 @@ int main(int argc, char** argv) {
     }
 
     if (o.unattended) {
+      // Nobody is there to insert the first disk: a folder with neither
+      // install.cfg nor the first segment holds no set to install.
+      if (const std::string folder = wux::fs::GetCurrentDir(); !HoldsASet(folder)) {
+        std::cerr << "wux-setup: "
+                  << (o.setDir.empty() ? "no install set in the current folder " : "--set: no install set in ")
+                  << wux::fs::HostPath(folder) << " (neither install.cfg nor wuxsetup.001 is there)"
+                  << (o.setDir.empty() ? "; name the set's folder with --set" : "") << "\n";
+        return wux::app::kExitUsage;
+      }
       std::optional<wux::UnattendedUi> unattendedUi;
       try {
         unattendedUi.emplace(choices);
