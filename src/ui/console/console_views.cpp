@@ -163,8 +163,9 @@ public:
   std::string Choices() override { return Offered() + " > "; }
 
   std::string Refusal(const std::string& answer) override {
-    // An empty line is Next, which this page does not offer.
-    if (ParseCommand(answer).word.empty()) return "Next is not offered here: " + Offered() + ".\n";
+    // An empty line is Next too, which this page does not offer.
+    if (const Command c = ParseCommand(answer); c.word.empty() || Is(c, {"n", "next"}))
+      return "Next is not offered here: " + Offered() + ".\n";
     return ConsoleView::Refusal(answer);
   }
 
@@ -379,7 +380,11 @@ std::string ConsoleView::Refusal(const std::string& answer) {
 
 std::string QuotedAnswer(const std::string& answer) {
   if (answer.size() <= kQuotedAnswerLength) return answer;
-  return answer.substr(0, kQuotedAnswerLength) + "...";
+  // Whole characters only: a two-byte character of a double-byte code page
+  // is kept or left out, never cut in halves.
+  size_t end = 0;
+  for (size_t next = 1; next <= kQuotedAnswerLength; next = end + (IsLeadByte(answer[end]) ? 2 : 1)) end = next;
+  return answer.substr(0, end) + "...";
 }
 
 void ConsoleView::PrintIfChanged() {

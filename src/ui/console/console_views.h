@@ -61,8 +61,8 @@ struct Command {
 Command ParseCommand(const std::string& answer);
 bool Is(const Command& c, std::initializer_list<const char*> words);
 
-// An answer as it is quoted back: at most kQuotedAnswerLength characters,
-// a longer one cut with "...".
+// An answer (ANSI text) as it is quoted back: at most kQuotedAnswerLength
+// bytes, a longer one cut between two characters and marked with "...".
 inline constexpr size_t kQuotedAnswerLength = 40;
 std::string QuotedAnswer(const std::string& answer);
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "forms/forms_fixture.h"
+#include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/shell_folders.h"
 #ifndef _WIN32
@@ -103,7 +104,7 @@ TEST_F(ConsoleTest, ReadyPageHintListsTheOfferedChoices) {
 TEST_F(ConsoleTest, UnknownAnswersAndUnavailableButtonsAreRefused) {
   StandardSet(kLicence);
   const std::string out = RunConsole("n\nn\nhello\nb\nc\n");  // Next is disabled on the licence page
-  EXPECT_TRUE(Has(out, "Unknown answer \"n\"."));
+  EXPECT_TRUE(Has(out, "Next is not offered here: a = Accept, d = Decline, c = Cancel, b = Back.")) << out;
   EXPECT_TRUE(Has(out, "Unknown answer \"hello\"."));
   EXPECT_FALSE(app->WUX().InstallStarted);
   EXPECT_EQ(app->WUX().Notebook1.PageIndex, 0) << "Back returned to the warning page before Cancel";
@@ -138,6 +139,28 @@ TEST_F(ConsoleTest, RefusalsSayWhatIsOffered) {
   // The licence page, where only Accept and Decline lead on.
   StandardSet(kLicence);
   EXPECT_TRUE(Has(RunConsole("n\n\n"), "Next is not offered here: a = Accept, d = Decline, c = Cancel, b = Back."));
+}
+
+// A long answer is quoted cut between two characters of the code page.
+TEST(QuotedAnswerTest, CutBetweenCharacters) {
+  const std::string limit(console::kQuotedAnswerLength, 'x');
+  std::string hiragana;  // U+3042 thirty times, two bytes each in code page 932
+  for (int i = 0; i < 30; ++i) hiragana += "\x82\xA0";
+  const struct {
+    const char* codePage;
+    std::string answer, quoted;
+  } cases[] = {
+      {"1252", limit, limit},
+      {"1252", limit + "y", limit + "..."},
+      {"1252", std::string(50, '\xBF'), std::string(40, '\xBF') + "..."},  // inverted question marks
+      {"932", "a" + hiragana, "a" + hiragana.substr(0, 38) + "..."},       // the 20th would end past the limit
+      {"932", "ab" + hiragana, "ab" + hiragana.substr(0, 38) + "..."},
+  };
+  for (const auto& c : cases) {
+    SetCodePage(c.codePage);
+    EXPECT_EQ(console::QuotedAnswer(c.answer), c.quoted) << c.codePage << " " << c.answer;
+  }
+  SetCodePage("1252");
 }
 
 TEST_F(ConsoleTest, FolderNameCanBeEmptied) {
