@@ -153,7 +153,9 @@ int Pack(const PackOptions& options, int32_t key, bool quiet) {
     if (config.empty()) std::cerr << "note: no install.cfg in " << options.sources.front() << "; none written\n";
   }
   if (!hasSetup && !quiet)
-    std::cerr << "note: --no-setup: install.exe not written; the set installs only once one is added\n";
+    std::cerr
+        << "note: --no-setup: install.exe not written; wux-setup installs the set without it, Windows needs one to "
+           "start the setup\n";
   return kExitOk;
 }
 
@@ -172,7 +174,9 @@ void RegisterPackCommand(CLI::App& app, ToolContext& context) {
       "--setup", options->setup,
       "The 32-bit Windows setup program (PE32) to copy as install.exe (default: install.exe beside wux, in "
       "../share/wux, or the one the build was given)");
-  command->add_flag("--no-setup", options->noSetup, "Write no install.exe (the set cannot be installed without one)")
+  command
+      ->add_flag("--no-setup", options->noSetup,
+                 "Write no install.exe (wux-setup installs such a set; Windows needs one to start it)")
       ->excludes(setup);
   command->add_option("-j,--jobs", options->jobs, "Files compressed at once (default: the number of cores)")
       ->check(CLI::Range(1, 64));
