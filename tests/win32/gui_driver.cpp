@@ -12,7 +12,10 @@
 //             the focus checked after each
 //   esc       Esc in the licence text cancels setup
 //
-//   gui_driver.exe SHOTS_DIR mouse|keyboard|esc INSTALL_EXE [ARGS...]
+// With @DPI after the way (keyboard@144) the screen has that DPI: the
+// wizard must be scaled to it, and the screenshots are named dpiDPI_....
+//
+//   gui_driver.exe SHOTS_DIR mouse|keyboard|esc[@DPI] INSTALL_EXE [ARGS...]
 //
 // Exit code 0 when the run went as expected and install.exe ended as it
 // should (0, or 1 for the cancelled run). It runs under Wine in a virtual
@@ -157,8 +160,24 @@ bool SavePng(const RECT& bounds, const std::wstring& path) {
 
 class Driver {
 public:
-  Driver(std::wstring shots, PROCESS_INFORMATION run, bool keyboard)
-      : shots_(std::move(shots)), run_(run), keyboard_(keyboard) {}
+  Driver(std::wstring shots, PROCESS_INFORMATION run, bool keyboard, int dpi)
+      : dpi(dpi), shots_(std::move(shots)), run_(run), keyboard_(keyboard) {}
+
+  // The screen's DPI: a length of the forms (96 to the inch) on it.
+  const int dpi;
+  int Px(int model) const { return ::MulDiv(model, dpi, 96); }
+  // The wizard's client area is the form's 433 x 263 at the screen's DPI.
+  void ExpectWizardScaled(HWND wizard) {
+    RECT client{};
+    ::GetClientRect(wizard, &client);
+    ExpectTrue(client.right == Px(433) && client.bottom == Px(263),
+               "the wizard is " + std::to_string(client.right) + " x " + std::to_string(client.bottom) + " at " +
+                   std::to_string(dpi) + " DPI, not " + std::to_string(Px(433)) + " x " + std::to_string(Px(263)));
+  }
+  // A screenshot of the keyboard run when it runs at another DPI than 96.
+  void ShootAtDpi(HWND window, const std::wstring& name) {
+    if (dpi != 96) Shoot(window, L"dpi" + std::to_wstring(dpi) + L"_" + name);
+  }
 
   // One step: when `ready` holds for the form's window, `act` runs once.
   struct Step {
@@ -370,6 +389,7 @@ std::vector<Driver::Step> MouseSteps(Driver& d, const PROCESS_INFORMATION& run) 
            const HWND panel = FindChild(main, L"bitmapscreen");
            d.ExpectTrue(panel && ::IsWindowVisible(panel), "the package's picture is on the main screen");
          }
+         d.ExpectWizardScaled(w);
          d.Shoot(nullptr, L"main_screen");
          d.Shoot(w, L"wizard_0_page1");
          d.Click(w, L"next");
@@ -450,7 +470,10 @@ std::vector<Driver::Step> KeyboardSteps(Driver& d, const PROCESS_INFORMATION& ru
   return {
       // Warning: the focus on Next; Tab goes on through the warning text.
       {L"WUX", L"page1",
-       [&, tabs](HWND) {
+       [&, tabs](HWND w) {
+         d.ExpectWizardScaled(w);
+         d.ShootAtDpi(nullptr, L"main_screen");
+         d.ShootAtDpi(w, L"wizard_0_page1");
          d.ExpectFocus(L"next");
          tabs({L"Memo1", L"cancel", L"next"});
          d.Press(VK_RETURN);
@@ -460,6 +483,7 @@ std::vector<Driver::Step> KeyboardSteps(Driver& d, const PROCESS_INFORMATION& ru
       {L"WUX", L"Page2",
        [&, tabs](HWND w) {
          d.ExpectFocus(L"Memo3");
+         d.ShootAtDpi(w, L"wizard_1_Page2");
          const std::wstring licence = TextOf(d.Control(w, L"Memo3"));
          tabs({L"decline", L"accept"});
          tabs({L"decline", L"Memo3", L"back"}, true);
@@ -479,8 +503,9 @@ std::vector<Driver::Step> KeyboardSteps(Driver& d, const PROCESS_INFORMATION& ru
       // Select Directory: OK has the focus; Esc in its note cancels the
       // dialog and closes nothing else.
       {L"Form3", nullptr,
-       [&, tabs](HWND) {
+       [&, tabs](HWND f) {
          d.ExpectFocus(L"BitBtn1");
+         d.ShootAtDpi(f, L"select_directory");
          tabs({L"BitBtn2", L"Memo1"});
          d.Press(VK_ESCAPE);
        }},
@@ -522,6 +547,7 @@ std::vector<Driver::Step> KeyboardSteps(Driver& d, const PROCESS_INFORMATION& ru
          d.Press(VK_DOWN);
          d.ExpectFocus(L"RadioButton2");
          d.ExpectTrue(Checked(d.Control(w, L"RadioButton2")), "Down picked \"Return to Windows\"");
+         d.ShootAtDpi(w, L"wizard_5_Page5");
          d.Press(VK_RETURN);
        }},
   };
@@ -544,11 +570,16 @@ std::vector<Driver::Step> EscSteps(Driver& d) {
 
 int wmain(int argc, wchar_t** argv) {
   using namespace wux::test;
-  const std::wstring scenario = argc > 2 ? argv[2] : L"";
+  const std::wstring way = argc > 2 ? argv[2] : L"";
+  const size_t at = way.find(L'@');
+  const std::wstring scenario = way.substr(0, at);
+  const int dpi = at == std::wstring::npos ? 96 : std::stoi(way.substr(at + 1));
   if (argc < 4 || (scenario != L"mouse" && scenario != L"keyboard" && scenario != L"esc")) {
-    std::printf("usage: gui_driver SHOTS_DIR mouse|keyboard|esc INSTALL_EXE [ARGS...]\n");
+    std::printf("usage: gui_driver SHOTS_DIR mouse|keyboard|esc[@DPI] INSTALL_EXE [ARGS...]\n");
     return 2;
   }
+  // Sizes and screenshots in the screen's own pixels.
+  ::SetProcessDPIAware();
   ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   const std::wstring shots = argv[1];
   ::CreateDirectoryW(shots.c_str(), nullptr);
@@ -562,7 +593,7 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   ::WaitForInputIdle(run.hProcess, 10000);
-  Driver d(shots, run, scenario == L"keyboard");
+  Driver d(shots, run, scenario == L"keyboard", dpi);
   Say("scenario " + Narrow(scenario));
 
   int code = 0;

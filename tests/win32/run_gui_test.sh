@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Win32 GUI's whole run under Wine: install.exe installs the demo set
 # unattended, through its windows with the mouse, and by the keyboard
-# alone, driven by gui_driver.exe in a 1024x768 virtual desktop on Xvfb;
+# alone on a 144-DPI screen, driven by gui_driver.exe in a 1024x768 virtual
+# desktop on Xvfb;
 # every run must leave the same files with the same bytes (shortcuts: the
 # same names). Then Esc in the licence text must cancel a run.
 #   run_gui_test.sh INSTALL_EXE GUI_DRIVER_EXE SET_DIR WORK_DIR SHOTS_DIR
@@ -44,6 +45,11 @@ mkdir -p "$WINEPREFIX/drive_c/wuxset"
 cp "$set_dir"/* "$WINEPREFIX/drive_c/wuxset/"
 cp -a "$work/prefix-gui" "$work/prefix-unattended"
 cp -a "$work/prefix-gui" "$work/prefix-keys"
+# The keyboard run's screen has 144 DPI: the windows must scale.
+export WINEPREFIX=$work/prefix-keys
+start_server
+"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f </dev/null >/dev/null 2>&1
+stop_server
 
 run_in() {  # run_in PREFIX COMMAND...: the files the command wrote go to PREFIX.list
   local prefix=$1; shift
@@ -62,9 +68,9 @@ status=0
 echo "== unattended install"
 run_in "$work/prefix-unattended" "$setup_exe" --unattended --set 'C:\wuxset' --accept-license --type full \
   --finish return --desktop yes --startmenu yes || { echo "FAILED: the unattended install ended with $?"; status=1; }
-for way in mouse keyboard; do
+for way in mouse keyboard@144; do
   prefix=$work/prefix-gui
-  [ $way = keyboard ] && prefix=$work/prefix-keys
+  [ $way = keyboard@144 ] && prefix=$work/prefix-keys
   echo "== install through the windows: $way"
   run_in "$prefix" "$driver_exe" "$(winpath "$shots")" $way "$(winpath "$setup_exe")" --set 'C:\wuxset' ||
     { echo "FAILED: the install by $way did not go as expected"; status=1; }

@@ -118,6 +118,19 @@ TEST(Win32Pictures, PicturesOfASetAreReadFromTheirBytes) {
   }
 }
 
+// A picture keeps the size the forms gave it (a bitmap's pixels at 96 DPI),
+// not OLE's measure, which follows the screen's DPI; it is scaled when drawn.
+TEST(Win32Pictures, ThePicturesSizeIsTheFormsNotOles) {
+  TPicture picture;
+  picture.Data = BitmapFile(60, 40);
+  picture.Width = 90;  // not the file's 60 x 40, so that the two can be told apart
+  picture.Height = 60;
+  const auto loaded = LoadedPicture(picture);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->Size().cx, 90);
+  EXPECT_EQ(loaded->Size().cy, 60);
+}
+
 TEST(Win32Pictures, BytesThatAreNoPictureGiveNone) {
   for (const std::string& data : {std::string(), std::string("BM"), std::string(200, 'x')}) {
     TPicture picture;

@@ -1,4 +1,5 @@
 #include "forms/main_setup.h"
+#include "ui/win32/win32_front_end.h"
 #include "ui/win32/win32_views.h"
 
 namespace wux::win32 {
@@ -39,8 +40,11 @@ void MainScreenView::ShowWindow() {
 
 void MainScreenView::ReportBounds() {
   if (!main_.Visible() || !::IsWindowVisible(Window())) return;
-  RECT frame{};
-  ::GetWindowRect(Window(), &frame);
+  RECT device{};
+  ::GetWindowRect(Window(), &device);
+  const Scale& scale = front_.Scaling();
+  const RECT frame{scale.Model(device.left), scale.Model(device.top), scale.Model(device.right),
+                   scale.Model(device.bottom)};
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   if (frame.left == main_.Left && frame.top == main_.Top && width == main_.Width && height == main_.Height) return;
   Dispatch([this, frame, width, height] { main_.SetBounds(frame.left, frame.top, width, height); });

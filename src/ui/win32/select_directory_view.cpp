@@ -9,7 +9,8 @@
 namespace wux::win32 {
 namespace {
 
-constexpr int kIndent = 10;  // pixels per folder level
+constexpr int kIndent = 10;          // pixels per folder level
+constexpr int kDroppedHeight = 160;  // the drive list dropped down
 
 // The folder list: an owner-drawn list box whose rows are indented by their
 // level and carry a drive, open-folder or closed-folder icon.
@@ -19,7 +20,7 @@ void FolderList(Binder& b, HWND parent, TForm3& form) {
                              WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
                                  LBS_NOINTEGRALHEIGHT | LBS_WANTKEYBOARDINPUT,
                              WS_EX_CLIENTEDGE);
-  ::SendMessageW(list, LB_SETITEMHEIGHT, 0, model.ItemHeight);
+
   ControlHooks& hooks = b.Hooks(list);
   // A double-click or Space opens the selected folder; moving the selection
   // shows its path in the path box.
@@ -37,17 +38,19 @@ void FolderList(Binder& b, HWND parent, TForm3& form) {
       b.Handle([&form, index] { form.DirectoryListBox1DblClick(index); });
     return true;
   };
-  hooks.draw = [&model](const DRAWITEMSTRUCT& item) {
+  hooks.draw = [&b, &model](const DRAWITEMSTRUCT& item) {
     if (item.itemID == static_cast<UINT>(-1) || item.itemID >= model.Items().size()) return;
+    const Scale& scale = b.Scaling();
     const TDirectoryItem& entry = model.Items()[item.itemID];
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     ::FillRect(item.hDC, &item.rcItem, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    const int left = item.rcItem.left + 2 + entry.Level * kIndent;
+    const int left = item.rcItem.left + scale.Px(2 + entry.Level * kIndent);
     const int middle = (item.rcItem.top + item.rcItem.bottom) / 2;
+    const int size = scale.Px(16);
     const BuiltIn icon = entry.Level == 0 ? BuiltIn::Drive : entry.Open ? BuiltIn::FolderOpen : BuiltIn::FolderClosed;
-    ::DrawIconEx(item.hDC, left, middle - 8, BuiltInIcon(icon, true), 16, 16, 0, nullptr, DI_NORMAL);
+    ::DrawIconEx(item.hDC, left, middle - size / 2, BuiltInIcon(icon, size), size, size, 0, nullptr, DI_NORMAL);
     RECT text = item.rcItem;
-    text.left = left + 20;
+    text.left = left + scale.Px(20);
     ::SetBkMode(item.hDC, TRANSPARENT);
     ::SetTextColor(item.hDC, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     const std::wstring name = Wide(entry.Name);
@@ -57,8 +60,12 @@ void FolderList(Binder& b, HWND parent, TForm3& form) {
   };
   using Rows = std::vector<std::tuple<std::string, int, bool>>;
   auto shown = std::make_shared<Rows>();
-  b.Add([list, &model, shown] {
-    Binder::SyncControl(list, model);
+  b.Add([&b, list, &model, shown, rowHeight = std::make_shared<int>(0)] {
+    b.SyncControl(list, model);
+    if (const int height = b.Scaling().Px(model.ItemHeight); height != *rowHeight) {
+      *rowHeight = height;
+      ::SendMessageW(list, LB_SETITEMHEIGHT, 0, height);
+    }
     Rows rows;
     for (const TDirectoryItem& item : model.Items()) rows.emplace_back(item.Name, item.Level, item.Open);
     if (rows == *shown) return;
@@ -77,7 +84,7 @@ void FolderList(Binder& b, HWND parent, TForm3& form) {
 void DriveList(Binder& b, HWND parent, TForm3& form) {
   TDriveComboBox& model = form.DriveComboBox1;
   TControl dropped = model;  // the list drops below the box
-  dropped.Height = std::max(model.Height, 160);
+  dropped.Height = std::max(model.Height, kDroppedHeight);
   const HWND combo =
       b.System(L"COMBOBOX", parent, dropped, "DriveComboBox1", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST);
   b.Register(combo, model);
@@ -89,8 +96,8 @@ void DriveList(Binder& b, HWND parent, TForm3& form) {
     b.Handle([&model, letter] { model.SetDrive(letter); });
   };
   auto shown = std::make_shared<std::vector<char>>();
-  b.Add([combo, &model, shown] {
-    Binder::SyncControl(combo, model, {model.Width, std::max(model.Height, 160)});
+  b.Add([&b, combo, &model, shown] {
+    b.SyncControl(combo, model, b.Scaling().Px(SIZE{model.Width, std::max(model.Height, kDroppedHeight)}));
     if (*shown != model.Drives) {
       *shown = model.Drives;
       ::SendMessageW(combo, CB_RESETCONTENT, 0, 0);

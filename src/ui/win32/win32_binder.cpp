@@ -17,9 +17,9 @@ namespace {
 const TFont kControlFont{};
 
 // The size of a label that sizes itself to its text: the text's extent,
-// never smaller than the form made it.
-SIZE AutoSize(const TLabel& label, SIZE text) {
-  return {std::max<LONG>(label.Width, text.cx), std::max<LONG>(label.Height, text.cy)};
+// never smaller than the form made it (both in pixels of the screen).
+SIZE AutoSize(const Scale& scale, const TLabel& label, SIZE text) {
+  return {std::max<LONG>(scale.Px(label.Width), text.cx), std::max<LONG>(scale.Px(label.Height), text.cy)};
 }
 
 // What a memo keeps of the dialog keys: an editable one Enter (a new line)
@@ -57,18 +57,19 @@ Binder::~Binder() {
   for (ATOM atom : names_) ::GlobalDeleteAtom(atom);
 }
 
-RECT Binder::BoundsOf(const TControl& control) {
-  return {control.Left, control.Top, control.Left + control.Width, control.Top + control.Height};
+RECT Binder::BoundsOf(const TControl& control) const {
+  return Scaling().Px(RECT{control.Left, control.Top, control.Left + control.Width, control.Top + control.Height});
 }
 
-void Binder::SyncControl(HWND window, const TControl& control, SIZE size) {
-  if (size.cx <= 0 && size.cy <= 0) size = {control.Width, control.Height};
+void Binder::SyncControl(HWND window, const TControl& control, SIZE size) const {
+  const RECT bounds = BoundsOf(control);
+  if (size.cx <= 0 && size.cy <= 0) size = {bounds.right - bounds.left, bounds.bottom - bounds.top};
   RECT now{};
   ::GetWindowRect(window, &now);
   ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&now), 2);
-  if (now.left != control.Left || now.top != control.Top || now.right - now.left != size.cx ||
+  if (now.left != bounds.left || now.top != bounds.top || now.right - now.left != size.cx ||
       now.bottom - now.top != size.cy)
-    ::SetWindowPos(window, nullptr, control.Left, control.Top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(window, nullptr, bounds.left, bounds.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   const bool visible = (::GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0;
   if (visible != control.Visible) ::ShowWindow(window, control.Visible ? SW_SHOWNA : SW_HIDE);
   if ((::IsWindowEnabled(window) != FALSE) != control.Enabled) ::EnableWindow(window, control.Enabled);
@@ -150,7 +151,12 @@ HWND Binder::System(const wchar_t* className, HWND parent, const TControl& contr
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)), ::GetModuleHandleW(nullptr), nullptr);
   Name(window, name);
   Register(window, control);
-  SetFont(window, kControlFont);
+  // The controls' font, made again when the DPI changes.
+  Add([this, window, dpi = std::make_shared<int>(0)] {
+    if (*dpi == Scaling().dpi) return;
+    *dpi = Scaling().dpi;
+    SetFont(window, kControlFont);
+  });
   return window;
 }
 
@@ -158,18 +164,18 @@ Label* Binder::Text(HWND parent, TLabel& label, const char* name) {
   Label* made = Own(std::make_unique<Label>(label, nullptr, fonts_));
   made->Create(L"WuxLabel", 0, WS_CHILD, parent, BoundsOf(label));
   Name(made->Handle(), name);
-  using Shown = std::tuple<std::string, TFont, TAlignment, bool, bool>;
+  using Shown = std::tuple<std::string, TFont, TAlignment, bool, bool, int>;
   auto shown = std::make_shared<std::optional<Shown>>();
   auto extent = std::make_shared<SIZE>();
   Add([this, handle = made->Handle(), &label, shown, extent] {
-    Shown now{label.Caption, label.Font, label.Alignment, label.WordWrap, label.Enabled};
+    Shown now{label.Caption, label.Font, label.Alignment, label.WordWrap, label.Enabled, Scaling().dpi};
     if (*shown != now) {
       *shown = now;
       SetText(handle, Wide(label.Caption));
       *extent = LineExtent(fonts_, label.Font, Wide(label.Caption));
       ::InvalidateRect(handle, nullptr, FALSE);
     }
-    SyncControl(handle, label, label.AutoSize && !label.WordWrap ? AutoSize(label, *extent) : SIZE{});
+    SyncControl(handle, label, label.AutoSize && !label.WordWrap ? AutoSize(Scaling(), label, *extent) : SIZE{});
   });
   return made;
 }
@@ -178,19 +184,20 @@ Label* Binder::ShadowText(HWND parent, TRxLabel& label, const char* name) {
   Label* made = Own(std::make_unique<Label>(label, &label, fonts_));
   made->Create(L"WuxShadowLabel", 0, WS_CHILD, parent, BoundsOf(label));
   Name(made->Handle(), name);
-  using Shown = std::tuple<std::string, TFont, TColor, int>;
+  using Shown = std::tuple<std::string, TFont, TColor, int, int>;
   auto shown = std::make_shared<std::optional<Shown>>();
   auto extent = std::make_shared<SIZE>();
   Add([this, handle = made->Handle(), &label, shown, extent] {
-    Shown now{label.Caption, label.Font, label.ShadowColor, label.ShadowSize};
+    Shown now{label.Caption, label.Font, label.ShadowColor, label.ShadowSize, Scaling().dpi};
     if (*shown != now) {
       *shown = now;
       SetText(handle, Wide(label.Caption));
       const SIZE text = LineExtent(fonts_, label.Font, Wide(label.Caption));
-      *extent = {text.cx + label.ShadowSize, text.cy + label.ShadowSize};
+      const int shadow = Scaling().Px(label.ShadowSize);
+      *extent = {text.cx + shadow, text.cy + shadow};
       ::InvalidateRect(handle, nullptr, FALSE);
     }
-    SyncControl(handle, label, label.AutoSize ? AutoSize(label, *extent) : SIZE{});
+    SyncControl(handle, label, label.AutoSize ? AutoSize(Scaling(), label, *extent) : SIZE{});
   });
   return made;
 }
@@ -214,11 +221,11 @@ HWND Binder::Memo(HWND parent, TMemo& memo, const char* name) {
     ::SetBkColor(dc, ToColorRef(memo.Color));
     return brushes_.Get(ToColorRef(memo.Color));
   };
-  auto font = std::make_shared<std::optional<TFont>>();
+  auto font = std::make_shared<std::optional<std::pair<TFont, int>>>();
   Add([this, window, &memo, shown, font] {
     SyncControl(window, memo);
-    if (*font != memo.Font) {
-      *font = memo.Font;
+    if (const std::pair<TFont, int> now{memo.Font, Scaling().dpi}; *font != now) {
+      *font = now;
       SetFont(window, memo.Font);
     }
     if (*shown != memo.Lines) {
@@ -316,7 +323,7 @@ HWND Binder::ListBox(HWND parent, TListBox& list, const char* name, std::functio
     return true;
   };
   auto shown = std::make_shared<std::optional<std::vector<std::string>>>();
-  Add([window, &list, shown] {
+  Add([this, window, &list, shown] {
     SyncControl(window, list);
     if (*shown != list.Items) {
       *shown = list.Items;
@@ -333,7 +340,7 @@ HWND Binder::ListBox(HWND parent, TListBox& list, const char* name, std::functio
 HWND Binder::Progress(HWND parent, TProgressBar& bar, const char* name) {
   const HWND window = System(PROGRESS_CLASSW, parent, bar, name, 0);
   auto shown = std::make_shared<std::tuple<int, int, int>>(0, 100, 0);
-  Add([window, &bar, shown] {
+  Add([this, window, &bar, shown] {
     SyncControl(window, bar);
     const std::tuple<int, int, int> now{bar.Min, std::max(bar.Min, bar.Max), bar.Position};
     if (now == *shown) return;
@@ -356,7 +363,7 @@ Panel* Binder::Group(HWND parent, TGroupBox& group, const char* name) {
 }
 
 PictureBox* Binder::Image(HWND parent, TImage& image, const char* name, std::shared_ptr<const Picture> builtIn) {
-  PictureBox* made = Own(std::make_unique<PictureBox>());
+  PictureBox* made = Own(std::make_unique<PictureBox>(Scaling()));
   made->Create(L"WuxPicture", 0, WS_CHILD, parent, BoundsOf(image));
   Name(made->Handle(), name);
   made->SetPicture(builtIn);
@@ -364,7 +371,7 @@ PictureBox* Binder::Image(HWND parent, TImage& image, const char* name, std::sha
   // bytes on every refresh would cost too much for a large picture).
   using Identity = std::tuple<std::string, size_t, int, int>;
   auto shown = std::make_shared<Identity>();
-  Add([made, &image, shown, builtIn] {
+  Add([this, made, &image, shown, builtIn] {
     SyncControl(made->Handle(), image);
     const TPicture& picture = image.Picture;
     const Identity identity{picture.FileName, picture.Data.size(), picture.Width, picture.Height};

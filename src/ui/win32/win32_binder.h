@@ -68,7 +68,7 @@ public:
   template <class W>
   W* Plain(std::unique_ptr<W> window, HWND parent, const TControl& control, const char* name) {
     W* made = Make(std::move(window), parent, BoundsOf(control), name);
-    Add([handle = made->Handle(), &control] { SyncControl(handle, control); });
+    Add([this, handle = made->Handle(), &control] { SyncControl(handle, control); });
     return made;
   }
   // A system control of `className`, created at the control's bounds.
@@ -96,10 +96,12 @@ public:
   // focus (`focus`); check boxes and radio buttons always take it.
   void Press(const TControl& control, bool focus = false);
 
-  // Bounds, visibility and enabled state; `size` replaces the control's size
-  // for windows that size themselves.
-  static void SyncControl(HWND window, const TControl& control, SIZE size = {});
-  static RECT BoundsOf(const TControl& control);
+  // Bounds, visibility and enabled state; `size` (in pixels of the screen)
+  // replaces the control's size for windows that size themselves.
+  void SyncControl(HWND window, const TControl& control, SIZE size = {}) const;
+  // A control's bounds in pixels of the screen.
+  RECT BoundsOf(const TControl& control) const;
+  const Scale& Scaling() const { return fonts_.Scaling(); }
   SetupApplication& App() const { return app_; }
   FontCache& Fonts() const { return fonts_; }
   // Runs a handler of the form as the platform runs event handlers.

@@ -16,6 +16,7 @@ std::unique_ptr<InteractiveFrontEnd> MakeWin32FrontEnd() { return std::make_uniq
 namespace win32 {
 
 Win32FrontEnd::Win32FrontEnd() {
+  scale_.dpi = WindowDpi(nullptr);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   ::InitCommonControlsEx(&controls);
   // OLE reads the pictures of the set.
@@ -29,6 +30,8 @@ Win32FrontEnd::~Win32FrontEnd() {
 std::unique_ptr<FormView> Win32FrontEnd::CreateView(TMainSetup& form) {
   auto view = std::make_unique<MainScreenView>(*this, form);
   mainWindow_ = view->Window();
+  // Every window of the run is on the main screen's screen.
+  scale_.dpi = WindowDpi(mainWindow_);
   return view;
 }
 
@@ -79,11 +82,22 @@ void Win32FrontEnd::ProcessMessages() {
   PumpMessages();
 }
 
-ScreenSize Win32FrontEnd::Screen() { return {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)}; }
+void Win32FrontEnd::SetDpi(int dpi) {
+  if (dpi == scale_.dpi || dpi <= 0) return;
+  scale_.dpi = dpi;
+  if (!app_) return;
+  for (TForm* form : app_->Forms())
+    if (auto* view = dynamic_cast<Win32FormView*>(form->View())) view->Rescale();
+}
+
+// The forms measure in pixels of a 96-DPI screen.
+ScreenSize Win32FrontEnd::Screen() {
+  return {scale_.Model(::GetSystemMetrics(SM_CXSCREEN)), scale_.Model(::GetSystemMetrics(SM_CYSCREEN))};
+}
 
 TextExtent Win32FrontEnd::MeasureText(const TFont& font, const std::string& text) {
   const SIZE size = LineExtent(fonts_, font, Wide(text));
-  return {size.cx, size.cy};
+  return {scale_.Model(size.cx), scale_.Model(size.cy)};
 }
 
 HWND Win32FrontEnd::DialogParent() const {

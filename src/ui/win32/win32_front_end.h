@@ -56,6 +56,11 @@ public:
 
   SetupApplication& App() const { return *app_; }
   FontCache& Fonts() { return fonts_; }
+  // The scale of every window of the run: their DPI.
+  const Scale& Scaling() const { return scale_; }
+  // The windows' screen has another DPI now: everything is laid out and
+  // drawn again at it.
+  void SetDpi(int dpi);
   // The main screen's window: the other windows belong to it.
   HWND MainWindow() const { return mainWindow_; }
   // The window of a form, when the form has a Win32 view.
@@ -71,7 +76,8 @@ private:
   int Box(const std::string& caption, const std::string& text, UINT type) const;
 
   SetupApplication* app_ = nullptr;
-  FontCache fonts_;
+  Scale scale_;
+  FontCache fonts_{scale_};
   HWND mainWindow_ = nullptr;
   bool comReady_ = false;
   bool terminated_ = false;

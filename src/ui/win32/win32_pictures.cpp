@@ -3,6 +3,7 @@
 #include <ole2.h>
 #include <olectl.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <map>
 #include <string>
@@ -36,18 +37,27 @@ HICON ModuleIcon(int size) {
   ::EnumResourceNamesW(nullptr, MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */, TakeFirstName,
                        reinterpret_cast<LONG_PTR>(&first));
   if (!first) return nullptr;
-  return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), first, IMAGE_ICON, size, size, LR_SHARED));
+  return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), first, IMAGE_ICON, size, size, 0));
 }
 
-// One of the system's standard icons (IDI_WARNING, ...) by its number.
+// One of the system's standard icons (IDI_WARNING, ...) by its number, made
+// at the size asked for by the common controls (version 6, which the
+// manifest asks for), else a copy of the system's own size, which DrawIconEx
+// stretches.
 HICON SystemIcon(int id, int size) {
-  return static_cast<HICON>(::LoadImageW(nullptr, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_SHARED));
+  using ScaleDown = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
+  static const auto scaleDown = reinterpret_cast<ScaleDown>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"comctl32.dll"), "LoadIconWithScaleDown")));
+  HICON icon = nullptr;
+  if (scaleDown && SUCCEEDED(scaleDown(nullptr, MAKEINTRESOURCEW(id), size, size, &icon))) return icon;
+  const auto shared = static_cast<HICON>(::LoadImageW(nullptr, MAKEINTRESOURCEW(id), IMAGE_ICON, 0, 0, LR_SHARED));
+  return shared ? ::CopyIcon(shared) : nullptr;
 }
 
 // The shell's stock icons stand in for the page pictures. Where the shell
 // does not say which icon of its file a stock icon is (Wine), the icon's
 // classic place in shell32.dll serves.
-HICON StockIcon(SHSTOCKICONID id, int classicIndex, bool small) {
+HICON StockIcon(SHSTOCKICONID id, int classicIndex, int size) {
   SHSTOCKICONINFO info{};
   info.cbSize = sizeof info;
   std::wstring file = L"shell32.dll";
@@ -57,38 +67,36 @@ HICON StockIcon(SHSTOCKICONID id, int classicIndex, bool small) {
     index = info.iIcon;
   }
   HICON icon = nullptr;
-  ::ExtractIconExW(file.c_str(), index, small ? nullptr : &icon, small ? &icon : nullptr, 1);
+  if (FAILED(::SHDefExtractIconW(file.c_str(), index, 0, &icon, nullptr, static_cast<UINT>(size)))) return nullptr;
   return icon;
 }
 
 class IconCache {
 public:
-  HICON Get(BuiltIn which, bool small) {
-    auto& slot = icons_[{which, small}];
-    if (slot.second) return slot.second;
+  HICON Get(BuiltIn which, int size) {
+    OwnedIcon& slot = icons_[{which, size}];
+    if (slot) return slot.get();
     HICON icon = nullptr;
-    const int size = small ? 16 : 32;
     switch (which) {
       case BuiltIn::SetupIcon: icon = ModuleIcon(size); break;
-      case BuiltIn::Preparing: slot.first.reset(icon = StockIcon(SIID_DRIVE35, 6, small)); break;
+      case BuiltIn::Preparing: icon = StockIcon(SIID_DRIVE35, 6, size); break;
       case BuiltIn::Warning: icon = SystemIcon(32515 /* IDI_WARNING */, size); break;
       case BuiltIn::DestinationStrip:
       case BuiltIn::ProgramFolder:
-      case BuiltIn::FolderClosed: slot.first.reset(icon = StockIcon(SIID_FOLDER, 3, small)); break;
-      case BuiltIn::FolderOpen: slot.first.reset(icon = StockIcon(SIID_FOLDEROPEN, 4, small)); break;
-      case BuiltIn::InstallType: slot.first.reset(icon = StockIcon(SIID_DRIVENET, 9, small)); break;
+      case BuiltIn::FolderClosed: icon = StockIcon(SIID_FOLDER, 3, size); break;
+      case BuiltIn::FolderOpen: icon = StockIcon(SIID_FOLDEROPEN, 4, size); break;
+      case BuiltIn::InstallType: icon = StockIcon(SIID_DRIVENET, 9, size); break;
       case BuiltIn::Ready: icon = SystemIcon(32516 /* IDI_INFORMATION */, size); break;
       case BuiltIn::Installing:
-      case BuiltIn::Drive: slot.first.reset(icon = StockIcon(SIID_DRIVEFIXED, 8, small)); break;
+      case BuiltIn::Drive: icon = StockIcon(SIID_DRIVEFIXED, 8, size); break;
     }
     if (!icon) icon = SystemIcon(32512 /* IDI_APPLICATION */, size);
-    slot.second = icon;
+    slot.reset(icon);
     return icon;
   }
 
 private:
-  // The icon, and its owner when the cache must destroy it.
-  std::map<std::pair<BuiltIn, bool>, std::pair<OwnedIcon, HICON>> icons_;
+  std::map<std::pair<BuiltIn, int>, OwnedIcon> icons_;
 };
 
 IconCache& Icons() {
@@ -96,15 +104,19 @@ IconCache& Icons() {
   return cache;
 }
 
+// A built-in icon, 32 pixels at 96 DPI, made at the size it is drawn at.
 class IconPicture : public Picture {
 public:
-  IconPicture(HICON icon, int size) : icon_(icon), size_(size) {}
-  SIZE Size() const override { return {size_, size_}; }
-  void Draw(HDC dc, int x, int y) const override { ::DrawIconEx(dc, x, y, icon_, size_, size_, 0, nullptr, DI_NORMAL); }
+  explicit IconPicture(BuiltIn which) : which_(which) {}
+  SIZE Size() const override { return {kSize, kSize}; }
+  void Draw(HDC dc, int x, int y, const Scale& scale) const override {
+    const int size = scale.Px(kSize);
+    ::DrawIconEx(dc, x, y, Icons().Get(which_, size), size, size, 0, nullptr, DI_NORMAL);
+  }
 
 private:
-  HICON icon_;
-  int size_;
+  static constexpr int kSize = 32;
+  BuiltIn which_;
 };
 
 // The destination page's strip: a vertical navy-to-blue band with the
@@ -113,13 +125,14 @@ class StripPicture : public Picture {
 public:
   explicit StripPicture(SIZE size) : size_(size) {}
   SIZE Size() const override { return size_; }
-  void Draw(HDC dc, int x, int y) const override {
-    TRIVERTEX ends[2] = {{x, y, 0x0000, 0x0000, 0x8000, 0}, {x + size_.cx, y + size_.cy, 0x0000, 0x0000, 0xFF00, 0}};
+  void Draw(HDC dc, int x, int y, const Scale& scale) const override {
+    const SIZE size = scale.Px(size_);
+    TRIVERTEX ends[2] = {{x, y, 0x0000, 0x0000, 0x8000, 0}, {x + size.cx, y + size.cy, 0x0000, 0x0000, 0xFF00, 0}};
     GRADIENT_RECT band{0, 1};
     ::GradientFill(dc, ends, 2, &band, 1, GRADIENT_FILL_RECT_V);
-    const int icon = 32;
-    ::DrawIconEx(dc, x + (size_.cx - icon) / 2, y + 8, Icons().Get(BuiltIn::DestinationStrip, false), icon, icon, 0,
-                 nullptr, DI_NORMAL);
+    const int icon = scale.Px(32);
+    ::DrawIconEx(dc, x + (size.cx - icon) / 2, y + scale.Px(8), Icons().Get(BuiltIn::DestinationStrip, icon), icon,
+                 icon, 0, nullptr, DI_NORMAL);
   }
 
 private:
@@ -129,22 +142,21 @@ private:
 // A picture OLE read: bitmaps, icons and the other formats it knows.
 class OlePicture : public Picture {
 public:
-  explicit OlePicture(IPicture* picture) : picture_(picture) {
+  // `size`: the picture's size as the forms know it (a bitmap's or icon's
+  // pixels); empty to take OLE's.
+  OlePicture(IPicture* picture, SIZE size) : picture_(picture) {
     OLE_XSIZE_HIMETRIC w = 0;
     OLE_YSIZE_HIMETRIC h = 0;
     picture_->get_Width(&w);
     picture_->get_Height(&h);
     himetric_ = {w, h};
-    // A memory DC has the screen's resolution (and, unlike the screen's own
-    // DC, needs no desktop window).
-    const HDC screen = ::CreateCompatibleDC(nullptr);
-    pixels_ = {::MulDiv(w, ::GetDeviceCaps(screen, LOGPIXELSX), 2540),
-               ::MulDiv(h, ::GetDeviceCaps(screen, LOGPIXELSY), 2540)};
-    ::DeleteDC(screen);
+    // OLE measures in hundredths of a millimetre at the screen's DPI.
+    pixels_ = size.cx > 0 && size.cy > 0 ? size : SIZE{::MulDiv(w, kModelDpi, 2540), ::MulDiv(h, kModelDpi, 2540)};
   }
   SIZE Size() const override { return pixels_; }
-  void Draw(HDC dc, int x, int y) const override {
-    picture_->Render(dc, x, y, pixels_.cx, pixels_.cy, 0, himetric_.cy, himetric_.cx, -himetric_.cy, nullptr);
+  void Draw(HDC dc, int x, int y, const Scale& scale) const override {
+    const SIZE size = scale.Px(pixels_);
+    picture_->Render(dc, x, y, size.cx, size.cy, 0, himetric_.cy, himetric_.cx, -himetric_.cy, nullptr);
   }
 
 private:
@@ -155,11 +167,11 @@ private:
 
 }  // namespace
 
-HICON BuiltInIcon(BuiltIn picture, bool small) { return Icons().Get(picture, small); }
+HICON BuiltInIcon(BuiltIn picture, int pixels) { return Icons().Get(picture, pixels); }
 
 std::shared_ptr<const Picture> BuiltInPicture(BuiltIn picture, SIZE size) {
   if (picture == BuiltIn::DestinationStrip) return std::make_shared<StripPicture>(size);
-  return std::make_shared<IconPicture>(BuiltInIcon(picture, false), 32);
+  return std::make_shared<IconPicture>(picture);
 }
 
 std::shared_ptr<const Picture> LoadedPicture(const TPicture& picture) {
@@ -182,7 +194,7 @@ std::shared_ptr<const Picture> LoadedPicture(const TPicture& picture) {
                               reinterpret_cast<void**>(&loaded))) ||
       !loaded)
     return nullptr;
-  return std::make_shared<OlePicture>(loaded);
+  return std::make_shared<OlePicture>(loaded, SIZE{picture.Width, picture.Height});
 }
 
 }  // namespace wux::win32

@@ -9,15 +9,17 @@
 #include <memory>
 
 #include "forms/controls.h"
+#include "ui/win32/win32_dpi.h"
 
 namespace wux::win32 {
 
 class Picture {
 public:
   virtual ~Picture() = default;
+  // The size in pixels of a 96-DPI screen, as the forms lay it out.
   virtual SIZE Size() const = 0;
-  // Draws the picture with its top left corner at x, y.
-  virtual void Draw(HDC dc, int x, int y) const = 0;
+  // Draws the picture with its top left corner at x, y, at the scale's DPI.
+  virtual void Draw(HDC dc, int x, int y, const Scale& scale) const = 0;
 };
 
 enum class BuiltIn {
@@ -37,9 +39,9 @@ enum class BuiltIn {
 // A built-in picture; `size` is the size of the pictures that fill their
 // control (DestinationStrip).
 std::shared_ptr<const Picture> BuiltInPicture(BuiltIn picture, SIZE size = {});
-// The icon handle of a built-in icon picture (for the window icons and the
-// folder list), owned by the picture cache.
-HICON BuiltInIcon(BuiltIn picture, bool small);
+// The icon handle of a built-in icon picture at a size in pixels (for the
+// window icons and the folder list), owned by the picture cache.
+HICON BuiltInIcon(BuiltIn picture, int pixels);
 
 // A picture loaded from a file, or nullptr when its bytes are no picture
 // that OLE can read.

@@ -71,10 +71,10 @@ HBRUSH BrushCache::Get(COLORREF color) {
 }
 
 HFONT FontCache::Get(const TFont& font) {
-  auto& made = fonts_[{font.Name, font.Height, font.Bold}];
+  auto& made = fonts_[{font.Name, font.Height, font.Bold, scale_.dpi}];
   if (!made) {
     LOGFONTW wanted{};
-    wanted.lfHeight = -std::max(1, font.Height);  // character height, without the internal leading
+    wanted.lfHeight = -std::max(1, scale_.Px(font.Height));  // character height, without the internal leading
     wanted.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
     wanted.lfCharSet = DEFAULT_CHARSET;
     wanted.lfQuality = DEFAULT_QUALITY;

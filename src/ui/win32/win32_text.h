@@ -15,6 +15,7 @@
 
 #include "forms/colors.h"
 #include "forms/controls.h"
+#include "ui/win32/win32_dpi.h"
 
 namespace wux::win32 {
 
@@ -48,15 +49,19 @@ private:
   std::map<COLORREF, GdiHandle<HBRUSH>> brushes_;
 };
 
-// The fonts of the forms by face, pixel height and weight. The classic
-// faces the forms name are looked for under their own names first; Windows
-// and Wine substitute a face they lack.
+// The fonts of the forms by face, pixel height and weight, made at the
+// DPI of `scale` (which changes when the windows move to another screen).
+// The classic faces the forms name are looked for under their own names
+// first; Windows and Wine substitute a face they lack.
 class FontCache {
 public:
+  explicit FontCache(const Scale& scale) : scale_(scale) {}
   HFONT Get(const TFont& font);
+  const Scale& Scaling() const { return scale_; }
 
 private:
-  std::map<std::tuple<std::string, int, bool>, GdiHandle<HFONT>> fonts_;
+  const Scale& scale_;
+  std::map<std::tuple<std::string, int, bool, int>, GdiHandle<HFONT>> fonts_;
 };
 
 // The extent of one line of text in a font: its width and the font's

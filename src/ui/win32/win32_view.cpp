@@ -44,7 +44,8 @@ Win32FormView::Win32FormView(Win32FrontEnd& front, TForm& form, std::unique_ptr<
   window_->background = [&form] { return ToColorRef(form.Color); };
   window_->Create(L"WuxForm", s.exStyle, s.style, owner, {0, 0, 100, 100});
   ::SetWindowTextW(window_->Handle(), Wide(form.Caption).c_str());
-  const HICON big = BuiltInIcon(BuiltIn::SetupIcon, false), small = BuiltInIcon(BuiltIn::SetupIcon, true);
+  const HICON big = BuiltInIcon(BuiltIn::SetupIcon, ::GetSystemMetrics(SM_CXICON));
+  const HICON small = BuiltInIcon(BuiltIn::SetupIcon, ::GetSystemMetrics(SM_CXSMICON));
   ::SendMessageW(window_->Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
   ::SendMessageW(window_->Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
   binder_.Name(window_->Handle(), form.Name.c_str());
@@ -54,6 +55,21 @@ Win32FormView::Win32FormView(Win32FrontEnd& front, TForm& form, std::unique_ptr<
   window_->onFocus = [this] {
     if (!parking_) PlaceFocus(lastFocus_);
   };
+  // Moved to a screen of another DPI: this window takes the bounds Windows
+  // suggests, every window of the run the new scale.
+  window_->onDpiChanged = [this](int dpi, const RECT& suggested) {
+    front_.SetDpi(dpi);
+    if (&form_ == front_.App().MainForm()) return;
+    ::SetWindowPos(Window(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+}
+
+void Win32FormView::Rescale() {
+  placed_ = {-1, -1, -1, -1};
+  Refresh();
+  Rescaled();
+  ::RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 Win32FormView::~Win32FormView() = default;
@@ -102,10 +118,9 @@ void Win32FormView::RefreshBounds() {
   const std::tuple<int, int, int, int> bounds{form_.Left, form_.Top, form_.ClientWidth, form_.ClientHeight};
   if (bounds == placed_) return;
   placed_ = bounds;
-  RECT r{0, 0, form_.ClientWidth, form_.ClientHeight};
-  ::AdjustWindowRectEx(&r, static_cast<DWORD>(::GetWindowLongPtrW(Window(), GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(::GetWindowLongPtrW(Window(), GWL_EXSTYLE)));
-  ::SetWindowPos(Window(), nullptr, form_.Left, form_.Top, r.right - r.left, r.bottom - r.top,
+  const Scale& scale = front_.Scaling();
+  const RECT r = FrameAround({0, 0, scale.Px(form_.ClientWidth), scale.Px(form_.ClientHeight)}, Window(), scale.dpi);
+  ::SetWindowPos(Window(), nullptr, scale.Px(form_.Left), scale.Px(form_.Top), r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -36,6 +36,8 @@ public:
   void Hide() override;
   void Refresh() override;
   HWND Window() const { return window_->Handle(); }
+  // The DPI changed: bounds, fonts and pictures again at the new one.
+  void Rescale();
 
   // A key message for this form's window or one of its controls: true when
   // it was a dialog key and has been handled. Forms without a keyboard
@@ -48,6 +50,8 @@ protected:
   // Places and shows the window; the main screen covers the screen instead.
   virtual void ShowWindow();
   virtual void RefreshBounds();
+  // After a change of DPI, once the windows have their new sizes.
+  virtual void Rescaled() {}
 
   Win32FrontEnd& front_;
   TForm& form_;

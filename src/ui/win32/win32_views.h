@@ -23,6 +23,7 @@ public:
 protected:
   void ShowWindow() override;
   void RefreshBounds() override {}
+  void Rescaled() override { ReportBounds(); }
 
 private:
   void ReportBounds();

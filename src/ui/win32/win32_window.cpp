@@ -179,6 +179,12 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    case WM_DPICHANGED:
+      if (onDpiChanged) {
+        onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+      }
+      break;
     default: break;
   }
   return Window::HandleMessage(message, wParam, lParam);
@@ -242,7 +248,8 @@ void Label::PaintContents(HDC dc, const RECT& client) {
   RECT r = client;
   if (shadow_ && shadow_->ShadowSize > 0) {
     RECT below = r;
-    ::OffsetRect(&below, shadow_->ShadowSize, shadow_->ShadowSize);
+    const int offset = fonts_.Scaling().Px(shadow_->ShadowSize);
+    ::OffsetRect(&below, offset, offset);
     ::SetTextColor(dc, ToColorRef(shadow_->ShadowColor));
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &below, format);
   }
@@ -269,7 +276,7 @@ LRESULT PictureBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void PictureBox::PaintBackground(HDC dc, const RECT& /*area*/) { PaintParentBackground(dc); }
 
 void PictureBox::PaintContents(HDC dc, const RECT& /*client*/) {
-  if (picture_) picture_->Draw(dc, 0, 0);
+  if (picture_) picture_->Draw(dc, 0, 0, scale_);
 }
 
 // GradientPanel.

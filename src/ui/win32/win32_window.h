@@ -82,6 +82,8 @@ public:
   std::function<void()> onResized;
   std::function<void()> onFocus;
   std::function<void()> onDeactivate;
+  // WM_DPICHANGED: the new DPI and the bounds Windows suggests at it.
+  std::function<void(int dpi, const RECT& suggested)> onDpiChanged;
 
 protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -127,6 +129,7 @@ private:
 // TImage: the picture at the top left corner over the parent's background.
 class PictureBox : public Window {
 public:
+  explicit PictureBox(const Scale& scale) : scale_(scale) {}
   void SetPicture(std::shared_ptr<const Picture> picture);
   std::function<void()> onDoubleClick;
 
@@ -136,6 +139,7 @@ protected:
   void PaintContents(HDC dc, const RECT& client) override;
 
 private:
+  const Scale& scale_;
   std::shared_ptr<const Picture> picture_;
 };
 

@@ -14,18 +14,18 @@ WizardView::WizardView(Win32FrontEnd& front, TWUX& form)
   std::vector<HWND> pages;
   for (const std::string& caption : form.Notebook1.Pages) {
     // A page fills the notebook; the page index decides which one shows.
-    const RECT whole{0, 0, form.Notebook1.Width, form.Notebook1.Height};
+    const RECT whole = b.Scaling().Px(RECT{0, 0, form.Notebook1.Width, form.Notebook1.Height});
     auto* page = b.Make(std::make_unique<Panel>(Panel::Look::Plain), notebook->Handle(), whole, caption.c_str());
     ::SetWindowTextW(page->Handle(), Wide(caption).c_str());
     pages.push_back(page->Handle());
   }
-  b.Add([pages, &form] {
+  b.Add([&b, pages, &form] {
+    const SIZE whole = b.Scaling().Px(SIZE{form.Notebook1.Width, form.Notebook1.Height});
     for (size_t i = 0; i < pages.size(); ++i) {
       RECT now{};
       ::GetClientRect(pages[i], &now);
-      if (now.right != form.Notebook1.Width || now.bottom != form.Notebook1.Height)
-        ::SetWindowPos(pages[i], nullptr, 0, 0, form.Notebook1.Width, form.Notebook1.Height,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
+      if (now.right != whole.cx || now.bottom != whole.cy)
+        ::SetWindowPos(pages[i], nullptr, 0, 0, whole.cx, whole.cy, SWP_NOZORDER | SWP_NOACTIVATE);
       const bool shown = static_cast<int>(i) == form.Notebook1.PageIndex;
       if ((::IsWindowVisible(pages[i]) != FALSE) != shown) ::ShowWindow(pages[i], shown ? SW_SHOWNA : SW_HIDE);
     }
