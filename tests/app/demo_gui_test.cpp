@@ -180,20 +180,19 @@ TEST_F(DemoGuiTest, KeyboardOnlyRunInstallsTheDemo) {
   ASSERT_TRUE(fs::SetCurrentDir("D:\\"));
   SetupApplication app(*front_, *front_);
   DrivenFrontEnd& f = *front_;
-  const auto focused = [] { return FocusedWidget() ? FocusedWidget()->objectName().toStdString() : std::string(); };
 
   // Warning page: Space on the focused Next.
   f.Then(
       "WUX", [](TForm& w) { return OnPage(w, 0); },
       [&](TForm&) {
-        EXPECT_EQ(focused(), "next");
+        EXPECT_EQ(FocusedName(), "next");
         PressKey(Qt::Key_Space);
       });
   // Licence: the focus in the text; PgDn pages through it, Alt+A accepts.
   f.Then(
       "WUX", [](TForm& w) { return OnPage(w, 1); },
       [&](TForm&) {
-        EXPECT_EQ(focused(), "Memo3");
+        EXPECT_EQ(FocusedName(), "Memo3");
         PressKey(Qt::Key_PageDown);
         PressKey(Qt::Key_A, Qt::AltModifier);
       });
@@ -207,7 +206,7 @@ TEST_F(DemoGuiTest, KeyboardOnlyRunInstallsTheDemo) {
       "WUX", [](TForm& w) { return OnPage(w, 2); }, [&](TForm&) { PressKey(Qt::Key_R, Qt::AltModifier); });
   f.Then("Form3", [&](TForm&) {
     for (int i = 0; i < 3; ++i) PressKey(Qt::Key_Tab);
-    EXPECT_EQ(focused(), "Edit1");
+    EXPECT_EQ(FocusedName(), "Edit1");
     TypeText(QString::fromLatin1("C:\\Apps\\WUX Demo"));
     boxes_->answers.push_back("<Enter>");
     PressKey(Qt::Key_Return);
@@ -223,7 +222,7 @@ TEST_F(DemoGuiTest, KeyboardOnlyRunInstallsTheDemo) {
       "WUX", [](TForm& w) { return OnPage(w, 4); },
       [&](TForm&) {
         for (int i = 0; i < 3; ++i) PressKey(Qt::Key_Tab, Qt::ShiftModifier);
-        EXPECT_EQ(focused(), "min");
+        EXPECT_EQ(FocusedName(), "min");
         PressKey(Qt::Key_Up);
         PressKey(Qt::Key_Return);
       });
@@ -232,11 +231,11 @@ TEST_F(DemoGuiTest, KeyboardOnlyRunInstallsTheDemo) {
   f.Then(
       "WUX", [](TForm& w) { return OnPage(w, 5); },
       [&](TForm&) {
-        EXPECT_EQ(focused(), "install");
+        EXPECT_EQ(FocusedName(), "install");
         PressKey(Qt::Key_Tab);
-        EXPECT_EQ(focused(), "RadioButton1");
+        EXPECT_EQ(FocusedName(), "RadioButton1");
         PressKey(Qt::Key_Down);
-        EXPECT_EQ(focused(), "RadioButton2");
+        EXPECT_EQ(FocusedName(), "RadioButton2");
         boxes_->answers = {"<Enter>", "<Enter>", "<Enter>"};
         PressKey(Qt::Key_Return);
       });

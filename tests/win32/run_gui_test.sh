@@ -2,9 +2,9 @@
 # The Win32 GUI's whole run under Wine: install.exe installs the demo set
 # unattended, through its windows with the mouse, and by the keyboard
 # alone on a 144-DPI screen, driven by gui_driver.exe in a 1024x768 virtual
-# desktop on Xvfb;
-# every run must leave the same files with the same bytes (shortcuts: the
-# same names). Then Esc in the licence text must cancel a run.
+# desktop on Xvfb; every run must leave the same files with the same bytes
+# (shortcuts: the same names). Then Esc in the licence text must cancel a
+# run.
 #   run_gui_test.sh INSTALL_EXE GUI_DRIVER_EXE SET_DIR WORK_DIR SHOTS_DIR
 set -euo pipefail
 setup_exe=$1 driver_exe=$2 set_dir=$3 work=$4 shots=$5
@@ -32,7 +32,7 @@ prefixes=("$work/prefix-gui" "$work/prefix-keys" "$work/prefix-unattended")
 stop_all() { for p in "${prefixes[@]}"; do WINEPREFIX=$p stop_server; done; }
 trap stop_all EXIT
 
-# One prefix with a virtual desktop and the set on C:, copied for the second run.
+# One prefix with a virtual desktop and the set on C:, copied for the other runs.
 echo "== a Wine prefix with a virtual desktop on $DISPLAY"
 export WINEPREFIX=$work/prefix-gui
 mkdir -p "$WINEPREFIX"

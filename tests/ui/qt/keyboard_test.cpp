@@ -29,11 +29,6 @@ namespace {
 
 class QtKeyboardTest : public QtFrontEndTest {
 protected:
-  // The name of the control that has the focus.
-  static std::string Focused() {
-    const QWidget* widget = FocusedWidget();
-    return widget ? widget->objectName().toStdString() : std::string("(nothing)");
-  }
   // The button bar, drawn: a focused button must show.
   static QImage Bar(const TForm& form) { return Widget<QWidget>(form, "Panel1")->grab().toImage(); }
 };
@@ -50,11 +45,11 @@ TEST_F(QtKeyboardTest, EveryPageByKeyboard) {
       "WUX", [](TForm& w) { return OnPage(w, 0); },
       [&](TForm& w) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(qt::QtFrontEnd::WindowOf(w)));
-        EXPECT_EQ(Focused(), "next");
+        EXPECT_EQ(FocusedName(), "next");
         std::vector<QImage> seen{Bar(w)};
         for (const char* expected : {"Memo1", "cancel", "next"}) {
           PressKey(Qt::Key_Tab);
-          EXPECT_EQ(Focused(), expected);
+          EXPECT_EQ(FocusedName(), expected);
           seen.push_back(Bar(w));
         }
         EXPECT_NE(seen[0], seen[1]);
@@ -69,20 +64,20 @@ TEST_F(QtKeyboardTest, EveryPageByKeyboard) {
   f.Then(
       "WUX", [](TForm& w) { return OnPage(w, 1); },
       [&](TForm& w) {
-        EXPECT_EQ(Focused(), "Memo3");
+        EXPECT_EQ(FocusedName(), "Memo3");
         auto* memo = Widget<QPlainTextEdit>(w, "Memo3");
         const QString licence = memo->toPlainText();
         EXPECT_FALSE(memo->isReadOnly());
         for (const char* expected : {"decline", "accept", "cancel", "back", "Memo3"}) {
           PressKey(Qt::Key_Tab);
-          EXPECT_EQ(Focused(), expected);
+          EXPECT_EQ(FocusedName(), expected);
         }
         EXPECT_EQ(memo->toPlainText(), licence);
         PressKey(Qt::Key_Tab, Qt::ShiftModifier);
-        EXPECT_EQ(Focused(), "back");
+        EXPECT_EQ(FocusedName(), "back");
         PressKey(Qt::Key_Tab);
         PressKey(Qt::Key_Tab, Qt::ControlModifier);
-        EXPECT_EQ(Focused(), "Memo3");
+        EXPECT_EQ(FocusedName(), "Memo3");
         EXPECT_EQ(memo->toPlainText().count('\t'), 1);
         EXPECT_EQ(Widget<QPushButton>(w, "accept")->text(), Q("&Accept"));
         EXPECT_EQ(Widget<QPushButton>(w, "decline")->text(), Q("&Decline"));
@@ -92,17 +87,17 @@ TEST_F(QtKeyboardTest, EveryPageByKeyboard) {
   f.Then(
       "WUX", [](TForm& w) { return OnPage(w, 2); },
       [&](TForm& w) {
-        EXPECT_EQ(Focused(), "next");
+        EXPECT_EQ(FocusedName(), "next");
         EXPECT_EQ(Widget<QPushButton>(w, "browse")->text(), Q("B&rowse"));
         PressKey(Qt::Key_R, Qt::AltModifier);
       });
   // Select Directory: OK has the focus; Tab reaches the list, where the
   // arrows move the location and Space opens a folder; Esc cancels.
   f.Then("Form3", [&](TForm& d) {
-    EXPECT_EQ(Focused(), "BitBtn1");
+    EXPECT_EQ(FocusedName(), "BitBtn1");
     for (const char* expected : {"BitBtn2", "Memo1", "Edit1", "DirectoryListBox1"}) {
       PressKey(Qt::Key_Tab);
-      EXPECT_EQ(Focused(), expected);
+      EXPECT_EQ(FocusedName(), expected);
     }
     auto* list = Widget<QListWidget>(d, "DirectoryListBox1");
     auto* edit = Widget<QLineEdit>(d, "Edit1");
@@ -131,7 +126,7 @@ TEST_F(QtKeyboardTest, EveryPageByKeyboard) {
     PressKey(Qt::Key_Tab);
     PressKey(Qt::Key_Tab);
     PressKey(Qt::Key_Tab);
-    EXPECT_EQ(Focused(), "Edit1");
+    EXPECT_EQ(FocusedName(), "Edit1");
     TypeText(Q("C:\\Apps\\Demo"));
     boxes_->answers.push_back("<Enter>");
     PressKey(Qt::Key_Return);
@@ -145,14 +140,14 @@ TEST_F(QtKeyboardTest, EveryPageByKeyboard) {
   f.Then(
       "WUX", [](TForm& w) { return OnPage(w, 3); },
       [&](TForm& w) {
-        EXPECT_EQ(Focused(), "next");
+        EXPECT_EQ(FocusedName(), "next");
         PressKey(Qt::Key_Tab);
-        EXPECT_EQ(Focused(), "CreateFolder");
+        EXPECT_EQ(FocusedName(), "CreateFolder");
         Widget<QLineEdit>(w, "CreateFolder")->selectAll();
         TypeText(Q("Demo Tools"));
         PressKey(Qt::Key_Tab);
         PressKey(Qt::Key_Tab);
-        EXPECT_EQ(Focused(), "CheckBox1");
+        EXPECT_EQ(FocusedName(), "CheckBox1");
         EXPECT_EQ(Widget<QCheckBox>(w, "CheckBox1")->text(), Q("Add Folder to &Start Menu"));
         PressKey(Qt::Key_Space);
         PressKey(Qt::Key_Return);
@@ -164,10 +159,10 @@ TEST_F(QtKeyboardTest, EveryPageByKeyboard) {
       [&](TForm& w) {
         for (const char* expected : {"back", "cancel", "min"}) {
           PressKey(Qt::Key_Tab, Qt::ShiftModifier);
-          EXPECT_EQ(Focused(), expected);
+          EXPECT_EQ(FocusedName(), expected);
         }
         PressKey(Qt::Key_Up);
-        EXPECT_EQ(Focused(), "full");
+        EXPECT_EQ(FocusedName(), "full");
         EXPECT_TRUE(static_cast<TWUX&>(w).full.Checked);
         EXPECT_TRUE(Widget<QRadioButton>(w, "full")->isChecked());
         EXPECT_FALSE(Widget<QRadioButton>(w, "min")->isChecked());
@@ -179,16 +174,16 @@ TEST_F(QtKeyboardTest, EveryPageByKeyboard) {
   f.Then(
       "WUX", [](TForm& w) { return OnPage(w, 5); },
       [&](TForm& w) {
-        EXPECT_EQ(Focused(), "install");
+        EXPECT_EQ(FocusedName(), "install");
         PressKey(Qt::Key_Tab);
-        EXPECT_EQ(Focused(), "reboot");
+        EXPECT_EQ(FocusedName(), "reboot");
         PressKey(Qt::Key_Up);
-        EXPECT_EQ(Focused(), "RadioButton2");
+        EXPECT_EQ(FocusedName(), "RadioButton2");
         EXPECT_TRUE(static_cast<TWUX&>(w).RadioButton2.Checked);
         const QString summary = Widget<QPlainTextEdit>(w, "Memo4")->toPlainText();
         for (const char* expected : {"Memo4", "cancel", "back"}) {
           PressKey(Qt::Key_Tab);
-          EXPECT_EQ(Focused(), expected);
+          EXPECT_EQ(FocusedName(), expected);
         }
         EXPECT_EQ(Widget<QPlainTextEdit>(w, "Memo4")->toPlainText(), summary);
         PressKey(Qt::Key_Return);
@@ -197,7 +192,7 @@ TEST_F(QtKeyboardTest, EveryPageByKeyboard) {
   f.Then(
       "WUX", [](TForm& w) { return OnPage(w, 4); },
       [&](TForm&) {
-        EXPECT_EQ(Focused(), "back");
+        EXPECT_EQ(FocusedName(), "back");
         PressKey(Qt::Key_N, Qt::AltModifier);
       });
   f.Then(
@@ -227,7 +222,7 @@ TEST_F(QtKeyboardTest, EscCancelsFromTheLicenceText) {
   front_->Then(
       "WUX", [](TForm& w) { return OnPage(w, 1); },
       [&](TForm&) {
-        EXPECT_EQ(Focused(), "Memo3");
+        EXPECT_EQ(FocusedName(), "Memo3");
         PressKey(Qt::Key_Escape);
       });
 

@@ -141,7 +141,10 @@ void TypeText(const QString& text) {
   for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
 }
 
-QWidget* FocusedWidget() { return QApplication::focusWidget(); }
+std::string FocusedName() {
+  const QWidget* widget = QApplication::focusWidget();
+  return widget ? widget->objectName().toStdString() : std::string();
+}
 
 std::string MakeBitmap(int width, int height) {
   const int row = (width * 3 + 3) / 4 * 4;

@@ -104,8 +104,8 @@ inline QImage Screenshot(QWidget* window, const std::string& name) {
 void PressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Text typed into the focused window, key by key.
 void TypeText(const QString& text);
-// The widget that has the keyboard focus, and whether it is this one.
-QWidget* FocusedWidget();
+// The name of the control that has the keyboard focus ("" for none).
+std::string FocusedName();
 
 // The widget of a form's control, by name and kind (a page and a button of
 // the wizard share the name "install"), or nullptr.
