@@ -66,13 +66,15 @@ private:
     for (const std::string& entry : config_.DirectoriesList) {
       const DirectoryEntry dir = CutDirectoryEntry(entry);
       const std::string folder = ResolveDirectory(dir, macroFolders);
+      // A folder that cannot be made fails the copies into it (or the
+      // uninstall log) later; the warning says where on the host and why.
+      if (!fs::ForceDirectories(folder))
+        ui_.Warn("Cannot create the folder " + folder + ": " + fs::FolderCreationProblem(folder));
       if (IsInstallDirMacro(dir.Macro)) {
         installFolder_ = folder;
-        fs::ForceDirectories(installFolder_);
         log_ = std::make_unique<UninstallLog>(installFolder_);
       }
       table_.push_back({dir.Macro, folder});
-      fs::ForceDirectories(folder);  // a failure shows later, as a failed copy
       config_.LaunchProgram = RewriteLaunchProgram(config_.LaunchProgram, dir.Macro, folder);
     }
   }

@@ -212,6 +212,25 @@ TEST_F(InstallRunTest, OneFailingCopyIsReportedAndTheRunGoesOn) {
   EXPECT_TRUE(wizard.closed);
 }
 
+// A folder that cannot be made is named with the host path and the reason.
+TEST_F(InstallRunTest, FolderThatCannotBeMadeIsNamedWithTheReason) {
+  config.DirectoriesList = {"<INSTALLDIR>~", "<SUB1>~Data"};
+  fs::ForceDirectories(kDemo);
+  ASSERT_TRUE(fs::RewriteFile(std::string(kDemo) + "\\Data", "a file where the folder goes"));
+
+  Run();
+
+  ASSERT_EQ(ui.Texts().size(), 1u);
+  EXPECT_TRUE(ui.Texts()[0].starts_with("Cannot create the folder C:\\Program Files\\Demo\\Data: ")) << ui.Texts()[0];
+  EXPECT_TRUE(ui.Texts()[0].ends_with("Data is a file, not a folder")) << ui.Texts()[0];
+#ifndef _WIN32
+  // On Linux the reason names the folder in the prefix.
+  EXPECT_NE(ui.Texts()[0].find(fs::HostPath(std::string(kDemo) + "\\Data")), std::string::npos) << ui.Texts()[0];
+#endif
+  EXPECT_EQ(ui.Prompts()[0].kind, ScriptedUi::Kind::Warning);
+  EXPECT_TRUE(wizard.closed);
+}
+
 TEST_F(InstallRunTest, FailingShortcutIsSwallowed) {
   config.DirectoriesList = {"<INSTALLDIR>~"};
   config.DesktopList = {"Demo~<INSTALLDIR>demo.exe~X~~"};
