@@ -39,7 +39,8 @@ int ParseCommandLine(CLI::App& app, int argc, char** argv) {
   } catch (const CLI::CallForAllHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    app.exit(e);
+    // Named by the program, as its other usage errors are.
+    std::cerr << app.get_name() << ": " << e.what() << "\nRun with --help for more information.\n";
     return kExitUsage;
   }
   return -1;
