@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -95,6 +96,60 @@ TEST_F(WuxCli, PackTakesOnlyA32BitWindowsSetupProgram) {
   EXPECT_FALSE(stdfs::exists(Path("set-none/install.exe")));
   EXPECT_EQ(Run({"pack", "-o", Path("x"), "--no-setup", "--setup", Path("setup/install.exe"), Path("app")}).exitCode,
             2);
+}
+
+// A wux installed elsewhere (root/bin/wux) takes root/share/wux/install.exe
+// when --setup is not given, refuses one that is not a 32-bit Windows
+// program, and without one names every place it looked and the ways out;
+// the build's own program is not among them.
+TEST_F(WuxCli, PackFindsTheSetupProgramBesideAnInstalledWux) {
+  MakeSources();
+  const std::string root = Path("root");
+  stdfs::create_directories(root + "/bin");
+  std::error_code linkError;
+  stdfs::create_hard_link(BuiltProgram("wux"), root + "/bin/wux", linkError);
+  if (linkError) stdfs::copy_file(BuiltProgram("wux"), root + "/bin/wux");
+  const std::string shared = root + "/share/wux/install.exe";
+  struct Case {
+    const char* name;
+    std::optional<std::string> installed;  // share/wux/install.exe; none: no file
+    int exitCode;
+    std::vector<std::string> said;  // in the error message
+  };
+  const Case cases[] = {
+      {"a PE32 program", kSetupProgram, 0, {}},
+      {"none",
+       std::nullopt,
+       1,
+       {"looked at:", root + "/bin/install.exe: no such file", shared + ": no such file", "--setup FILE",
+        "--no-setup"}},
+      {"a Linux program",
+       "\x7f"
+       "ELF" +
+           std::string(60, '\0'),
+       1,
+       {shared + ": not a Windows program"}},
+      {"a 64-bit program", WindowsProgram(0x8664, 0x020B), 1, {shared + ": a 64-bit Windows program"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stdfs::remove(shared);
+    if (c.installed) WriteHostFile(shared, *c.installed);
+    const std::string set = Path("set-installed");
+    stdfs::remove_all(set);
+    const ProgramResult r =
+        RunProgram({root + "/bin/wux", "--prefix", Path("prefix"), "-q", "pack", "-o", set, Path("app")},
+                   {.workingDirectory = Path("extra")});
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.errors;
+    for (const std::string& text : c.said)
+      EXPECT_NE(r.errors.find(text), std::string::npos) << text << "\n" << r.errors;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(ReadHostFile(set + "/install.exe"), *c.installed);
+    } else {
+      EXPECT_FALSE(stdfs::exists(set)) << "nothing is written without a setup program";
+      EXPECT_EQ(r.errors.find(WUX_WINDOWS_SETUP), std::string::npos) << "an installed wux names no build folder";
+    }
+  }
 }
 
 TEST_F(WuxCli, PackListTestExtractRoundTripWithEveryMethod) {

@@ -38,6 +38,10 @@ int ParseCommandLine(CLI::App& app, int argc, char** argv) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
     return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);  // the completion script is out
   } catch (const CLI::ParseError& e) {
     // Named by the program, as its other usage errors are.
     std::cerr << app.get_name() << ": " << e.what() << "\nRun with --help for more information.\n";

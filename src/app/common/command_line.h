@@ -18,8 +18,9 @@ std::string WindowsPathArgument(const std::string& arg);
 // standard error and exit code kExitFailed.
 int RunGuarded(const char* tool, const std::function<int()>& body);
 
-// Parses the command line; help gives kExitOk, a usage error prints the
-// problem and gives kExitUsage. Returns -1 when parsing succeeded.
+// Parses the command line; help, --version and the completion script give
+// kExitOk, a usage error prints the problem and gives kExitUsage. Returns -1
+// when parsing succeeded.
 int ParseCommandLine(CLI::App& app, int argc, char** argv);
 
 }  // namespace wux::app

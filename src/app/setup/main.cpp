@@ -16,6 +16,7 @@
 #include "app/common/command_line.h"
 #include "app/common/exit_code.h"
 #include "app/common/host_options.h"
+#include "app/common/version.h"
 #include "forms/run_recorder.h"
 #include "forms/setup_application.h"
 #include "forms/unattended_front_end.h"
@@ -141,10 +142,29 @@ std::optional<std::string> UnattendedOnlyOption(const CLI::App& app) {
   return std::nullopt;
 }
 
+// What --help shows for an unattended option's value; the shell
+// completions offer files for FILE and the words of "a|b".
+std::string ValueName(const wux::UnattendedOption& option) {
+  switch (option.kind) {
+    case wux::OptionKind::Text: return "NAME";
+    case wux::OptionKind::WindowsPath: return "WINDOWS-PATH";
+    case wux::OptionKind::HostPath: return "FILE";
+    case wux::OptionKind::YesNo: return "yes|no";
+    case wux::OptionKind::Choice: {
+      std::string words;
+      for (const char* word : option.choices) words += (words.empty() ? "" : "|") + std::string(word);
+      return words;
+    }
+    case wux::OptionKind::Flag: break;
+  }
+  return {};
+}
+
 void AddOptions(CLI::App& app, SetupOptions& o) {
   wux::app::AddHostOptions(app, o.host);
   app.add_option("--set", o.setDir,
-                 "Folder of the install set: install.cfg and the segment files (default: the current folder)");
+                 "Folder of the install set: install.cfg and the segment files (default: the current folder)")
+      ->type_name("DIR");
   app.add_option("--ui", o.ui,
                  "Front end: qt (a window; the default when a display is available), win32 (the window on Windows, its "
                  "default) or console")
@@ -162,17 +182,19 @@ void AddOptions(CLI::App& app, SetupOptions& o) {
   app.add_flag("--no-menu", o.noMenu,
                "Add no entries to the desktop's application menu (a Wine prefix gets them by default)")
       ->excludes(menu);
-  app.add_option("--save-answers", o.saveAnswers, "Write the choices of this run to an answers file (INI)");
-  app.add_option("--answers", o.answers, "Read choices from an answers file; options on the command line win");
-  auto group =
-      app.add_option_group("unattended", "Choices of an unattended install (each defaults to the wizard's preset)");
+  app.add_option("--save-answers", o.saveAnswers, "Write the choices of this run to an answers file (INI)")
+      ->type_name("FILE");
+  app.add_option("--answers", o.answers, "Read choices from an answers file; options on the command line win")
+      ->type_name("FILE");
+  // Listed under their own heading in --help.
+  const std::string group = "Choices of an unattended install (each defaults to the wizard's preset)";
   const auto table = wux::UnattendedOptionTable();
   for (size_t i = 0; i < table.size(); ++i) {
     const wux::UnattendedOption& option = table[i];
     if (option.kind == wux::OptionKind::Flag)
-      group->add_flag(option.name, o.choices[i].flag, option.help);
+      app.add_flag(option.name, o.choices[i].flag, option.help)->group(group);
     else
-      group->add_option(option.name, o.choices[i].text, option.help);
+      app.add_option(option.name, o.choices[i].text, option.help)->type_name(ValueName(option))->group(group);
   }
 }
 
@@ -253,6 +275,7 @@ int main(int argc, char** argv) {
   app.name("wux-setup");
   SetupOptions o;
   AddOptions(app, o);
+  wux::app::AddProgramInfoOptions(app);
   app.footer(
       "Without options wux-setup installs the set in the current folder, in a window when a display is\n"
       "available, else on the console when standard input is a terminal. --uninstall FOLDER removes an\n"

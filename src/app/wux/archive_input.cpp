@@ -53,7 +53,9 @@ ArchiveInput ResolveInput(const std::string& hostPath, const std::string& baseNa
 
 void AddKeyOptions(CLI::App* command, KeyOptions& options) {
   command->add_option("--key", options.key, "Key of locked entries (note: visible to other users; see --key-file)");
-  command->add_option("--key-file", options.keyFile, "File whose first line holds the key")->excludes("--key");
+  command->add_option("--key-file", options.keyFile, "File whose first line holds the key")
+      ->type_name("FILE")
+      ->excludes("--key");
 }
 
 int32_t ResolveKey(const KeyOptions& options, bool positiveOnly) {

@@ -60,7 +60,8 @@ nlohmann::ordered_json ToJson(const SetupConfig& c) {
 void RegisterConfigCommand(CLI::App& app, ToolContext& context) {
   auto* command = app.add_subcommand("config", "Print install.cfg as the setup program reads it, as JSON");
   auto file = std::make_shared<std::string>("install.cfg");
-  command->add_option("file", *file, "Configuration file (default: install.cfg in the current folder)");
+  command->add_option("file", *file, "Configuration file (default: install.cfg in the current folder)")
+      ->type_name("FILE");
   context.Add(command, [file] {
     const std::string path = fs::WindowsPathOf(*file);
     const SetupConfig config = ReadSetupConfigFile(path);

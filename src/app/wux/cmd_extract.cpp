@@ -152,8 +152,10 @@ int Extract(const ExtractOptions& options, int32_t key, bool quiet) {
 void RegisterExtractCommand(CLI::App& app, ToolContext& context) {
   auto* command = app.add_subcommand("extract", "Extract every file of a set or an archive into a folder");
   auto options = std::make_shared<ExtractOptions>();
-  command->add_option("path", options->path, "A set's folder, one of its segments, or one archive file")->required();
-  command->add_option("-d,--dir", options->out, "Output folder (default: the current folder)");
+  command->add_option("path", options->path, "A set's folder, one of its segments, or one archive file")
+      ->type_name("PATH")
+      ->required();
+  command->add_option("-d,--dir", options->out, "Output folder (default: the current folder)")->type_name("DIR");
   command->add_option("--base-name", options->baseName, "Base name of the segment files (default: wuxsetup)");
   command->add_flag("--flat", options->flat, "Put every file under its bare name, as the setup program does");
   command->add_flag("--no-prompt", options->noPrompt, "Fail instead of asking for a missing segment");

@@ -118,7 +118,9 @@ void RegisterListCommand(CLI::App& app, ToolContext& context) {
     bool json = false;
   };
   auto options = std::make_shared<Options>();
-  command->add_option("path", options->path, "A set's folder, one of its segments, or one archive file")->required();
+  command->add_option("path", options->path, "A set's folder, one of its segments, or one archive file")
+      ->type_name("PATH")
+      ->required();
   command->add_option("--base-name", options->baseName, "Base name of the segment files (default: wuxsetup)");
   command->add_flag("--json", options->json, "Print one JSON object");
   context.Add(command, [options] { return List(options->path, options->baseName, options->json); });

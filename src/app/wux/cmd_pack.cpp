@@ -40,8 +40,8 @@ const std::map<std::string, TCompressionMethod> kMethods = {{"lh5", TCompression
                                                             {"none", TCompressionMethod::coNone}};
 
 // The Windows path of the install.exe to put into the set: --setup, else the
-// first PE32 program of the usual places; raises an error naming the fix
-// when there is none.
+// first PE32 program of the usual places; raises an error that names each
+// place looked at and the two ways out when there is none.
 std::string FindSetupProgram(const PackOptions& options) {
   if (!options.setup.empty()) {
     const std::string given = fs::WindowsPathOf(options.setup);
@@ -49,15 +49,14 @@ std::string FindSetupProgram(const PackOptions& options) {
       throw Exception("--setup " + options.setup + ": " + *fault + "; a set needs the 32-bit Windows install.exe");
     return given;
   }
-  std::string rejected;
+  std::string looked;
   for (const std::string& candidate : SetupProgramCandidates()) {
     const auto fault = SetupProgramFault(candidate);
     if (!fault) return candidate;
-    if (fs::FileExists(candidate)) rejected += "; " + AnsiToUtf8(candidate) + " is " + *fault;
+    looked += "\n  " + fs::TryHostPath(candidate).value_or(AnsiToUtf8(candidate)) + ": " + *fault;
   }
-  throw Exception("no 32-bit Windows setup program to put into the set as install.exe" + rejected +
-                  ". Give one with --setup FILE (./run windows builds build-windows/i686/install.exe), "
-                  "or pack without one with --no-setup");
+  throw Exception("no 32-bit Windows setup program to put into the set as install.exe; looked at:" + looked +
+                  "\nGive one with --setup FILE, or write the set without one with --no-setup");
 }
 
 bool IsSegment(const std::string& path) {
@@ -164,23 +163,26 @@ int Pack(const PackOptions& options, int32_t key, bool quiet) {
 void RegisterPackCommand(CLI::App& app, ToolContext& context) {
   auto* command = app.add_subcommand("pack", "Build an install set from folders, one archive per folder");
   auto options = std::make_shared<PackOptions>();
-  command->add_option("-o,--out", options->out, "Folder that receives the segments")->required();
+  command->add_option("-o,--out", options->out, "Folder that receives the segments")->type_name("DIR")->required();
   command->add_option("--method", options->method, "Compression method (default: lh5)")
       ->check(CLI::IsMember({"lh5", "lh1", "rle", "none"}));
   command->add_option("--segment-size", options->segmentSize, "Bytes of each segment file (default: 1440000)")
       ->check(CLI::Range(int64_t{16384}, int64_t{2147483647}));
   command->add_option("--base-name", options->baseName, "Base name of the segment files (default: wuxsetup)");
-  auto* setup = command->add_option(
-      "--setup", options->setup,
-      "The 32-bit Windows setup program (PE32) to copy as install.exe (default: install.exe beside wux, in "
-      "../share/wux, or the one the build was given)");
+  auto* setup =
+      command
+          ->add_option(
+              "--setup", options->setup,
+              "The 32-bit Windows setup program (PE32) to copy as install.exe (default: install.exe beside wux, in "
+              "../share/wux, or the one the build was given)")
+          ->type_name("FILE");
   command
       ->add_flag("--no-setup", options->noSetup,
                  "Write no install.exe (wux-setup installs such a set; Windows needs one to start it)")
       ->excludes(setup);
   command->add_option("-j,--jobs", options->jobs, "Files compressed at once (default: the number of cores)")
       ->check(CLI::Range(1, 64));
-  command->add_option("source", options->sources, "Folders to pack, one archive each")->required();
+  command->add_option("source", options->sources, "Folders to pack, one archive each")->type_name("DIR")->required();
   AddKeyOptions(command, options->key);
   context.Add(command, [options, &context] {
     return WithKey("pack", options->key, true, [&](int32_t key) {

@@ -93,7 +93,9 @@ void RegisterTestCommand(CLI::App& app, ToolContext& context) {
     KeyOptions key;
   };
   auto options = std::make_shared<Options>();
-  command->add_option("path", options->path, "A set's folder, one of its segments, or one archive file")->required();
+  command->add_option("path", options->path, "A set's folder, one of its segments, or one archive file")
+      ->type_name("PATH")
+      ->required();
   command->add_option("--base-name", options->baseName, "Base name of the segment files (default: wuxsetup)");
   AddKeyOptions(command, options->key);
   context.Add(command, [options, &context] {

@@ -132,7 +132,8 @@ void RegisterUninstallCommand(CLI::App& app, ToolContext& context) {
   auto* command =
       app.add_subcommand("uninstall", "Remove an install: what its uninstall.cfg records, and nothing else");
   auto o = std::make_shared<UninstallOptions>();
-  command->add_option("target", o->target, "The install folder or its uninstall.cfg (a Windows path or a host path)");
+  command->add_option("target", o->target, "The install folder or its uninstall.cfg (a Windows path or a host path)")
+      ->type_name("PATH");
   command->add_flag("--list", o->list, "List the installs in the prefix (folders that hold an uninstall.cfg)");
   command->add_flag("--dry-run", o->dryRun, "Print what would be removed and kept, and remove nothing");
   command->add_flag("-y,--yes", o->yes, "Do not ask before removing");

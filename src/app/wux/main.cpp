@@ -4,6 +4,7 @@
 
 #include "app/common/command_line.h"
 #include "app/common/host_options.h"
+#include "app/common/version.h"
 #include "app/wux/command.h"
 #include "platform/console.h"
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
   RegisterExtractCommand(app, context);
   RegisterPackCommand(app, context);
   RegisterUninstallCommand(app, context);
+  app.set_help_all_flag("--help-all", "Print the help of every command and exit");
+  AddProgramInfoOptions(app);
 
   if (const int code = ParseCommandLine(app, argc, argv); code >= 0) return code;
   for (auto& command : context.commands)

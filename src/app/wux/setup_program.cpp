@@ -48,8 +48,12 @@ std::vector<std::string> SetupProgramCandidates() {
     found.push_back(folder + "install.exe");
     found.push_back(fs::ExpandFileName(folder + "..\\share\\wux\\install.exe"));
   }
-#ifdef WUX_BUILT_WINDOWS_SETUP
-  found.push_back(fs::WindowsPathOf(WUX_BUILT_WINDOWS_SETUP));
+#if defined(WUX_BUILT_WINDOWS_SETUP) && defined(WUX_BUILD_FOLDER)
+  // The program the build was given, for a wux that runs in its build
+  // folder; an installed copy has its own in share/wux.
+  const std::string buildFolder = std::string(WUX_BUILD_FOLDER) + "/";
+  if (self.compare(0, buildFolder.size(), buildFolder) == 0)
+    found.push_back(fs::WindowsPathOf(WUX_BUILT_WINDOWS_SETUP));
 #endif
   return found;
 }

@@ -15,8 +15,8 @@ std::optional<std::string> SetupProgramFault(const std::string& path);
 
 // The places install.exe is looked for when --setup is not given, as
 // Windows paths, first first: beside the running wux, in the installed
-// share folder (<prefix>/share/wux beside <prefix>/bin), and the location
-// the build was given.
+// share folder (<prefix>/share/wux beside <prefix>/bin), and, for a wux
+// that runs in its build folder, the location the build was given.
 std::vector<std::string> SetupProgramCandidates();
 
 }  // namespace wux::app
