@@ -1,8 +1,8 @@
 # Run by CPack after it has installed the package's files into its staging
 # folder and before it builds the .deb: what a Debian package has besides
-# the install layout. The copyright file (made from LICENSE), the changelog
-# and the manual pages go in compressed with gzip -9n, as Debian policy
-# wants them.
+# the install layout. The copyright file (made from LICENSE) takes the place
+# of LICENSE; the changelog and the manual pages go in compressed with
+# gzip -9n, as Debian policy wants them.
 set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 set(doc "${root}/share/doc/${CPACK_PACKAGE_NAME}")
 if(NOT IS_DIRECTORY "${doc}")
@@ -36,6 +36,8 @@ set(holder "${CMAKE_MATCH_1}")
 string(REGEX REPLACE "\n+$" "" body "${CMAKE_MATCH_2}")
 string(REPLACE "\n\n" "\n.\n" body "${body}")
 string(REPLACE "\n" "\n " body "${body}")
+# The licence is in copyright now; Debian wants it only there.
+file(REMOVE "${doc}/LICENSE")
 file(WRITE "${doc}/copyright"
      "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
      "Upstream-Name: ${CPACK_PACKAGE_NAME}\n\n"

@@ -23,7 +23,7 @@ options_of() { printf '%s\n' "$1" | awk '/^ +-/ { n = split($1, names, ","); for
 # check_help PROGRAM PAGE_TEXT WORDS...: the options of `PROGRAM WORDS... --help`
 # and its commands, recursively, in the page.
 check_help() {
-  local program=$1 text=$2 help sub option command
+  local program=$1 text=$2 help sub option command runs
   shift 2
   command="$program${*:+ $*}"
   help=$("$root/bin/$program" "$@" --help) || {
@@ -31,6 +31,14 @@ check_help() {
     return
   }
   [ $# -eq 0 ] || grep -qF -- "$program $*" <<<"$text" || fail "$program.1 has no section for '$program $*'"
+  # An option's description starts in column 31 of its own line, two spaces
+  # or more after the option, or on the next line: otherwise help2man reads
+  # option and description as one.
+  runs=$(awk '
+    pending != "" { if (substr($0, 1, 30) !~ /^ *$/ || substr($0, 31, 1) == " ") print pending; pending = "" }
+    /^ +-/ && length($0) > 30 && substr($0, 29, 2) != "  " { pending = $0 }
+    END { if (pending != "") print pending }' <<<"$help")
+  [ -z "$runs" ] || fail "'$command --help' runs options into their descriptions: $runs"
   for option in $(options_of "$help"); do
     grep -qE -- "(^|[^a-z-])$option([^a-z-]|$)" <<<"$text" || fail "$program.1 does not name $option of '$command --help'"
   done

@@ -12,14 +12,14 @@
 #     menu entries, whose "Uninstall" entry starts the unpacked wux-setup,
 #     and wux uninstall --yes removes it again;
 #   - the Windows zip holds both programs of both architectures, the README
-#     and the licence;
+#     and the licence, and the programs' version blocks carry the version;
 #   - the Windows release set installs under Wine with install.exe
 #     --unattended (the x86-64 one of WINDOWS_X64_BUILD, in a Wine prefix
 #     of its own) into C:\Program Files\WUX Setup with its shortcuts and
 #     uninstall log, and install.exe --uninstall removes it.
 set -uo pipefail
-build=$1
-windows=$2
+build=$(cd "$1" && pwd)
+windows=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 packages=$build/packages
 work=$(mktemp -d)
@@ -45,12 +45,12 @@ version=${deb##*/wux-setup_}
 version=${version%_amd64.deb}
 
 # lintian: errors fail, the rest is shown.
-if lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1; then
+if lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1; then
   ok "lintian $(basename "$deb"): no errors"
 else
   fail "lintian reports errors"
 fi
-sed 's/^/  lintian: /' "$work/lintian.txt"
+grep -v "running with root privileges" "$work/lintian.txt" | sed 's/^/  lintian: /'
 dpkg-deb -f "$deb" Recommends | grep -qw wine || fail "the package does not recommend wine"
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "the package's Depends lack the Qt libraries"
 
@@ -100,18 +100,26 @@ fi
 # The Windows zip.
 zip=$packages/wux-setup-$version-windows.zip
 listing=$(cmake -E tar tf "$zip" 2>/dev/null | sort)
+missing=0
 for f in x86-64/install.exe x86-64/wux.exe i686/install.exe i686/wux.exe README.txt LICENSE.txt; do
-  grep -qx "wux-setup-$version-windows/$f" <<<"$listing" || fail "$(basename "$zip") lacks $f"
+  grep -qx "wux-setup-$version-windows/$f" <<<"$listing" || {
+    fail "$(basename "$zip") lacks $f"
+    missing=1
+  }
 done
-ok "$(basename "$zip") holds both architectures"
+[ "$missing" = 1 ] || ok "$(basename "$zip") holds both architectures"
 
-# The Windows release set under Wine.
+# The Windows release set under Wine; its programs carry the version in
+# their version block (UTF-16 strings).
 set_dir=$packages/wux-setup-$version-windows-set
+for program in "$set_dir/install.exe" "$windows/wux.exe"; do
+  strings -el "$program" | grep -qx "$version" || fail "the version block of $program does not say $version"
+done
 winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 wine_run() { "$here/../../cmake/wine-run.sh" "$work/wine" "$@" </dev/null; }
 wine_c=$work/wine/drive_c
 installed="$wine_c/Program Files/WUX Setup"
-if wine_run "$windows/install.exe" --unattended --finish return --set "$(winpath "$set_dir")" \
+if wine_run "$windows/install.exe" --unattended --accept-license --finish return --set "$(winpath "$set_dir")" \
   --log "$(winpath "$work/windows-setup.log")" >/dev/null 2>&1; then
   for f in wux.exe README.txt LICENSE.txt wux-prompt.bat install.exe install.cfg uninstall.cfg; do
     [ -f "$installed/$f" ] || fail "the Windows release set did not install $f"
