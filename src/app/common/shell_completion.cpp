@@ -50,7 +50,6 @@ void CollectOptions(const CLI::App& app, CompletionCommand& command) {
     if (option->get_positional()) {
       std::vector<std::string> ignored;
       command.operands = ValueOf(*option, ignored);
-      command.repeatableOperands = option->get_items_expected_max() > 1;
       continue;
     }
     CompletionOption out;
@@ -132,8 +131,7 @@ std::string Escaped(const std::string& text, const std::function<bool(char)>& es
   return out;
 }
 
-// One help line for a completion menu: the first sentence, without line
-// breaks.
+// One help line for a completion menu: the first line, tabs made spaces.
 std::string Summary(const std::string& help) {
   std::string line = help.substr(0, help.find('\n'));
   std::replace(line.begin(), line.end(), '\t', ' ');

@@ -34,7 +34,6 @@ struct CompletionCommand {
   // Whether the options of the commands above it are taken here too.
   bool inheritsOptions = false;
   CompletionValue operands = CompletionValue::None;  // its positional arguments
-  bool repeatableOperands = false;
   std::vector<CompletionCommand> subcommands;
 };
 
