@@ -30,8 +30,6 @@
 namespace wux::test {
 namespace {
 
-bool OnPage(TForm& form, int page) { return static_cast<TWUX&>(form).Notebook1.PageIndex == page; }
-
 void Click(const TForm& form, const char* name) {
   auto* button = Widget<QAbstractButton>(form, name);
   ASSERT_NE(button, nullptr) << name;

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "forms/wizard.h"
 #include "platform/temp_folder.h"
 #include "qt_test_support.h"
 
@@ -54,7 +53,5 @@ protected:
   std::unique_ptr<DrivenFrontEnd> front_;
   std::unique_ptr<BoxAnswerer> boxes_;
 };
-
-inline bool OnPage(TForm& form, int page) { return static_cast<TWUX&>(form).Notebook1.PageIndex == page; }
 
 }  // namespace wux::test

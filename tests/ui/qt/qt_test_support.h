@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "forms/form.h"
+#include "forms/wizard.h"
 #include "platform/temp_folder.h"
 #include "ui/qt/qt_front_end.h"
 
@@ -106,6 +107,8 @@ void PressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void TypeText(const QString& text);
 // The name of the control that has the keyboard focus ("" for none).
 std::string FocusedName();
+// Whether the form is the wizard showing this page.
+inline bool OnPage(TForm& form, int page) { return static_cast<TWUX&>(form).Notebook1.PageIndex == page; }
 
 // The widget of a form's control, by name and kind (a page and a button of
 // the wizard share the name "install"), or nullptr.
