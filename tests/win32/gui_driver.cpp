@@ -479,7 +479,7 @@ std::vector<Driver::Step> KeyboardSteps(Driver& d, const PROCESS_INFORMATION& ru
          d.Press(VK_RETURN);
        }},
       // Licence: the focus in the text; Tab leaves it both ways and types
-      // nothing; Alt+A accepts.
+      // nothing; Alt+A in the text accepts.
       {L"WUX", L"Page2",
        [&, tabs](HWND w) {
          d.ExpectFocus(L"Memo3");
@@ -487,6 +487,7 @@ std::vector<Driver::Step> KeyboardSteps(Driver& d, const PROCESS_INFORMATION& ru
          const std::wstring licence = TextOf(d.Control(w, L"Memo3"));
          tabs({L"decline", L"accept"});
          tabs({L"decline", L"Memo3", L"back"}, true);
+         tabs({L"Memo3"});
          d.ExpectText(w, L"Memo3", licence);
          d.Press('A', {VK_MENU});
        }},

@@ -176,7 +176,8 @@ bool Win32FormView::DialogKey(MSG& msg) {
   const HWND focus = ::GetFocus();
   if (focus) msg.hwnd = focus;
   const LRESULT code = focus ? ::SendMessageW(focus, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)) : 0;
-  if (code & DLGC_WANTMESSAGE) return false;
+  // Alt+letter belongs to the form whatever has the focus, a memo too.
+  if ((code & DLGC_WANTMESSAGE) && msg.message != WM_SYSCHAR) return false;
   const TControl* focused = binder_.ControlOf(focus);
   switch (msg.message) {
     case WM_KEYDOWN:
