@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <unordered_set>
 
 #include "platform/code_page.h"
 #include "platform/exceptions.h"
@@ -105,9 +106,13 @@ void TCompress::ExpandArchiveStream(Stream& stream, std::vector<std::string>* fi
   int64_t total = 0;
   TEntryHeader entry;
   std::string name;
+  // NameInList for every entry, each line upper-cased once.
+  std::unordered_set<std::string> wanted;
+  if (files)
+    for (const std::string& line : *files) wanted.insert(UpperCase(line));
   while (ReadEntryHeader(stream, entry, name) && total < header.TotalSize) {
     const int64_t dataEnd = stream.Position() + entry.CompressedSize;
-    if (files && !NameInList(*files, name)) {
+    if (files && !wanted.count(UpperCase(name))) {
       stream.SetPosition(dataEnd);
       total += entry.ExpandedSize;
       continue;

@@ -23,6 +23,10 @@ void Collect(const std::string& root, const std::string& relative, const std::ve
   for (const auto& f : found) {
     if (f.name == "." || f.name == "..") continue;
     const std::string name = relative.empty() ? f.name : relative + "\\" + f.name;
+    // Stored as "?", such a name would reach no file again.
+    if (!f.exact)
+      throw Exception(IncludeTrailingBackslash(root) + name + ": the name has characters that code page " +
+                      CodePageName() + " cannot hold");
     if (f.attr & faDirectory) {
       folders.push_back(name);
       continue;

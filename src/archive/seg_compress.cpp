@@ -374,11 +374,7 @@ void TSegCompress::MuteEvents() {
   // from, is kept; the later one is skipped.
   OnCheckFile = [this](std::string& filepath, TCProcessMode) {
     filepath = ExcludeTrailingBackslash(segTmpDir_) + "\\" + ExtractFileName(filepath);
-    const auto same = [&](const std::string& written) { return AnsiSameText(written, filepath); };
-    if (std::any_of(listingTargets_.begin(), listingTargets_.end(), same))
-      filepath.clear();
-    else
-      listingTargets_.push_back(filepath);
+    if (!listingTargets_.insert(AnsiUpperCase(filepath)).second) filepath.clear();
   };
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "archive/compress.h"
@@ -118,8 +119,9 @@ private:
   std::string tmpArchivePath_;
   bool creatingScratch_ = false;
   std::string listingPath_;
-  // The scratch files written so far for the listing archive being expanded.
-  std::vector<std::string> listingTargets_;
+  // The scratch files written so far for the listing archive being
+  // expanded, upper-cased.
+  std::unordered_set<std::string> listingTargets_;
 
   struct SavedEvents {
     TCompressEvent onCompress;

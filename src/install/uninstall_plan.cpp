@@ -220,7 +220,8 @@ private:
   // installer's own three.
   void PlanInstalledFiles() {
     for (const SearchRec& rec : fs::FindFiles(plan_.InstallFolder + "\\*.*", faAnyFile)) {
-      if (rec.attr & faDirectory) continue;
+      // A name the code page cannot hold is no name install.cfg gives.
+      if ((rec.attr & faDirectory) || !rec.exact) continue;
       const std::string path = plan_.InstallFolder + "\\" + rec.name;
       if (installed_.count(Upper(rec.name)) && fs::LiesInside(path, plan_.InstallFolder)) AddFile(path);
     }

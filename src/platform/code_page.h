@@ -3,8 +3,13 @@
 // default). File names cross into the host as UTF-8; these routines convert
 // at that boundary and give the letter-case rules the setup program uses.
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wux {
 
@@ -19,12 +24,17 @@ const std::string& CodePageName();  // iconv name, e.g. "CP1252"
 // ANSI <-> UTF-8. Characters that have no counterpart become '?'.
 std::string AnsiToUtf8(std::string_view ansi);
 std::string Utf8ToAnsi(std::string_view utf8);
+// Utf8ToAnsi of a text the code page holds whole; nothing when a character
+// has no counterpart (a host file name that would read as "?" there).
+std::optional<std::string> Utf8ToAnsiExact(std::string_view utf8);
 
 // Whether `byte` is the first of a character of two bytes (in double-byte
 // code pages such as 932; never in single-byte ones).
 bool IsLeadByte(char byte);
 
-// Upper-casing of the whole code page (accented letters included).
+// Upper-casing of the whole code page (accented letters included). Both
+// upper-casings work on characters: the second byte of a two-byte character
+// is never changed on its own.
 std::string AnsiUpperCase(std::string_view s);
 // Upper-casing of the ASCII letters only.
 std::string UpperCase(std::string_view s);
@@ -37,4 +47,25 @@ inline bool Contains(std::string_view haystack, std::string_view needle) {
   return haystack.find(needle) != std::string_view::npos;
 }
 
+namespace detail {
+
+// The letter-case rules of one code page, made once when it is selected.
+struct CaseTables {
+  bool singleByte = true;
+  std::array<unsigned char, 256> upper{};  // the upper-case form of each single-byte character
+  std::array<bool, 256> lead{};            // the lead bytes of two-byte characters
+  // The upper-case form of each two-byte character (lead << 8 | trail), 0
+  // where it has none; empty in a single-byte code page.
+  std::vector<uint16_t> pairUpper;
+};
+
+// Builds the tables from the host's view of the code page: isLead(byte), and
+// upperOf(bytes of one character), which gives the bytes of its upper-case
+// form, or nothing when it has none or the code page cannot hold it.
+CaseTables MakeCaseTables(const std::function<bool(unsigned char byte)>& isLead,
+                          const std::function<std::optional<std::string>(std::string_view character)>& upperOf);
+// The tables of the code page in use (code_page.cpp of each host).
+const CaseTables& CurrentCaseTables();
+
+}  // namespace detail
 }  // namespace wux

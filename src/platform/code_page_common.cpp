@@ -15,11 +15,93 @@ void SetCodePageFromOption(const std::string& option) {
   SetCodePage(name.empty() ? "1252" : name);
 }
 
-std::string UpperCase(std::string_view s) {
+namespace detail {
+
+CaseTables MakeCaseTables(const std::function<bool(unsigned char byte)>& isLead,
+                          const std::function<std::optional<std::string>(std::string_view character)>& upperOf) {
+  CaseTables tables;
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<unsigned char>(b);
+    tables.upper[byte] = byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
+    if (byte < 0x80) continue;
+    tables.lead[byte] = isLead(byte);
+    if (tables.lead[byte]) {
+      tables.singleByte = false;
+      continue;
+    }
+    const char single = static_cast<char>(byte);
+    if (const auto upper = upperOf(std::string_view(&single, 1)); upper && upper->size() == 1)
+      tables.upper[byte] = static_cast<unsigned char>((*upper)[0]);
+  }
+  if (tables.singleByte) return tables;
+  // Letters of two bytes (full-width Latin, Greek, Cyrillic) change case as
+  // whole characters; one whose upper-case form is not two bytes stays.
+  tables.pairUpper.assign(0x10000, 0);
+  for (int lead = 0x80; lead < 0x100; ++lead) {
+    if (!tables.lead[static_cast<size_t>(lead)]) continue;
+    for (int trail = 0x40; trail < 0x100; ++trail) {
+      const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      const auto upper = upperOf(std::string_view(pair, 2));
+      if (!upper || upper->size() != 2 || *upper == std::string_view(pair, 2)) continue;
+      tables.pairUpper[static_cast<size_t>(lead << 8 | trail)] =
+          static_cast<uint16_t>(static_cast<unsigned char>((*upper)[0]) << 8 | static_cast<unsigned char>((*upper)[1]));
+    }
+  }
+  return tables;
+}
+
+}  // namespace detail
+
+bool IsLeadByte(char byte) { return detail::CurrentCaseTables().lead[static_cast<unsigned char>(byte)]; }
+
+namespace {
+
+// Upper-cases s character by character: single bytes through `upper`, the
+// two-byte characters of a double-byte code page through pairUpper (or not
+// at all when it is empty).
+std::string UpperCaseWith(std::string_view s, const std::array<unsigned char, 256>& upper,
+                          const detail::CaseTables& tables, bool pairs) {
   std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (tables.singleByte) {
+    for (char& c : out) c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
+    return out;
+  }
+  for (size_t i = 0; i < out.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(out[i]);
+    if (!tables.lead[byte]) {
+      out[i] = static_cast<char>(upper[byte]);
+      continue;
+    }
+    if (i + 1 == out.size()) break;  // a lead byte without its trail byte stays
+    const auto trail = static_cast<unsigned char>(out[i + 1]);
+    if (pairs) {
+      if (const uint16_t u = tables.pairUpper[static_cast<size_t>(byte << 8 | trail)]) {
+        out[i] = static_cast<char>(u >> 8);
+        out[i + 1] = static_cast<char>(u & 0xFF);
+      }
+    }
+    ++i;
+  }
   return out;
+}
+
+std::array<unsigned char, 256> AsciiUpper() {
+  std::array<unsigned char, 256> upper{};
+  for (int b = 0; b < 256; ++b)
+    upper[static_cast<size_t>(b)] = static_cast<unsigned char>(b >= 'a' && b <= 'z' ? b - 'a' + 'A' : b);
+  return upper;
+}
+
+}  // namespace
+
+std::string AnsiUpperCase(std::string_view s) {
+  const detail::CaseTables& tables = detail::CurrentCaseTables();
+  return UpperCaseWith(s, tables.upper, tables, true);
+}
+
+std::string UpperCase(std::string_view s) {
+  static const std::array<unsigned char, 256> ascii = AsciiUpper();
+  return UpperCaseWith(s, ascii, detail::CurrentCaseTables(), false);
 }
 
 bool AnsiSameText(std::string_view a, std::string_view b) {

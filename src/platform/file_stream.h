@@ -38,6 +38,9 @@ public:
   // Last-write time as local DOS date (high word) and time (low word).
   int32_t GetDosDateTime() const;
   void SetDosDateTime(int32_t dosDateTime);
+  // The file's attributes as fs::FileSetAttr sets them, through the open
+  // file where the host allows (else once it is closed).
+  void SetAttributes(int32_t attr);
 
 protected:
   std::string DescribeWriteFailure() override;
@@ -47,8 +50,10 @@ private:
   std::string hostName_;
 #ifdef _WIN32
   void* handle_ = nullptr;  // HANDLE
+  int32_t pendingAttributes_ = -1;
 #else
   int fd_ = -1;
+  bool created_ = false;  // this stream made the file: it has no attributes of an earlier one
 #endif
   int lastError_ = 0;
 };

@@ -30,6 +30,9 @@ constexpr int32_t faAnyFile = 0x3F;
 
 struct SearchRec {
   std::string name;  // ANSI file name, no folder
+  // False when the code page cannot hold the host's name: characters it
+  // lacks read as '?', and the name finds nothing when it is looked up.
+  bool exact = true;
   int32_t attr = 0;
   int64_t size = 0;
   int32_t time = 0;  // local DOS date (high word) and time (low word)
@@ -49,12 +52,14 @@ std::string HostPath(const std::string& path);
 // The Windows path of a host path (the drive whose folder holds it).
 std::string WindowsPathOf(const std::string& hostPath);
 
-// While an object of this class lives, a folder at or under its folder that
-// is searched without regard to case is read once: its names are kept, with
-// the files and folders this process creates in it, and any other change
-// this process makes drops what was kept. For runs that fill a folder no
-// other program changes meanwhile (extracting a set), where every new file
-// would otherwise read its whole folder again.
+// While an object of this class lives, a folder at or under its folder is
+// read once: its names are kept, keyed by their upper-cased form, and kept
+// in step with the files and folders this process creates, removes and
+// renames there. A name is then looked up there without asking the host,
+// and paths under the folder start from it instead of from the drive root.
+// For runs that fill folders no other program changes meanwhile (extracting
+// a set, installing it), where every new file would otherwise read its whole
+// folder again.
 class FolderListingScope {
 public:
   explicit FolderListingScope(const std::string& folder);
@@ -65,9 +70,10 @@ public:
 private:
   std::string root_;
 };
-// For the platform's own changes to folders: hostPath now exists; or a name
-// was removed or renamed.
+// For the platform's own changes to folders: hostPath now exists; hostPath
+// is gone; or anything may have changed.
 void NoteCreated(const std::string& hostPath);
+void NoteRemoved(const std::string& hostPath);
 void NoteChanged();
 
 bool FileExists(const std::string& path);  // an existing file (not a folder)

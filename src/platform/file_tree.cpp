@@ -49,7 +49,7 @@ void Find(const sfs::path& host, const std::string& windows, const std::string& 
   for (const auto& entry : SortedEntries(host)) {
     if (IsRealFolder(entry)) {
       if (depth > 0) Find(entry.path(), Join(windows, entry.path()), name, depth - 1, out);
-    } else if (AnsiSameText(Utf8ToAnsi(entry.path().filename().string()), name)) {
+    } else if (const auto ansi = Utf8ToAnsiExact(entry.path().filename().string()); ansi && AnsiSameText(*ansi, name)) {
       out.push_back(Join(windows, entry.path()));
     }
   }

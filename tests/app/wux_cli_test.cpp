@@ -237,6 +237,18 @@ TEST_F(WuxCli, ConfigWarnsOfAMissingInstallFolder) {
   }
 }
 
+// A file whose name the code page cannot hold would be stored as "??.txt",
+// a name that reaches no file again: the pack is refused, naming it.
+TEST_F(WuxCli, PackRefusesNamesTheCodePageCannotHold) {
+  WriteHostFile(Path("odd/plain.txt"), "x");
+  WriteHostFile(Path("odd/sub/\u65e5\u8a18.txt"), "x");
+  const ProgramResult r = Run({"-q", "pack", "-o", Path("set"), "--no-setup", Path("odd")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.errors.find("sub\\??.txt: the name has characters that code page CP1252 cannot hold"), std::string::npos)
+      << r.errors;
+  EXPECT_FALSE(stdfs::exists(Path("set/wuxsetup.001")));
+}
+
 // A file that is neither an archive nor a segment: the container's own
 // message, and what was expected.
 TEST_F(WuxCli, AFileOfAnotherKindIsNamedAsSuch) {

@@ -13,8 +13,10 @@
 
 #include "install/uninstall_plan.h"
 #include "install_fixture.h"
+#include "platform/code_page.h"
 #include "platform/file_tree.h"
 #include "platform/ini_file.h"
+#include "support/host_files.h"
 
 namespace wux::test {
 namespace {
@@ -269,6 +271,47 @@ TEST_F(UninstallTest, KeysBeyondTheLimitAreRefused) {
   }
   EXPECT_EQ(plan.Missing.size(), kMaxUninstallKeys - 6);
 }
+
+#ifndef _WIN32  // host names the code page cannot hold
+// A name in install.cfg or in the log never stands for a user's file whose
+// name the code page cannot hold ("??.txt" for "日記.txt" in Windows-1252),
+// nor for one whose two-byte character differs only in its second byte
+// (83 61, ヂ.txt, for ア.txt in code page 932).
+TEST_F(UninstallTest, NamesThatAliasUserFilesRemoveNothingOfTheirs) {
+  const struct {
+    const char* page;
+    const char* listed;    // in install.cfg (to the install folder) and in the log (in Data)
+    const char* userFile;  // UTF-8, in the install folder and in Data
+  } cases[] = {
+      {"1252", "??.txt", "\u65e5\u8a18.txt"},
+      {"1252", "???????.txt", "\u0414\u043d\u0435\u0432\u043d\u0438\u043a.txt"},
+      {"932", "\x83\x61.txt", "\u30a2.txt"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.page) + " " + c.listed);
+    SetCodePage(c.page);
+    const std::string game = "C:\\Game" + std::to_string(++n);
+    prefix.WriteFile(game + "\\install.cfg", std::string("[Directories]\r\nI=<INSTALLDIR>~\r\nD=<SUB1>~Data\r\n") +
+                                                 "[Files]\r\nF0=" + c.listed +
+                                                 "~<INSTALLDIR>\r\nF1=game.exe~<INSTALLDIR>\r\n");
+    prefix.WriteFile(game + "\\uninstall.cfg",
+                     "[UNINS]\r\n" + game + "\\*.*=\r\n" + game + "\\Data\\" + c.listed + "=\r\n");
+    prefix.WriteFile(game + "\\game.exe", "x");
+    prefix.WriteFile(game + "\\Data\\level.dat", "x");
+    const std::string host = prefix.Host(game);
+    for (const std::string& folder : {host, host + "/Data"}) WriteHostFile(folder + "/" + c.userFile, "the user's");
+
+    const UninstallPlan plan = PlanUninstall(game + "\\uninstall.cfg");
+
+    EXPECT_EQ(plan.Files, (Strings{game + "\\game.exe", game + "\\install.cfg", game + "\\uninstall.cfg"}));
+    EXPECT_TRUE(ExecuteUninstall(plan, {}));
+    for (const std::string& folder : {host, host + "/Data"})
+      EXPECT_EQ(ReadHostFile(folder + "/" + c.userFile), "the user's") << folder;
+  }
+  SetCodePage("1252");
+}
+#endif
 
 TEST_F(UninstallTest, ALogThatCannotBeReadIsAnError) {
   EXPECT_THROW(FindUninstallLog("C:\\Program Files\\Nothing"), EUninstallLog);

@@ -30,5 +30,57 @@ TEST_F(CodePageTest, UpperCasesTheWholeCodePageOrAsciiOnly) {
   EXPECT_TRUE(AnsiSameText("r\xE9sum\xE9", "R\xC9SUM\xC9"));
 }
 
+// In the double-byte code pages a character is one or two bytes: the second
+// byte of a pair may be an ASCII letter (or a backslash), which must never be
+// upper-cased on its own; two-byte letters change case as whole characters.
+TEST_F(CodePageTest, UpperCasesCharactersNotBytesInDoubleBytePages) {
+  const struct {
+    const char* page;
+    const char* text;
+    const char* ansiUpper;  // AnsiUpperCase
+    const char* upper;      // UpperCase: ASCII letters only
+  } cases[] = {
+      {"932", "\x83\x61.txt", "\x83\x61.TXT", "\x83\x61.TXT"},  // ヂ: its trail byte is 'a'
+      {"932",
+       "a\x83\x61"
+       "b",
+       "A\x83\x61"
+       "B",
+       "A\x83\x61"
+       "B"},
+      {"932", "\x82\x81", "\x82\x60", "\x82\x81"},                          // full-width a
+      {"932", "\x83\xbf\x84\x70", "\x83\x9f\x84\x40", "\x83\xbf\x84\x70"},  // Greek alpha, Cyrillic a
+      {"932", "x\x83", "X\x83", "X\x83"},                                   // a lead byte without its pair stays
+      {"936", "\x81\x61z", "\x81\x61Z", "\x81\x61Z"},
+      {"936", "\xa3\xe1", "\xa3\xc1", "\xa3\xe1"},
+      {"949", "\x81\x61z", "\x81\x61Z", "\x81\x61Z"},
+      {"949", "\xa5\xe1", "\xa5\xc1", "\xa5\xe1"},
+      {"950", "\xa4\x61z", "\xa4\x61Z", "\xa4\x61Z"},
+      {"950", "\xa3\x5c", "\xa3\x44", "\xa3\x5c"},  // alpha, whose trail byte is a backslash
+  };
+  for (const auto& c : cases) {
+    SetCodePage(c.page);
+    EXPECT_EQ(AnsiUpperCase(c.text), c.ansiUpper) << c.page << " " << c.text;
+    EXPECT_EQ(UpperCase(c.text), c.upper) << c.page << " " << c.text;
+  }
+  SetCodePage("932");
+  EXPECT_FALSE(AnsiSameText("\x83\x61", "\x83\x41"));  // ヂ and ア
+  EXPECT_TRUE(IsLeadByte('\x83'));
+  SetCodePage("1252");
+  EXPECT_FALSE(IsLeadByte('\x83'));
+}
+
+TEST_F(CodePageTest, ExactConversionRefusesWhatTheCodePageCannotHold) {
+  SetCodePage("949");
+  EXPECT_EQ(AnsiToUtf8("\xa2\xe8"), "?");  // a pair the code page lacks
+  SetCodePage("1252");
+  EXPECT_EQ(Utf8ToAnsiExact("r\u00e9sum\u00e9.txt"), std::optional<std::string>("r\xE9sum\xE9.txt"));
+  EXPECT_EQ(Utf8ToAnsiExact("\u65e5\u8a18.txt"), std::nullopt);
+  EXPECT_EQ(Utf8ToAnsi("\u65e5\u8a18.txt"), "??.txt");
+  SetCodePage("932");
+  EXPECT_EQ(Utf8ToAnsiExact("\u65e5\u8a18.txt"), std::optional<std::string>("\x93\xfa\x8b\x4c.txt"));
+  EXPECT_EQ(Utf8ToAnsiExact("\u0414\u043d\u0435\u0432\u043d\u0438\u043a \u00e9"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace wux::test

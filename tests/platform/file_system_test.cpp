@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "platform/code_page.h"
 #include "platform/exceptions.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
 #include "platform/temp_folder.h"
+#include "support/host_files.h"
 
 namespace wux::test {
 namespace {
@@ -89,6 +93,52 @@ TEST(HostPath, ConvertsNamesThroughTheCodePage) {
 #endif
 
 #ifndef _WIN32
+// Host names the code page cannot hold read as "?" there; such a name is
+// never found by a Windows name, and the second byte of a two-byte
+// character is not upper-cased on its own: neither "??.txt" nor the bytes
+// 83 61 (ヂ.txt in code page 932) reach a user's file. Both ways of looking
+// a name up are tried: reading the folder for each lookup, and a listing
+// scope.
+TEST(HostPath, NamesTheCodePageCannotHoldMatchNothing) {
+  TempHost host;
+  const std::string d = host.Prefix() + "/drive_c/D/";
+  ASSERT_TRUE(fs::ForceDirectories("C:\\D"));
+  for (const char* name : {"\u65e5\u8a18.txt", "\u0414\u043d\u0435\u0432\u043d\u0438\u043a.txt", "\u30a2.txt"})
+    WriteHostFile(d + name, "the user's");
+  const struct {
+    const char* page;
+    const char* name;
+    const char* found;  // the host name, or nothing
+  } cases[] = {
+      {"1252", "??.txt", nullptr},
+      {"1252", "???????.TXT", nullptr},
+      {"1251", "\xc4\xcd\xc5\xc2\xcd\xc8\xca.TXT", "\u0414\u043d\u0435\u0432\u043d\u0438\u043a.txt"},
+      {"1251", "??.txt", nullptr},
+      {"932", "\x83\x61.txt", nullptr},
+      {"932", "\x83\x41.TXT", "\u30a2.txt"},
+      {"932", "\x93\xfa\x8b\x4c.Txt", "\u65e5\u8a18.txt"},
+      {"932", "???????.txt", nullptr},
+  };
+  for (const bool scoped : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.page) + " " + c.name + (scoped ? " in a listing scope" : ""));
+      SetCodePage(c.page);
+      std::optional<fs::FolderListingScope> scope;
+      if (scoped) scope.emplace("C:\\D");
+      const std::string path = std::string("C:\\D\\") + c.name;
+      EXPECT_EQ(fs::FileExists(path), c.found != nullptr);
+      EXPECT_EQ(fs::HostPath(path), d + (c.found ? c.found : AnsiToUtf8(c.name)));
+      bool listed = false;
+      for (const SearchRec& rec : fs::FindFiles("C:\\D\\*.*", faAnyFile)) {
+        listed = listed || (rec.exact && AnsiSameText(rec.name, c.name));
+        EXPECT_EQ(rec.exact, rec.name.find('?') == std::string::npos) << rec.name;
+      }
+      EXPECT_EQ(listed, c.found != nullptr);
+    }
+  }
+  SetCodePage("1252");
+}
+
 TEST(WindowsPathOf, ExpressesHostPathsThroughTheDriveMap) {
   TempHost host;
   EXPECT_EQ(fs::WindowsPathOf(host.Prefix() + "/drive_c/Setup/x"), "C:\\Setup\\x");

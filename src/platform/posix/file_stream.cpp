@@ -10,6 +10,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/file_system.h"
+#include "platform/posix/host_files.h"
 
 namespace wux {
 
@@ -21,28 +22,39 @@ FileStream::FileStream(const std::string& fileName, uint16_t mode) : fileName_(f
     if (create) throw EFCreateError("Cannot create file " + fileName);
     throw EFOpenError("Cannot open file " + fileName);
   };
-  const auto host = fs::TryHostPath(fileName);
-  if (!host) fail();
-  hostName_ = *host;
+  const auto resolved = fs::detail::ResolveHostPath(fileName);
+  if (!resolved) fail();
+  hostName_ = resolved->path;
 
   const int access = mode & 0x03;
   const int share = mode & 0xF0;
-  int flags = O_CLOEXEC;
-  if (create) {
-    // As on Windows, a read-only file cannot be replaced.
-    struct stat existing;
-    if (::stat(hostName_.c_str(), &existing) == 0 &&
-        (S_ISDIR(existing.st_mode) || (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
-      fail();
-    flags |= O_RDWR | O_CREAT;
-  } else {
-    flags |= access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
+  if (create && resolved->presence == fs::detail::Presence::Missing) {
+    // A name the lookup did not find is made new: nothing to check or empty
+    // (a file that appeared meanwhile is taken below like any other).
+    fd_ = ::open(hostName_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0 && errno != EEXIST) fail();
+    created_ = fd_ >= 0;
   }
-  fd_ = ::open(hostName_.c_str(), flags, 0666);
-  if (fd_ < 0) fail();
-  if (create) fs::NoteCreated(hostName_);
-  struct stat st;
-  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) fail();
+  bool emptyIt = false;  // an existing regular file that fmCreate replaces
+  if (!created_) {
+    int flags = O_CLOEXEC;
+    if (create) {
+      // As on Windows, a read-only file cannot be replaced.
+      struct stat existing;
+      if (::stat(hostName_.c_str(), &existing) == 0 &&
+          (S_ISDIR(existing.st_mode) || (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
+        fail();
+      flags |= O_RDWR | O_CREAT;
+    } else {
+      flags |= access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
+    }
+    fd_ = ::open(hostName_.c_str(), flags, 0666);
+    if (fd_ < 0) fail();
+    struct stat st;
+    if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) fail();
+    emptyIt = create && S_ISREG(st.st_mode);
+  }
+  if (create) fs::detail::NoteCreated(hostName_, fs::detail::Presence::File);
 
   int lock = 0;
   if (create || share == fmShareExclusive || (share == fmShareCompat && access != fmOpenRead))
@@ -50,7 +62,7 @@ FileStream::FileStream(const std::string& fileName, uint16_t mode) : fileName_(f
   else if (share == fmShareDenyWrite || share == fmShareCompat)
     lock = LOCK_SH;
   if (lock && ::flock(fd_, lock | LOCK_NB) != 0) fail();
-  if (create && S_ISREG(st.st_mode) && ::ftruncate(fd_, 0) != 0) fail();
+  if (emptyIt && ::ftruncate(fd_, 0) != 0) fail();
 }
 
 FileStream::~FileStream() {
@@ -107,6 +119,12 @@ void FileStream::SetDosDateTime(int32_t dosDateTime) {
   times[0].tv_nsec = 0;
   times[1] = times[0];
   ::futimens(fd_, times);
+}
+
+void FileStream::SetAttributes(int32_t attr) {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return;
+  fs::detail::SetHostAttributes(fd_, hostName_, st, attr, created_);
 }
 
 std::string FileStream::DescribeWriteFailure() {

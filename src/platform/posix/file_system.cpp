@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include "platform/exceptions.h"
 #include "platform/host.h"
 #include "platform/path_parts.h"
+#include "platform/posix/host_files.h"
 
 namespace wux::fs {
 namespace {
@@ -46,64 +48,126 @@ struct DirCloser {
   }
 };
 
-bool IsAscii(const char* p) {
-  for (; *p; ++p)
-    if (static_cast<unsigned char>(*p) >= 0x80) return false;
-  return true;
+using detail::Presence;
+
+// A host folder as the listings key it: no closing slash, except the root.
+std::string FolderKey(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
 }
 
-// The entry of hostDir whose name equals name without regard to case.
-std::optional<std::string> ScanCaseInsensitive(const std::string& hostDir, const std::string& ansiName) {
+// The folder part of a host path ("/" for a name at the root).
+std::string ParentOf(const std::string& hostPath) {
+  const size_t slash = hostPath.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? std::string("/") : hostPath.substr(0, slash);
+}
+
+Presence PresenceOfType(unsigned char type) {
+  if (type == DT_DIR) return Presence::Folder;
+  if (type == DT_REG) return Presence::File;
+  return Presence::Unknown;  // links, devices, and file systems that do not say
+}
+
+// How a name is looked for without regard to case: its ANSI form in the
+// code page, upper-cased. A host name the code page cannot hold has none and
+// is never found that way, so "??.txt" finds no "日記.txt".
+std::optional<std::string> FoldedHostName(const std::string& hostName) {
+  auto ansi = Utf8ToAnsiExact(hostName);
+  if (!ansi) return std::nullopt;
+  return AnsiUpperCase(*ansi);
+}
+
+// What a folder holds, keyed by the folded form of each name.
+struct FolderListing {
+  struct Name {
+    std::string host;
+    Presence presence;
+  };
+  // Host names of one folded form, in byte order: the first is the one a
+  // lookup takes when none matches exactly.
+  std::unordered_map<std::string, std::vector<Name>> byFold;
+
+  void Add(const std::string& hostName, Presence presence) {
+    const auto folded = FoldedHostName(hostName);
+    if (!folded) return;
+    std::vector<Name>& names = byFold[*folded];
+    auto at = std::lower_bound(names.begin(), names.end(), hostName,
+                               [](const Name& n, const std::string& h) { return n.host < h; });
+    if (at != names.end() && at->host == hostName)
+      at->presence = presence;
+    else
+      names.insert(at, {hostName, presence});
+  }
+  void Remove(const std::string& hostName) {
+    const auto folded = FoldedHostName(hostName);
+    if (!folded) return;
+    const auto it = byFold.find(*folded);
+    if (it == byFold.end()) return;
+    std::erase_if(it->second, [&](const Name& n) { return n.host == hostName; });
+    if (it->second.empty()) byFold.erase(it);
+  }
+  // The entry a Windows name stands for: the exact host name when there is
+  // one, else the first that folds alike.
+  const Name* Find(const std::string& ansiName) const {
+    const auto it = byFold.find(AnsiUpperCase(ansiName));
+    if (it == byFold.end()) return nullptr;
+    const std::string exact = AnsiToUtf8(ansiName);
+    for (const Name& n : it->second)
+      if (n.host == exact) return &n;
+    return &it->second.front();
+  }
+};
+
+std::optional<FolderListing> ReadFolder(const std::string& hostDir) {
   std::unique_ptr<DIR, DirCloser> dir(opendir(hostDir.c_str()));
   if (!dir) return std::nullopt;
-  const std::string wanted = AnsiUpperCase(ansiName);
-  const bool asciiWanted = IsAscii(ansiName.c_str());
-  std::optional<std::string> best;
+  FolderListing listing;
   while (dirent* e = readdir(dir.get())) {
-    // ASCII names compare without conversion: folders with many entries are
-    // searched for every new file created in them.
-    if (asciiWanted && IsAscii(e->d_name) &&
-        (std::strlen(e->d_name) != ansiName.size() || strcasecmp(e->d_name, ansiName.c_str()) != 0))
-      continue;
     const std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    if (AnsiUpperCase(Utf8ToAnsi(name)) != wanted) continue;
-    if (!best || name < *best) best = name;
+    if (name != "." && name != "..") listing.Add(name, PresenceOfType(e->d_type));
   }
-  return best;
+  return listing;
 }
 
-// The folders read while a FolderListingScope lives: host folder -> the
-// upper-case form of each name -> the first such name in byte order.
+// The folders read while a FolderListingScope lives, and the scopes' own
+// folders, resolved once.
 struct FolderListings {
-  using Names = std::unordered_map<std::string, std::string>;
+  struct Root {
+    std::string host;     // host folder, as FolderKey gives it
+    std::string windows;  // its Windows path upper-cased, no closing backslash; empty when it did not exist
+  };
   std::mutex mutex;
-  // The host folders of the live scopes, without a closing slash.
-  std::vector<std::string> roots;
-  std::unordered_map<std::string, Names> folders;
+  std::vector<Root> roots;
+  std::unordered_map<std::string, FolderListing> folders;
 
   bool Covers(const std::string& hostDir) const {
-    for (const std::string& root : roots)
-      if (hostDir.compare(0, root.size(), root) == 0 && (hostDir.size() == root.size() || hostDir[root.size()] == '/'))
+    for (const Root& root : roots)
+      if (hostDir.compare(0, root.host.size(), root.host) == 0 &&
+          (hostDir.size() == root.host.size() || hostDir[root.host.size()] == '/' || root.host == "/"))
         return true;
     return false;
   }
-
-  static void Add(Names& names, const std::string& name) {
-    const std::string key = AnsiUpperCase(Utf8ToAnsi(name));
-    auto [it, added] = names.emplace(key, name);
-    if (!added && name < it->second) it->second = name;
-  }
-  Names* Read(const std::string& hostDir) {
+  // The listing of a covered folder, read on first use; nothing when it
+  // cannot be read.
+  const FolderListing* Read(const std::string& hostDir) {
     if (auto it = folders.find(hostDir); it != folders.end()) return &it->second;
-    std::unique_ptr<DIR, DirCloser> dir(opendir(hostDir.c_str()));
-    if (!dir) return nullptr;
-    Names names;
-    while (dirent* e = readdir(dir.get())) {
-      const std::string name = e->d_name;
-      if (name != "." && name != "..") Add(names, name);
+    auto listing = ReadFolder(hostDir);
+    if (!listing) return nullptr;
+    return &folders.emplace(hostDir, std::move(*listing)).first->second;
+  }
+  // The scope folder that holds a Windows path (upper-cased), and the rest
+  // of the path after it.
+  const Root* RootOf(const std::string& upperPath, size_t& restAt) const {
+    const Root* best = nullptr;
+    for (const Root& root : roots) {
+      const std::string& w = root.windows;
+      if (w.empty() || upperPath.compare(0, w.size(), w) != 0) continue;
+      if (upperPath.size() != w.size() && upperPath[w.size()] != '\\') continue;
+      if (!best || w.size() > best->windows.size()) best = &root;
     }
-    return &folders.emplace(hostDir, std::move(names)).first->second;
+    if (best) restAt = best->windows.size();
+    return best;
   }
 };
 
@@ -112,18 +176,20 @@ FolderListings& Listings() {
   return listings;
 }
 
-std::optional<std::string> FindCaseInsensitive(const std::string& hostDir, const std::string& ansiName) {
-  FolderListings& listings = Listings();
-  std::unique_lock lock(listings.mutex);
-  if (!listings.Covers(hostDir)) {
-    lock.unlock();
-    return ScanCaseInsensitive(hostDir, ansiName);
+// The entry of a folder nothing keeps a listing of, by reading it.
+std::optional<FolderListing::Name> ScanCaseInsensitive(const std::string& hostDir, const std::string& ansiName) {
+  std::unique_ptr<DIR, DirCloser> dir(opendir(hostDir.c_str()));
+  if (!dir) return std::nullopt;
+  const std::string wanted = AnsiUpperCase(ansiName);
+  std::optional<FolderListing::Name> best;
+  while (dirent* e = readdir(dir.get())) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (best && name >= best->host) continue;
+    if (FoldedHostName(name) != wanted) continue;
+    best = FolderListing::Name{name, PresenceOfType(e->d_type)};
   }
-  const FolderListings::Names* names = listings.Read(hostDir);
-  if (!names) return std::nullopt;
-  const auto it = names->find(AnsiUpperCase(ansiName));
-  if (it == names->end()) return std::nullopt;
-  return it->second;
+  return best;
 }
 
 bool StatHost(const std::string& host, struct stat& st) { return ::stat(host.c_str(), &st) == 0; }
@@ -148,21 +214,39 @@ int32_t AttrFromHost(const std::string& host, const struct stat& st) {
 
 std::string Upper(const std::string& s) { return AnsiUpperCase(s); }
 
+std::atomic<int>& ScopeCount() {
+  static std::atomic<int> count{0};
+  return count;
+}
+
+std::string ExcludeTrailingBackslashOf(std::string path) {
+  while (path.size() > 3 && path.back() == '\\') path.pop_back();
+  return path;
+}
+
 }  // namespace
 
 FolderListingScope::FolderListingScope(const std::string& folder) {
-  if (const auto host = TryHostPath(folder)) root_ = *host;
-  while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
-  if (root_.empty()) return;
-  std::lock_guard lock(Listings().mutex);
-  Listings().roots.push_back(root_);
+  const auto resolved = detail::ResolveHostPath(folder);
+  if (!resolved) return;
+  root_ = FolderKey(resolved->path);
+  std::string windows;
+  // Paths under the folder start from it instead of from the drive root.
+  if (resolved->presence == Presence::Folder || (resolved->presence == Presence::Unknown && DirectoryExists(folder)))
+    windows = AnsiUpperCase(ExcludeTrailingBackslashOf(ExpandFileName(folder)));
+  FolderListings& listings = Listings();
+  std::lock_guard lock(listings.mutex);
+  listings.roots.push_back({root_, windows});
+  ++ScopeCount();
 }
 
 FolderListingScope::~FolderListingScope() {
   if (root_.empty()) return;
   FolderListings& listings = Listings();
   std::lock_guard lock(listings.mutex);
-  listings.roots.erase(std::find(listings.roots.begin(), listings.roots.end(), root_));
+  listings.roots.erase(std::find_if(listings.roots.begin(), listings.roots.end(),
+                                    [&](const FolderListings::Root& r) { return r.host == root_; }));
+  --ScopeCount();
   if (listings.roots.empty()) listings.folders.clear();
 }
 
@@ -172,41 +256,93 @@ void NoteChanged() {
   listings.folders.clear();
 }
 
-void NoteCreated(const std::string& hostPath) {
+void NoteCreated(const std::string& hostPath) { detail::NoteCreated(hostPath, Presence::Unknown); }
+
+void NoteRemoved(const std::string& hostPath) {
+  if (ScopeCount() == 0) return;
+  FolderListings& listings = Listings();
+  std::lock_guard lock(listings.mutex);
+  const std::string key = FolderKey(hostPath);
+  if (const auto it = listings.folders.find(ParentOf(key)); it != listings.folders.end())
+    it->second.Remove(key.substr(key.rfind('/') + 1));
+  // A removed folder takes the listings of everything in it along, and a
+  // scope's folder is looked for from its drive again.
+  const std::string inside = key == "/" ? key : key + "/";
+  const auto within = [&](const std::string& folder) {
+    return folder == key || folder.compare(0, inside.size(), inside) == 0;
+  };
+  std::erase_if(listings.folders, [&](const auto& folder) { return within(folder.first); });
+  for (FolderListings::Root& root : listings.roots)
+    if (within(root.host)) root.windows.clear();
+}
+
+namespace detail {
+
+void NoteCreated(const std::string& hostPath, Presence presence) {
   FolderListings& listings = Listings();
   std::lock_guard lock(listings.mutex);
   if (listings.folders.empty()) return;
-  const size_t slash = hostPath.rfind('/');
-  if (slash == std::string::npos) return;
-  // The folder may be kept with or without its closing slash.
-  for (const std::string& folder : {hostPath.substr(0, slash), hostPath.substr(0, slash + 1)}) {
-    const auto it = listings.folders.find(folder);
-    if (it != listings.folders.end()) FolderListings::Add(it->second, hostPath.substr(slash + 1));
-  }
+  const std::string key = FolderKey(hostPath);
+  if (const auto it = listings.folders.find(ParentOf(key)); it != listings.folders.end())
+    it->second.Add(key.substr(key.rfind('/') + 1), presence);
 }
 
-std::optional<std::string> TryHostPath(const std::string& path) {
+std::optional<ResolvedPath> ResolveHostPath(const std::string& path) {
   const std::string win = ExpandFileName(path);
   const auto& drives = Host().drives;
-  const auto it = drives.find(DriveLetterOf(win));
-  if (it == drives.end()) return std::nullopt;
-  std::string host = it->second;
+  const auto drive = drives.find(DriveLetterOf(win));
+  if (drive == drives.end()) return std::nullopt;
+  ResolvedPath out{drive->second, Presence::Unknown};
+  std::string rest = win.substr(2);
+  FolderListings& listings = Listings();
+  std::unique_lock<std::mutex> lock;
+  if (ScopeCount() > 0) {
+    lock = std::unique_lock(listings.mutex);
+    size_t restAt = 0;
+    if (const FolderListings::Root* root = listings.RootOf(AnsiUpperCase(win), restAt)) {
+      out.path = root->host;
+      out.presence = Presence::Folder;
+      rest = win.substr(restAt);
+    }
+  }
   bool parentExists = true;
-  for (const std::string& part : SplitComponents(win.substr(2))) {
-    const std::string utf8 = AnsiToUtf8(part);
-    std::string candidate = JoinHost(host, utf8);
+  for (const std::string& part : SplitComponents(rest)) {
+    std::string candidate = JoinHost(out.path, AnsiToUtf8(part));
     if (parentExists) {
-      struct stat st;
-      if (::lstat(candidate.c_str(), &st) != 0) {
-        if (auto match = FindCaseInsensitive(host, part))
-          candidate = JoinHost(host, *match);
-        else
+      const std::string folder = FolderKey(out.path);
+      if (lock.owns_lock() && listings.Covers(folder)) {
+        // The folder's listing answers, without asking the host.
+        const FolderListing* listing = listings.Read(folder);
+        const FolderListing::Name* found = listing ? listing->Find(part) : nullptr;
+        if (found) {
+          candidate = JoinHost(out.path, found->host);
+          out.presence = found->presence;
+        } else {
           parentExists = false;
+        }
+      } else if (struct stat st; ::lstat(candidate.c_str(), &st) == 0) {
+        out.presence = S_ISDIR(st.st_mode)   ? Presence::Folder
+                       : S_ISREG(st.st_mode) ? Presence::File
+                                             : Presence::Unknown;
+      } else if (auto match = ScanCaseInsensitive(out.path, part)) {
+        candidate = JoinHost(out.path, match->host);
+        out.presence = match->presence;
+      } else {
+        parentExists = false;
       }
     }
-    host = candidate;
+    out.path = std::move(candidate);
   }
-  return host;
+  if (!parentExists) out.presence = Presence::Missing;
+  return out;
+}
+
+}  // namespace detail
+
+std::optional<std::string> TryHostPath(const std::string& path) {
+  auto resolved = detail::ResolveHostPath(path);
+  if (!resolved) return std::nullopt;
+  return std::move(resolved->path);
 }
 
 std::string WindowsPathOf(const std::string& hostPath) {
@@ -237,54 +373,76 @@ std::string WindowsPathOf(const std::string& hostPath) {
   return out;
 }
 
+namespace {
+
+// The host path of a Windows path and, when it exists, its status; nothing
+// when it does not exist (or its drive is not mapped). A lookup that has
+// learnt the name is missing spares the host the question.
+std::optional<std::string> StatPath(const std::string& path, struct stat& st) {
+  auto resolved = detail::ResolveHostPath(path);
+  if (!resolved || resolved->presence == Presence::Missing || !StatHost(resolved->path, st)) return std::nullopt;
+  return std::move(resolved->path);
+}
+
+bool IsReadOnlyMode(const struct stat& st) { return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+
+}  // namespace
+
 bool FileExists(const std::string& path) {
-  const auto host = TryHostPath(path);
+  const auto resolved = detail::ResolveHostPath(path);
+  if (!resolved || resolved->presence == Presence::Missing) return false;
+  if (resolved->presence == Presence::File) return true;
   struct stat st;
-  return host && StatHost(*host, st) && !S_ISDIR(st.st_mode);
+  return resolved->presence != Presence::Folder && StatHost(resolved->path, st) && !S_ISDIR(st.st_mode);
 }
 
 bool DirectoryExists(const std::string& path) {
-  const auto host = TryHostPath(path);
+  const auto resolved = detail::ResolveHostPath(path);
+  if (!resolved || resolved->presence == Presence::Missing || resolved->presence == Presence::File) return false;
+  if (resolved->presence == Presence::Folder) return true;
   struct stat st;
-  return host && StatHost(*host, st) && S_ISDIR(st.st_mode);
+  return StatHost(resolved->path, st) && S_ISDIR(st.st_mode);
 }
 
 int64_t FileSize(const std::string& path) {
-  const auto host = TryHostPath(path);
   struct stat st;
-  if (!host || !StatHost(*host, st) || S_ISDIR(st.st_mode)) return -1;
+  if (!StatPath(path, st) || S_ISDIR(st.st_mode)) return -1;
   return static_cast<int64_t>(st.st_size);
 }
 
 bool CreateDir(const std::string& path) {
   const auto host = TryHostPath(path);
   if (!host || ::mkdir(host->c_str(), 0777) != 0) return false;
-  NoteCreated(*host);
+  detail::NoteCreated(*host, Presence::Folder);
   return true;
 }
 
 bool RemoveDir(const std::string& path) {
   const auto host = TryHostPath(path);
-  NoteChanged();
-  return host && ::rmdir(host->c_str()) == 0;
+  if (!host || ::rmdir(host->c_str()) != 0) return false;
+  NoteRemoved(*host);
+  return true;
 }
 
 bool DeleteFile(const std::string& path) {
-  const auto host = TryHostPath(path);
   struct stat st;
-  if (!host || !StatHost(*host, st) || S_ISDIR(st.st_mode)) return false;
-  if (AttrFromHost(*host, st) & faReadOnly) return false;  // as Windows refuses
-  NoteChanged();
-  return ::unlink(host->c_str()) == 0;
+  const auto host = StatPath(path, st);
+  if (!host || S_ISDIR(st.st_mode)) return false;
+  if (IsReadOnlyMode(st)) return false;  // as Windows refuses
+  if (::unlink(host->c_str()) != 0) return false;
+  NoteRemoved(*host);
+  return true;
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
-  const auto a = TryHostPath(from);
-  const auto b = TryHostPath(to);
+  const auto a = detail::ResolveHostPath(from);
+  const auto b = detail::ResolveHostPath(to);
   struct stat st;
-  if (!a || !b || StatHost(*b, st)) return false;
-  NoteChanged();
-  return ::rename(a->c_str(), b->c_str()) == 0;
+  if (!a || !b || (b->presence != Presence::Missing && StatHost(b->path, st))) return false;
+  if (::rename(a->path.c_str(), b->path.c_str()) != 0) return false;
+  NoteRemoved(a->path);
+  detail::NoteCreated(b->path, a->presence == Presence::Missing ? Presence::Unknown : a->presence);
+  return true;
 }
 
 bool RewriteFile(const std::string& path, std::string_view bytes) {
@@ -296,21 +454,21 @@ bool RewriteFile(const std::string& path, std::string_view bytes) {
     // Without O_EXCL, so that a dangling link gets its target created.
     fd = ::open(host->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     created = fd >= 0;
-    if (created) NoteCreated(*host);
+    if (created) detail::NoteCreated(*host, Presence::File);
   }
   if (fd < 0) return false;
   const std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   // Read-only is the missing write bit, whoever runs the program.
-  if (!created && (AttrFromHost(*host, st) & faReadOnly)) return false;
+  if (!created && IsReadOnlyMode(st)) return false;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
   const auto size = static_cast<off_t>(bytes.size());
   const auto fail = [&] {
     if (created) {
       char real[PATH_MAX];
       if (::realpath(host->c_str(), real)) ::unlink(real);
-      NoteChanged();
+      if (struct stat left; ::lstat(host->c_str(), &left) != 0) NoteRemoved(*host);
     }
     return false;
   };
@@ -349,16 +507,21 @@ std::string FolderCreationProblem(const std::string& path) {
 }
 
 int32_t FileGetAttr(const std::string& path) {
-  const auto host = TryHostPath(path);
   struct stat st;
-  if (!host || !StatHost(*host, st)) return -1;
+  const auto host = StatPath(path, st);
+  if (!host) return -1;
   return AttrFromHost(*host, st);
 }
 
 bool FileSetAttr(const std::string& path, int32_t attr) {
-  const auto host = TryHostPath(path);
   struct stat st;
-  if (!host || !StatHost(*host, st)) return false;
+  const auto host = StatPath(path, st);
+  return host && detail::SetHostAttributes(-1, *host, st, attr, false);
+}
+
+namespace detail {
+
+bool SetHostAttributes(int fd, const std::string& hostPath, const struct stat& st, int32_t attr, bool fresh) {
   if (!S_ISDIR(st.st_mode)) {
     mode_t mode = st.st_mode & 07777;
     if (attr & faReadOnly) {
@@ -368,14 +531,22 @@ bool FileSetAttr(const std::string& path, int32_t attr) {
       ::umask(mask);
       mode |= static_cast<mode_t>(0222 & ~mask) | S_IWUSR;
     }
-    if (::chmod(host->c_str(), mode) != 0) return false;
+    if (mode != (st.st_mode & 07777) && (fd >= 0 ? ::fchmod(fd, mode) : ::chmod(hostPath.c_str(), mode)) != 0)
+      return false;
   }
+  const int32_t kept = attr & (faHidden | faSysFile | faArchive);
+  if (fresh && !S_ISDIR(st.st_mode) && kept == faArchive) return true;
   char value[16];
-  const int n = std::snprintf(value, sizeof(value), "0x%x", attr & (faHidden | faSysFile | faArchive));
+  const int n = std::snprintf(value, sizeof(value), "0x%x", kept);
   // Kept only where the file system has extended attributes.
-  ::setxattr(host->c_str(), kDosAttrName, value, static_cast<size_t>(n), 0);
+  if (fd >= 0)
+    ::fsetxattr(fd, kDosAttrName, value, static_cast<size_t>(n), 0);
+  else
+    ::setxattr(hostPath.c_str(), kDosAttrName, value, static_cast<size_t>(n), 0);
   return true;
 }
+
+}  // namespace detail
 
 std::vector<SearchRec> FindFiles(const std::string& pattern, int32_t attrMask) {
   std::vector<SearchRec> found;
@@ -393,13 +564,15 @@ std::vector<SearchRec> FindFiles(const std::string& pattern, int32_t attrMask) {
     const std::string hostName = e->d_name;
     const bool dotEntry = hostName == "." || hostName == "..";
     if (dotEntry && atRoot) continue;
-    const std::string name = Utf8ToAnsi(hostName);
+    const auto exact = Utf8ToAnsiExact(hostName);
+    const std::string name = exact ? *exact : Utf8ToAnsi(hostName);
     if (!MatchesMask(name, mask)) continue;
     struct stat st;
     const std::string full = JoinHost(*hostDir, hostName);
     if (!StatHost(full, st)) continue;
     SearchRec rec;
     rec.name = name;
+    rec.exact = exact.has_value();
     rec.attr = AttrFromHost(full, st);
     if (rec.attr & excluded) continue;
     rec.size = S_ISDIR(st.st_mode) ? 0 : static_cast<int64_t>(st.st_size);

@@ -55,7 +55,11 @@ FileStream::FileStream(const std::string& fileName, uint16_t mode) : fileName_(f
 
 FileStream::~FileStream() {
   if (handle_) ::CloseHandle(AsHandle(handle_));
+  // Set once the file is closed: a read-only file could no longer be written.
+  if (pendingAttributes_ >= 0) fs::FileSetAttr(fileName_, pendingAttributes_);
 }
+
+void FileStream::SetAttributes(int32_t attr) { pendingAttributes_ = attr; }
 
 int32_t FileStream::Read(void* buffer, int32_t count) {
   if (count <= 0) return 0;

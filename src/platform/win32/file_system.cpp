@@ -144,6 +144,7 @@ bool RenameFile(const std::string& from, const std::string& to) {
 FolderListingScope::FolderListingScope(const std::string&) {}
 FolderListingScope::~FolderListingScope() = default;
 void NoteCreated(const std::string&) {}
+void NoteRemoved(const std::string&) {}
 void NoteChanged() {}
 
 bool RewriteFile(const std::string& path, std::string_view bytes) {
@@ -223,7 +224,9 @@ std::vector<SearchRec> FindFiles(const std::string& pattern, int32_t attrMask) {
     const std::wstring wideName = data.cFileName;
     if (atRoot && (wideName == L"." || wideName == L"..")) continue;
     SearchRec rec;
-    rec.name = win32::WideToAnsi(wideName);
+    const auto exact = win32::WideToAnsiExact(wideName);
+    rec.name = exact ? *exact : win32::WideToAnsi(wideName);
+    rec.exact = exact.has_value();
     if (!MatchesMask(rec.name, mask)) continue;
     rec.attr = static_cast<int32_t>(data.dwFileAttributes) & kKeptAttributes;
     if (rec.attr & excluded) continue;

@@ -25,6 +25,18 @@ std::string FromWide(UINT codePage, std::wstring_view text) {
 
 }  // namespace
 
+std::optional<std::string> WideToAnsiExact(std::wstring_view wide) {
+  if (wide.empty()) return std::string();
+  const UINT codePage = AnsiCodePage();
+  const int size = static_cast<int>(wide.size());
+  BOOL lossy = FALSE;
+  const int n = ::WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, nullptr, &lossy);
+  if (n <= 0 || lossy) return std::nullopt;
+  std::string out(static_cast<size_t>(n), '\0');
+  ::WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, out.data(), n, nullptr, nullptr);
+  return out;
+}
+
 std::wstring AnsiToWide(std::string_view ansi) { return ToWide(AnsiCodePage(), ansi); }
 std::string WideToAnsi(std::wstring_view wide) { return FromWide(AnsiCodePage(), wide); }
 std::wstring Utf8ToWide(std::string_view utf8) { return ToWide(CP_UTF8, utf8); }

@@ -19,6 +19,9 @@ UINT AnsiCodePage();
 
 std::wstring AnsiToWide(std::string_view ansi);
 std::string WideToAnsi(std::wstring_view wide);
+// WideToAnsi of a text the code page holds whole (no best-fit letters);
+// nothing when a character has no counterpart.
+std::optional<std::string> WideToAnsiExact(std::wstring_view wide);
 std::wstring Utf8ToWide(std::string_view utf8);
 std::string WideToUtf8(std::wstring_view wide);
 
