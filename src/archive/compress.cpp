@@ -55,6 +55,7 @@ bool IsCodecMethod(TCompressionMethod method) {
 // C:\X.KP has a negative expanded size".
 std::string NegativeField(const Stream& stream, int64_t at, const std::string& name, const char* field) {
   const auto* file = dynamic_cast<const FileStream*>(&stream);
+  if (const auto* reader = dynamic_cast<const FileReader*>(&stream)) file = &reader->File();
   const std::string entry = name.empty() ? "the entry" : "entry \"" + name + "\"";
   return std::string(kMsgInvalidHeader) + ": " + entry + " at offset " + std::to_string(at) + " of " +
          (file ? file->FileName() : std::string("the archive")) + " has a negative " + field;
@@ -67,13 +68,15 @@ void TCompress::SetTargetPath(const std::string& value) {
 }
 
 void TCompress::ListArchive(const std::string& archiveFile, std::vector<ListedEntry>& list) {
-  FileStream stream(archiveFile, fmOpenRead | fmShareExclusive);
+  FileStream file(archiveFile, fmOpenRead | fmShareExclusive);
+  FileReader stream(file);
   ListArchiveStream(stream, list);
 }
 
 void TCompress::ExpandArchive(const std::string& archiveFile, std::vector<std::string>* files) {
-  FileStream stream(archiveFile, fmOpenRead | fmShareExclusive);
-  ExpandArchiveStream(stream, files);
+  FileStream file(archiveFile, fmOpenRead | fmShareExclusive);
+  FileReader stream(file);
+  ExpandEntries(stream, files, Threads > 1 ? &file : nullptr);
 }
 
 void TCompress::ListArchiveStream(Stream& stream, std::vector<ListedEntry>& list) {
@@ -99,19 +102,62 @@ void TCompress::ListArchiveStream(Stream& stream, std::vector<ListedEntry>& list
 }
 
 void TCompress::ExpandArchiveStream(Stream& stream, std::vector<std::string>* files) {
+  ExpandEntries(stream, files, nullptr);
+}
+
+std::vector<AheadEntry> TCompress::EntriesToDecodeAhead(Stream& stream, int64_t totalSize,
+                                                        const std::unordered_set<std::string>* wanted) {
+  using enum TCompressionMethod;
+  std::vector<AheadEntry> entries;
+  const int64_t start = stream.Position();
+  const int64_t size = stream.Size();
+  int64_t total = 0;
+  TEntryHeader entry;
+  std::string name;
+  try {
+    while (total < totalSize && ReadEntryHeader(stream, entry, name)) {
+      const int64_t dataStart = stream.Position();
+      total += entry.ExpandedSize;
+      const auto method = static_cast<TCompressionMethod>(entry.Method);
+      if ((method == coRLE || method == coLZH || method == coLZH5) &&
+          entry.ExpandedSize <= AheadDecoder::kLargestEntry && entry.CompressedSize <= AheadDecoder::kLargestEntry &&
+          entry.CompressedSize <= size - dataStart && (!wanted || wanted->count(UpperCase(name))))
+        entries.push_back({dataStart, entry});
+      stream.SetPosition(dataStart + entry.CompressedSize);
+    }
+  } catch (const Exception&) {
+    // A header that cannot be read ends the expansion when it comes in turn.
+  }
+  stream.SetPosition(start);
+  return entries;
+}
+
+void TCompress::ExpandEntries(Stream& stream, std::vector<std::string>* files, const FileStream* ahead) {
   std::vector<std::string> result;
   TArchiveHeader header;
   std::string methodID;
   ReadArchiveHeader(stream, header, methodID);
-  int64_t total = 0;
-  TEntryHeader entry;
-  std::string name;
+  freeSpace_ = {};
   // NameInList for every entry, each line upper-cased once.
   std::unordered_set<std::string> wanted;
   if (files)
     for (const std::string& line : *files) wanted.insert(UpperCase(line));
+  std::unique_ptr<AheadDecoder> decoder;
+  const int32_t key = Key;
+  if (ahead) {
+    auto entries = EntriesToDecodeAhead(stream, header.TotalSize, files ? &wanted : nullptr);
+    if (entries.size() > 1)
+      decoder = std::make_unique<AheadDecoder>(
+          *ahead, std::move(entries), Threads,
+          [key, methodID](Stream& dest, Stream& source, const TEntryHeader& h, const TShowProgressEvent& progress,
+                          StreamUse* use) { DecodeEntry(dest, source, h, methodID, key, nullptr, progress, use); });
+  }
+  int64_t total = 0;
+  TEntryHeader entry;
+  std::string name;
   while (ReadEntryHeader(stream, entry, name) && total < header.TotalSize) {
-    const int64_t dataEnd = stream.Position() + entry.CompressedSize;
+    const int64_t dataStart = stream.Position();
+    const int64_t dataEnd = dataStart + entry.CompressedSize;
     if (files && !wanted.count(UpperCase(name))) {
       stream.SetPosition(dataEnd);
       total += entry.ExpandedSize;
@@ -141,21 +187,26 @@ void TCompress::ExpandArchiveStream(Stream& stream, std::vector<std::string>* fi
     const auto attributes = static_cast<int32_t>(entry.Attributes);
     StreamUse use;
     try {
-      ExpandEntry(*out, stream, entry.LockState, methodID, static_cast<TCompressionMethod>(entry.Method),
-                  entry.Checksum, entry.ExpandedSize, entry.CompressedSize, &use);
+      // (An event handler that changed the key meanwhile has the entry decoded here.)
+      if (const DecodedEntry* decoded = decoder ? decoder->Take(dataStart) : nullptr; decoded && Key == key)
+        WriteDecoded(*decoded, *out, stream, dataStart, entry, methodID, use);
+      else
+        ExpandEntry(*out, stream, entry.LockState, methodID, static_cast<TCompressionMethod>(entry.Method),
+                    entry.Checksum, entry.ExpandedSize, entry.CompressedSize, &use);
     } catch (const EInvalidKey&) {
       out.reset();
       fs::DeleteFile(target);
       throw;
     } catch (...) {
+      out->SetAttributes(attributes);
       out.reset();
-      fs::FileSetAttr(target, attributes);
       throw;
     }
     out->SetDosDateTime(entry.FileDate);
     result.push_back(target);
+    out->SetAttributes(attributes);
     out.reset();
-    fs::FileSetAttr(target, attributes);
+    freeSpace_.spent += entry.ExpandedSize;
     total += entry.ExpandedSize;
     if (OnStreamUse && IsCodecMethod(static_cast<TCompressionMethod>(entry.Method))) OnStreamUse(target, use);
     // A codec or handler that stops short of the data's end must not make
@@ -163,6 +214,51 @@ void TCompress::ExpandArchiveStream(Stream& stream, std::vector<std::string>* fi
     stream.SetPosition(dataEnd);
   }
   if (files) *files = std::move(result);
+}
+
+void TCompress::WriteDecoded(const DecodedEntry& decoded, FileStream& out, Stream& stream, int64_t dataStart,
+                             const TEntryHeader& header, const std::string& methodId, StreamUse& use) {
+  // The target receives what it would have held at each report before the
+  // report is made.
+  int64_t written = 0;
+  const auto writeUpTo = [&](int64_t end) {
+    if (end > written) out.WriteBuffer(decoded.bytes.data() + written, static_cast<int32_t>(end - written));
+    written = std::max(written, end);
+  };
+  size_t answered = 0;
+  bool stopped = false;
+  if (!decoded.unread && OnShowProgress) {
+    for (; answered < decoded.progress.size() && !stopped; ++answered) {
+      writeUpTo(decoded.progress[answered].written);
+      int32_t percent = decoded.progress[answered].percent;
+      OnShowProgress(percent);
+      stopped = percent == -1;
+    }
+  }
+  if (!decoded.unread && !stopped) {
+    writeUpTo(static_cast<int64_t>(decoded.bytes.size()));
+    use = decoded.use;
+    if (decoded.error) std::rethrow_exception(decoded.error);
+    return;
+  }
+  // Decoded here, as the entry would have been in its turn, from its start
+  // (over the bytes it has already, which come out the same); the reports
+  // answered already are not asked again, and the one answered -1 stops it.
+  out.SetPosition(0);
+  stream.SetPosition(dataStart);
+  size_t report = 0;
+  ExpandEntryWith(
+      out, stream, header, methodId,
+      [&](int32_t& percent) {
+        const size_t n = report++;
+        if (n + 1 < answered) return;
+        if (n + 1 == answered) {
+          percent = -1;
+          return;
+        }
+        if (OnShowProgress) OnShowProgress(percent);
+      },
+      &use);
 }
 
 void TCompress::ReadArchiveHeader(Stream& stream, TArchiveHeader& header, std::string& methodId) {
@@ -220,8 +316,29 @@ TCompressionMethod TCompress::RecognizeMethod(const std::string& methodId) {
 void TCompress::ExpandEntry(Stream& dest, Stream& source, int32_t lockState, const std::string& methodId,
                             TCompressionMethod method, int32_t checksum, int32_t expandedSize, int32_t compressedSize,
                             StreamUse* use) {
+  TEntryHeader header;
+  header.LockState = lockState;
+  header.Method = static_cast<uint8_t>(method);
+  header.Checksum = checksum;
+  header.ExpandedSize = expandedSize;
+  header.CompressedSize = compressedSize;
+  ExpandEntryWith(dest, source, header, methodId, OnShowProgress, use);
+}
+
+void TCompress::ExpandEntryWith(Stream& dest, Stream& source, const TEntryHeader& header, const std::string& methodId,
+                                const TShowProgressEvent& progress, StreamUse* use) {
+  DecodeEntry(dest, source, header, methodId, Key, OnExpand ? &OnExpand : nullptr, progress, use);
+}
+
+void TCompress::DecodeEntry(Stream& dest, Stream& source, const TEntryHeader& header, const std::string& methodId,
+                            int32_t key, const TExpandEvent* onExpand, const TShowProgressEvent& progress,
+                            StreamUse* use) {
   using enum TCompressionMethod;
-  if (method != coNone && lockState > 0 && Key == 0) throw EInvalidKey(kMsgInvalidKey);
+  const auto method = static_cast<TCompressionMethod>(header.Method);
+  const int32_t lockState = header.LockState;
+  const int32_t compressedSize = header.CompressedSize;
+  const int32_t expandedSize = header.ExpandedSize;
+  if (method != coNone && lockState > 0 && key == 0) throw EInvalidKey(kMsgInvalidKey);
   int32_t computed = 0;
   switch (method) {
     case coNone:
@@ -232,8 +349,10 @@ void TCompress::ExpandEntry(Stream& dest, Stream& source, int32_t lockState, con
     case coLZH5: {
       OutputLimit limited(dest, expandedSize);
       CodecSettings settings;
-      settings.Key = Key;
-      settings.OnShowProgress = OnShowProgress;
+      settings.Key = key;
+      // The handler itself is called, not a copy: one that counts its calls
+      // keeps counting from entry to entry.
+      if (progress) settings.OnShowProgress = [&progress](int32_t& percent) { progress(percent); };
       settings.MissingByteLimit = kMissingByteLimit;
       StreamUse ignored;
       try {
@@ -253,14 +372,14 @@ void TCompress::ExpandEntry(Stream& dest, Stream& source, int32_t lockState, con
       break;
     }
     case coCustom:
-      if (OnExpand) OnExpand(dest, source, compressedSize, expandedSize, methodId, computed);
+      if (onExpand) (*onExpand)(dest, source, compressedSize, expandedSize, methodId, computed);
       break;
     default: break;
   }
   if (method == coNone) return;
-  if (computed == checksum) return;
+  if (computed == header.Checksum) return;
   if (lockState > 0) {
-    if (static_cast<uint32_t>(Key) + static_cast<uint32_t>(computed) == static_cast<uint32_t>(checksum)) return;
+    if (static_cast<uint32_t>(key) + static_cast<uint32_t>(computed) == static_cast<uint32_t>(header.Checksum)) return;
     throw EInvalidKey(kMsgInvalidKey);
   }
   throw EBadChecksum(kMsgBadChecksum);
@@ -274,10 +393,19 @@ int32_t TCompress::SpaceForFile(const std::string& path) const {
     if (upper[0] < 'A' || upper[0] > 'Z') return kMaxSpace;
     drive = upper[0] - 'A' + 1;
   }
-  int64_t free = fs::DiskFree(drive);
+  // Far more free space than the cap leaves the answer at the cap: the
+  // drive is asked once, and again only when the bytes written since could
+  // have brought it near the cap.
+  constexpr int64_t kMargin = int64_t{1} << 30;
+  if (freeSpace_.drive != drive || freeSpace_.known - freeSpace_.spent < kMaxSpace + kMargin) {
+    freeSpace_ = {drive, fs::DiskFree(drive), 0};
+    if (freeSpace_.known < 0 || freeSpace_.known - freeSpace_.spent < kMaxSpace + kMargin) freeSpace_.drive = -1;
+  }
+  if (freeSpace_.drive == drive) return kMaxSpace;
+  int64_t free = freeSpace_.known;
   // Capped: an existing file's size could only add to the cap.
   if (free < 0 || free >= kMaxSpace) return kMaxSpace;
-  if (const int64_t existing = fs::FileSize(path); existing > 0 && fs::FileExists(path)) free += existing;
+  if (const int64_t existing = fs::FileSize(path); existing > 0) free += existing;
   return static_cast<int32_t>(std::min<int64_t>(free, kMaxSpace));
 }
 

@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "archive/archive_format.h"
 #include "archive/compress_errors.h"
+#include "archive/decode_ahead.h"
 #include "codecs/codec_driver.h"
+#include "platform/file_stream.h"
 #include "platform/stream.h"
 
 namespace wux {
@@ -50,6 +53,11 @@ public:
   bool ExceptionOnFileError = false;
   int32_t Key = 0;
   bool CheckSpaceBeforeExpand = false;
+  // Threads that decode the entries of an archive file ahead of their turn;
+  // 1: each entry is decoded as it is written. Whatever the number, files,
+  // events, questions and errors come in archive order, each as it would
+  // without them, and the files written are the same.
+  int Threads = 1;
 
   // Appends one line per entry; list is not cleared first.
   void ListArchive(const std::string& archiveFile, std::vector<ListedEntry>& list);
@@ -75,7 +83,9 @@ public:
   void ExpandEntry(Stream& dest, Stream& source, int32_t lockState, const std::string& methodId,
                    TCompressionMethod method, int32_t checksum, int32_t expandedSize, int32_t compressedSize,
                    StreamUse* use = nullptr);
-  // Bytes available for a target file, at most 2147483647.
+  // Bytes available for a target file, at most 2147483647. While an
+  // expansion runs, the drive is asked again only once what it has written
+  // since could bring the answer below that cap.
   virtual int32_t SpaceForFile(const std::string& path) const;
   // Creates a folder and its missing parents (EInOutError when it cannot).
   static void MakeFolders(const std::string& path);
@@ -86,7 +96,37 @@ public:
   static void RequireEntryData(Stream& stream, int32_t compressedSize);
 
 private:
+  // The expansion loop over an archive read from stream; ahead, when given,
+  // has decoded the entries it holds already.
+  void ExpandEntries(Stream& stream, std::vector<std::string>* files, const FileStream* ahead);
+  // The entries the expansion will decode, from stream's position on.
+  std::vector<AheadEntry> EntriesToDecodeAhead(Stream& stream, int64_t totalSize,
+                                               const std::unordered_set<std::string>* wanted);
+  // ExpandEntry's work on its own: the key, the coCustom handler and a
+  // progress hook given, nothing else of the component used, so that it also
+  // runs on a worker thread.
+  static void DecodeEntry(Stream& dest, Stream& source, const TEntryHeader& header, const std::string& methodId,
+                          int32_t key, const TExpandEvent* onExpand, const TShowProgressEvent& progress,
+                          StreamUse* use);
+  // ExpandEntry with its own progress hook (the caller's, or one that
+  // replays what was answered already).
+  void ExpandEntryWith(Stream& dest, Stream& source, const TEntryHeader& header, const std::string& methodId,
+                       const TShowProgressEvent& progress, StreamUse* use);
+  // An entry decoded ahead, written to out in its turn: its progress reports
+  // go to OnShowProgress first, and one answered with -1 has the entry
+  // decoded here after all, so that it stops where it would have.
+  void WriteDecoded(const DecodedEntry& decoded, FileStream& out, Stream& stream, int64_t dataStart,
+                    const TEntryHeader& header, const std::string& methodId, StreamUse& use);
+
   std::string targetPath_;
+  // The free space SpaceForFile last learnt while an expansion runs, and the
+  // bytes written since.
+  struct FreeSpace {
+    int drive = -1;
+    int64_t known = 0;
+    int64_t spent = 0;
+  };
+  mutable FreeSpace freeSpace_;
 };
 
 // A whole entry's decoder ends on the last byte of the entry's data. The

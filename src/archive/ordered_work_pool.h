@@ -4,6 +4,7 @@
 // the making are held to a budget of weight (bytes), so memory does not grow
 // with the number of jobs.
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -15,6 +16,10 @@
 #include <vector>
 
 namespace wux {
+
+// The number of cores (1 when it cannot be told, at most 64): how many
+// threads a pool has unless told otherwise.
+inline int CoreCount() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u)); }
 
 template <class Result>
 class OrderedWorkPool {

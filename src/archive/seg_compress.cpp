@@ -301,18 +301,21 @@ void TSegCompress::ReadListing(TSegArc& arc, int32_t recordLength) {
     fs::DeleteFile(listingPath_);
     throw ESegError(kOpenFailed);
   }
+  // Records are read through a buffer: a listing holds one for every file.
+  auto records = std::make_unique<FileReader>(*listing);
   const auto fail = [&](const char* message) {
+    records.reset();
     listing.reset();
     fs::DeleteFile(listingPath_);
     throw ESegError(message);
   };
-  const int64_t size = listing->Size();
+  const int64_t size = records->Size();
   if (size > kMaxListingBytes) fail("(TSegCompress) Listing file too large");
   for (int64_t done = 0; done < size;) {
-    std::fill(segBuffer_.begin(), segBuffer_.end(), 0);
     const auto n = static_cast<int32_t>(std::min<int64_t>(recordLength, size - done));
+    std::fill_n(segBuffer_.begin(), n, 0);
     try {
-      listing->ReadBuffer(segBuffer_.data(), n);
+      records->ReadBuffer(segBuffer_.data(), n);
     } catch (const Exception&) {
       fail(kReadFailed);
     }
@@ -322,6 +325,7 @@ void TSegCompress::ReadListing(TSegArc& arc, int32_t recordLength) {
     arc.Files.push_back(std::move(name));
     done += n;
   }
+  records.reset();
   listing.reset();
   fs::DeleteFile(listingPath_);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "archive/ordered_work_pool.h"
 #include "archive/safe_names.h"
 #include "forms/main_setup.h"
 #include "forms/setup_application.h"
@@ -52,6 +53,9 @@ TUnzip::TUnzip(SetupApplication& app) : TForm(app, "Unzip"), SegCompEZ1(app.Ui()
   SegCompEZ1.SegBuildMode = TBuildMode::bmRecursive;
   SegCompEZ1.SegCompType = TCompressionMethod::coLZH5;
   SegCompEZ1.SegMultiArc = true;
+  // Files are decoded on every core; what the stage shows and asks, and what
+  // it writes, stays in the set's order.
+  SegCompEZ1.Threads = CoreCount();
   SegCompEZ1.OnCheckFile = [this](std::string& filepath, TCProcessMode mode) { SegCompEZ1CheckFile(filepath, mode); };
   SegCompEZ1.OnShowProgress = [this](int32_t& percentage) { SegCompEZ1ShowProgress(percentage); };
   SegCompEZ1.OnSegBefore = [this](TSegMode mode, const std::string& name, uint16_t number) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/stream.h"
 
@@ -32,6 +33,10 @@ public:
   int32_t Read(void* buffer, int32_t count) override;
   int32_t Write(const void* buffer, int32_t count) override;
   int64_t Seek(int64_t offset, SeekOrigin origin) override;
+  // Reads up to count bytes at a position, without using or moving the
+  // stream's own position: several threads may read one file this way
+  // while only they read it. Returns how many arrived (0 at the end).
+  int32_t ReadAt(int64_t position, void* buffer, int32_t count) const;
 
   const std::string& FileName() const { return fileName_; }
   const std::string& HostFileName() const { return hostName_; }
@@ -56,6 +61,29 @@ private:
   bool created_ = false;  // this stream made the file: it has no attributes of an earlier one
 #endif
   int lastError_ = 0;
+};
+
+// Reads a file through a buffer of its own, by position: the file stream's
+// own position is neither used nor moved, so other threads may read the file
+// by position (FileStream::ReadAt) meanwhile. For readers that take many
+// small pieces in order and skip forward; Size is asked of the file once.
+class FileReader final : public Stream {
+public:
+  explicit FileReader(FileStream& file, int32_t bufferSize = 1 << 16);
+
+  int32_t Read(void* buffer, int32_t count) override;
+  int32_t Write(const void*, int32_t) override { return 0; }
+  int64_t Seek(int64_t offset, SeekOrigin origin) override;
+  int64_t Size() override { return size_; }
+  const FileStream& File() const { return file_; }
+
+private:
+  const FileStream& file_;
+  std::vector<uint8_t> buffer_;
+  int64_t bufferStart_ = 0;  // file position of buffer_[0]
+  int32_t filled_ = 0;       // bytes of buffer_ that hold the file
+  int64_t position_ = 0;
+  int64_t size_;
 };
 
 }  // namespace wux

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <tuple>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -346,6 +347,66 @@ TEST_F(WuxCli, FullDiskWhileExtractingNamesTheFileAndLeavesNoPart) {
   EXPECT_NE(r.errors.find("big.txt: Cannot write file"), std::string::npos) << r.errors;
   EXPECT_NE(r.errors.find("File too large"), std::string::npos) << r.errors;
   EXPECT_FALSE(stdfs::exists(Path("out/big.txt")));
+}
+
+// The files under a folder: relative name -> bytes and modification time.
+std::map<std::string, std::string> Tree(const std::string& folder) {
+  std::map<std::string, std::string> tree;
+  if (!stdfs::exists(folder)) return tree;
+  for (const auto& entry : stdfs::recursive_directory_iterator(folder)) {
+    const std::string name = stdfs::relative(entry.path(), folder).string();
+    tree[name] = entry.is_directory() ? "folder"
+                                      : ReadHostFile(entry.path().string()) + " @" +
+                                            std::to_string(entry.last_write_time().time_since_epoch().count());
+  }
+  return tree;
+}
+
+// Several decoding threads write what one writes: the same files with the
+// same bytes and times, and the same messages, whole, from a damaged set,
+// with a segment missing, and on a full disk.
+TEST_F(WuxCli, ExtractOnSeveralThreadsEndsAsOnOne) {
+  // Numbered lines: text that shrinks, but not to nothing.
+  const auto lines = [](size_t size, int seed) {
+    std::string text;
+    for (int line = 0; text.size() < size; ++line) text += "line " + std::to_string(line * seed) + " of many\r\n";
+    return text;
+  };
+  for (int i = 0; i < 60; ++i)
+    WriteHostFile(Path("app/" + std::string(i % 4 ? "" : "sub/") + "f" + std::to_string(i) + ".txt"),
+                  lines(100 + 1500 * static_cast<size_t>(i % 11), i + 1));
+  WriteHostFile(Path("app/large.txt"), lines(1200000, 7));
+  for (int i = 0; i < 4; ++i) WriteHostFile(Path("app/noise" + std::to_string(i) + ".bin"), NoiseData(12000, i + 1));
+  ASSERT_EQ(Run({"-q", "pack", "-o", Path("set"), "--no-setup", "--segment-size", "16384", Path("app")}).exitCode, 0);
+  ASSERT_TRUE(stdfs::exists(Path("set/wuxsetup.003")));
+  stdfs::copy(Path("set"), Path("damaged"));
+  // Some bytes changed in the data (after the first segment, which holds
+  // the headers and listings).
+  for (const std::string name : {"damaged/wuxsetup.002", "damaged/wuxsetup.003"}) {
+    std::string segment = ReadHostFile(Path(name));
+    for (size_t at = 100; at < segment.size(); at += 997) segment[at] ^= 0x5A;
+    WriteHostFile(Path(name), segment);
+  }
+  stdfs::copy(Path("set"), Path("missing"));
+  stdfs::remove(Path("missing/wuxsetup.003"));
+  const struct {
+    const char* name;
+    const char* set;
+    int64_t fileSizeLimit;
+  } cases[] = {{"whole", "set", 0}, {"damaged", "damaged", 0}, {"missing", "missing", 0}, {"full", "set", 300000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto extract = [&](const std::string& jobs) {
+      const std::string out = std::string("out-") + c.name + "-" + jobs;
+      ProgramResult r = Run({"extract", Path(c.set), "-d", Path(out), "--no-prompt", "-j", jobs}, c.fileSizeLimit);
+      for (size_t at; (at = r.errors.find(out)) != std::string::npos;) r.errors.replace(at, out.size(), "OUT");
+      return std::make_tuple(r.exitCode, r.output, r.errors, Tree(Path(out)));
+    };
+    const auto one = extract("1");
+    EXPECT_EQ(extract("4"), one);
+    EXPECT_EQ(extract("2"), one);
+    EXPECT_EQ(std::get<0>(one), std::string(c.name) == "whole" ? 0 : 1) << std::get<2>(one);
+  }
 }
 
 TEST_F(WuxCli, MissingSegmentsAndUsageErrorsGiveTheirExitCodes) {

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <random>
 
+#include "archive/decode_ahead.h"
 #include "forms/forms_fixture.h"
 #include "platform/file_system.h"
 
@@ -279,6 +282,110 @@ TEST_F(UnzipTest, SetsPastSegment999AreRefused) {
   EXPECT_NE(ui.Texts()[0].find("999"), std::string::npos);
   EXPECT_EQ(ui.Texts()[1], "Error Expanding Files!!");
   EXPECT_FALSE(wizardShown);
+}
+
+// One whole run of the setup program whose preparation decodes on the given
+// number of threads, recording what the user sees at every point where the
+// stage lets messages through (the window's file name and bars, the picture,
+// and the temporary folder's files), and every question. abortAt: the point
+// at which the user clicks the window and answers Abort (none when 0).
+class PreparationRun : public FormsTest {
+public:
+  struct Trace {
+    std::vector<std::string> seen;
+    std::vector<std::string> prompts;
+    bool wizard = false;
+    bool operator==(const Trace&) const = default;
+  };
+
+  Trace Record(int threads, size_t abortAt, const std::function<void(PreparationRun&)>& setUp) {
+    setUp(*this);
+    front.Then<TUnzip>([threads](TUnzip& unzip) { unzip.SegCompEZ1.Threads = threads; });
+    front.Then<TWUX>([this](TWUX&) { trace_.wizard = true; });
+    ui.onProcessMessages = [this, abortAt] {
+      TUnzip* unzip = App().Unzip();
+      if (!unzip || !unzip->Visible()) return;
+      std::string seen = unzip->Label2.Caption + " " + std::to_string(unzip->ProgressBar1.Position) + " " +
+                         std::to_string(unzip->ProgressBar2.Position) + "/" + std::to_string(unzip->ProgressBar2.Max) +
+                         (App().MainSetup().bitmapscreen.Visible ? " picture" : "") + " |";
+      for (const SearchRec& rec : fs::FindFiles(App().MainSetup().TempDir + "\\*.*", faAnyFile & ~faDirectory))
+        seen += " " + rec.name + ":" + std::to_string(rec.size);
+      trace_.seen.push_back(seen);
+      if (trace_.seen.size() == abortAt) {
+        ui.Queue("abort");
+        unzip->FormClick();
+      }
+    };
+    Run();
+    trace_.prompts = ui.Texts();
+    return trace_;
+  }
+
+  void TestBody() override {}
+  using FormsTest::BuildSet;
+  using FormsTest::host;
+  using FormsTest::ui;
+  using FormsTest::WriteConfig;
+
+private:
+  Trace trace_;
+};
+
+void PrintTo(const PreparationRun::Trace& t, std::ostream* out) {
+  *out << (t.wizard ? "wizard" : "no wizard");
+  for (const std::string& p : t.prompts) *out << "\nprompt: " << p;
+  for (const std::string& s : t.seen) *out << "\n" << s;
+}
+
+// Text files of many sizes (one too large to be decoded ahead) and a
+// picture, in segments of 16384 bytes.
+void ManyFilesSet(PreparationRun& run) {
+  std::vector<std::pair<std::string, std::string>> files = {{"LOGO.BMP", Bitmap(40, 30)}};
+  std::string config = "[Setup - Main]\r\nBitmap File=logo.bmp\r\n[Files]\r\n";
+  for (int i = 0; i < 24; ++i) {
+    const std::string name = "F" + std::to_string(i) + ".TXT";
+    std::string text;
+    const size_t size = i % 5 == 0 ? 90000 : 300 + 40 * static_cast<size_t>(i);
+    for (size_t line = 0; text.size() < size; ++line)
+      text += "line " + std::to_string(line * (i + 1)) + " of " + name + "\r\n";
+    files.emplace_back(i % 6 == 0 ? "SUB\\" + name : name, text);
+    config += "F" + std::to_string(i) + "=" + name + "~<INSTALLDIR>\r\n";
+  }
+  files.emplace_back("LARGE.TXT", std::string(AheadDecoder::kLargestEntry + 5000, 'x'));
+  run.BuildSet(files, 16384);
+  run.WriteConfig(config);
+}
+
+// The stage decodes on several threads, and what the user sees and answers,
+// and what the temporary folder holds at each of those moments, is what one
+// thread gives: through a whole preparation, a segment that is missing once,
+// and an abort at any of those moments.
+TEST(PreparationOnThreads, ShowsAsksAndWritesAsOnOne) {
+  const auto once = [](int threads, size_t abortAt, const std::function<void(PreparationRun&)>& setUp) {
+    PreparationRun run;
+    return run.Record(threads, abortAt, setUp);
+  };
+  const auto missingOnce = [](PreparationRun& run) {
+    ManyFilesSet(run);
+    const std::string second = run.host.ReadFile("C:\\SETUP\\wuxsetup.002");
+    fs::DeleteFile("C:\\SETUP\\wuxsetup.002");
+    run.ui.onPrompt = [&run, second](const ScriptedUi::Prompt& p) {
+      if (p.text == "Please Insert Disk #2 into Floppy Drive.") run.host.WriteFile("C:\\SETUP\\wuxsetup.002", second);
+    };
+  };
+  const PreparationRun::Trace whole = once(1, 0, ManyFilesSet);
+  ASSERT_TRUE(whole.wizard);
+  ASSERT_GT(whole.seen.size(), 60u);
+  EXPECT_EQ(once(4, 0, ManyFilesSet), whole);
+  const PreparationRun::Trace prompted = once(1, 0, missingOnce);
+  EXPECT_EQ(prompted.prompts, std::vector<std::string>{"Please Insert Disk #2 into Floppy Drive."});
+  EXPECT_EQ(once(4, 0, missingOnce), prompted);
+  for (size_t abortAt = 2; abortAt < whole.seen.size(); abortAt += whole.seen.size() / 12) {
+    SCOPED_TRACE(abortAt);
+    const PreparationRun::Trace aborted = once(1, abortAt, ManyFilesSet);
+    EXPECT_FALSE(aborted.wizard);
+    EXPECT_EQ(once(3, abortAt, ManyFilesSet), aborted);
+  }
 }
 
 struct PictureCase {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <optional>
 
 #include "platform/code_page.h"
@@ -212,6 +214,42 @@ TEST(DosDateTime, RoundTripsLocalTimeInTwoSecondSteps) {
   EXPECT_EQ(fs::DosDateTimeFromUnix(fs::UnixFromDosDateTime(stamp)), stamp);
   EXPECT_EQ(fs::DosDateTimeFromUnix(0), (1 << 5 | 1) << 16);  // before 1980: the earliest DOS date
 }
+
+#ifndef _WIN32  // time zones by TZ
+// The conversion of DOS times is that of mktime, also in the hours the
+// clocks change in and with minutes and seconds past their range.
+TEST(DosDateTime, ConvertsAsMktimeInEveryZoneAndHour) {
+  const char* saved = std::getenv("TZ");
+  const std::string before = saved ? saved : "";
+  for (const char* zone : {"UTC", "Europe/Berlin", "America/St_Johns", "Australia/Lord_Howe"}) {
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+    // The days around the changes of 2025 in both hemispheres, every hour,
+    // at the first, a middle and the last seconds, and past the range.
+    for (const int date : {(45 << 9) | (3 << 5) | 30, (45 << 9) | (4 << 5) | 6, (45 << 9) | (10 << 5) | 26,
+                           (45 << 9) | (11 << 5) | 2, (45 << 9) | (3 << 5) | 9, (45 << 9) | (6 << 5) | 15})
+      for (int hour = 0; hour < 24; ++hour)
+        for (const int minuteSecond : {0, (30 << 5) | 7, (59 << 5) | 29, (59 << 5) | 31, (63 << 5) | 29}) {
+          const int32_t stamp = date << 16 | hour << 11 | minuteSecond;
+          std::tm tm{};
+          tm.tm_year = ((stamp >> 25) & 0x7F) + 80;
+          tm.tm_mon = ((stamp >> 21) & 0x0F) - 1;
+          tm.tm_mday = (stamp >> 16) & 0x1F;
+          tm.tm_hour = (stamp >> 11) & 0x1F;
+          tm.tm_min = (stamp >> 5) & 0x3F;
+          tm.tm_sec = (stamp & 0x1F) * 2;
+          tm.tm_isdst = -1;
+          EXPECT_EQ(fs::UnixFromDosDateTime(stamp), static_cast<int64_t>(std::mktime(&tm)))
+              << zone << " " << std::hex << stamp;
+        }
+  }
+  if (saved)
+    ::setenv("TZ", before.c_str(), 1);
+  else
+    ::unsetenv("TZ");
+  ::tzset();
+}
+#endif
 
 TEST(FileStream, ExclusiveOpensExcludeEachOther) {
   TempHost host;

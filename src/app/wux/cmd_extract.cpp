@@ -1,5 +1,5 @@
-// wux extract PATH [-d OUT] [--flat] [--key K] [--no-prompt]: writes every
-// file of a set or an archive under OUT, never outside it.
+// wux extract PATH [-d OUT] [--flat] [--key K] [--no-prompt] [-j N]: writes
+// every file of a set or an archive under OUT, never outside it.
 
 #include <iostream>
 
@@ -21,6 +21,7 @@ struct ExtractOptions {
   bool flat = false;
   bool noPrompt = false;
   KeyOptions key;
+  int jobs = DefaultJobs();
 };
 
 // Where each entry goes, and what to undo when an entry fails.
@@ -87,8 +88,9 @@ private:
   int total_ = 1;
 };
 
-void Configure(TCompress& c, Placement& place, int32_t key) {
+void Configure(TCompress& c, Placement& place, int32_t key, int jobs) {
   c.Key = key;
+  c.Threads = jobs;
   c.MakeDirectories = true;
   c.CheckSpaceBeforeExpand = true;
   c.ExceptionOnFileError = true;
@@ -110,7 +112,7 @@ int Extract(const ExtractOptions& options, int32_t key, bool quiet) {
   try {
     if (!input.isSet) {
       TCompress c;
-      Configure(c, place, key);
+      Configure(c, place, key, options.jobs);
       std::vector<ListedEntry> entries;
       c.ListArchive(input.file, entries);
       place.SetTotal(static_cast<int>(entries.size()));
@@ -118,7 +120,7 @@ int Extract(const ExtractOptions& options, int32_t key, bool quiet) {
     } else {
       SetReader reader(input, !options.noPrompt);
       TSegCompress& seg = reader.Seg();
-      Configure(seg, place, key);
+      Configure(seg, place, key, options.jobs);
       seg.OnSegBeforeExpand = [&](TSegArcList& list) {
         int total = 0;
         for (auto& arc : list) {
@@ -159,6 +161,8 @@ void RegisterExtractCommand(CLI::App& app, ToolContext& context) {
   command->add_option("--base-name", options->baseName, "Base name of the segment files (default: wuxsetup)");
   command->add_flag("--flat", options->flat, "Put every file under its bare name, as the setup program does");
   command->add_flag("--no-prompt", options->noPrompt, "Fail instead of asking for a missing segment");
+  command->add_option("-j,--jobs", options->jobs, "Entries decoded at once (default: the number of cores)")
+      ->check(CLI::Range(1, 64));
   AddKeyOptions(command, options->key);
   context.Add(command, [options, &context] {
     return WithKey("extract", options->key, false, [&](int32_t key) { return Extract(*options, key, context.quiet); });

@@ -2,15 +2,14 @@
 // The subcommands of the wux tool. Each lives in its own file and registers
 // itself on the application with the function declared here.
 
-#include <algorithm>
 #include <functional>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "app/common/exit_code.h"
+#include "archive/ordered_work_pool.h"
 #include "platform/host.h"
 
 namespace wux::app {
@@ -25,7 +24,7 @@ struct ToolContext {
 };
 
 // The default of --jobs: the number of cores (1 when it cannot be told).
-inline int DefaultJobs() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u)); }
+inline int DefaultJobs() { return CoreCount(); }
 
 void RegisterConfigCommand(CLI::App& app, ToolContext& context);
 void RegisterCodecCommand(CLI::App& app, ToolContext& context);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -99,6 +100,19 @@ int32_t FileStream::Write(const void* buffer, int32_t count) {
   return done;
 }
 
+int32_t FileStream::ReadAt(int64_t position, void* buffer, int32_t count) const {
+  auto* out = static_cast<char*>(buffer);
+  int32_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(fd_, out + done, static_cast<size_t>(count - done), static_cast<off_t>(position + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw EReadError("Cannot read file " + fileName_ + ": " + std::strerror(errno));
+    if (n == 0) break;
+    done += static_cast<int32_t>(n);
+  }
+  return done;
+}
+
 int64_t FileStream::Seek(int64_t offset, SeekOrigin origin) {
   const int whence = origin == SeekOrigin::Begin ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
   const off_t r = ::lseek(fd_, static_cast<off_t>(offset), whence);
@@ -122,8 +136,16 @@ void FileStream::SetDosDateTime(int32_t dosDateTime) {
 }
 
 void FileStream::SetAttributes(int32_t attr) {
-  struct stat st;
-  if (::fstat(fd_, &st) != 0) return;
+  // Every file a stream makes gets the same mode (0666 less the umask): it is
+  // asked of the first one only.
+  static std::atomic<int> newFileMode{-1};
+  struct stat st {};
+  if (const int known = newFileMode.load(); created_ && known >= 0) {
+    st.st_mode = static_cast<mode_t>(S_IFREG | known);
+  } else {
+    if (::fstat(fd_, &st) != 0) return;
+    if (created_) newFileMode = static_cast<int>(st.st_mode & 07777);
+  }
   fs::detail::SetHostAttributes(fd_, hostName_, st, attr, created_);
 }
 

@@ -14,12 +14,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 
@@ -624,8 +626,9 @@ int32_t DosDateTimeFromUnix(int64_t seconds) {
   return static_cast<int32_t>(date << 16 | time);
 }
 
-int64_t UnixFromDosDateTime(int32_t dosDateTime) {
-  const uint32_t v = static_cast<uint32_t>(dosDateTime);
+namespace {
+
+std::tm TmOfDosDateTime(uint32_t v) {
   std::tm tm{};
   tm.tm_year = static_cast<int>((v >> 25) & 0x7F) + 80;
   tm.tm_mon = static_cast<int>((v >> 21) & 0x0F) - 1;
@@ -634,7 +637,47 @@ int64_t UnixFromDosDateTime(int32_t dosDateTime) {
   tm.tm_min = static_cast<int>((v >> 5) & 0x3F);
   tm.tm_sec = static_cast<int>(v & 0x1F) * 2;
   tm.tm_isdst = -1;
+  return tm;
+}
+
+int64_t MakeLocalTime(uint32_t v) {
+  std::tm tm = TmOfDosDateTime(v);
   return static_cast<int64_t>(std::mktime(&tm));
+}
+
+int64_t AsUtc(uint32_t v) {
+  std::tm tm = TmOfDosDateTime(v);
+  return static_cast<int64_t>(timegm(&tm));
+}
+
+}  // namespace
+
+int64_t UnixFromDosDateTime(int32_t dosDateTime) {
+  const auto v = static_cast<uint32_t>(dosDateTime);
+  // (Minutes and seconds past their range reach into the next hour.)
+  if (((v >> 5) & 0x3F) > 59 || (v & 0x1F) > 29) return MakeLocalTime(v);
+  // mktime reads the time zone file again on every call. Within an hour of
+  // local time whose offset from UTC is the same at its first and its last
+  // second (every hour but those the clocks change in) it is that offset,
+  // so it is asked once per hour, per thread.
+  thread_local std::unordered_map<uint32_t, std::optional<int64_t>> offsets;
+  thread_local std::string zone;
+  if (const char* tz = std::getenv("TZ"); zone != (tz ? tz : "")) {
+    zone = tz ? tz : "";
+    offsets.clear();
+  }
+  const uint32_t hour = v & ~uint32_t{0x7FF};
+  auto it = offsets.find(hour);
+  if (it == offsets.end()) {
+    if (offsets.size() > 4096) offsets.clear();
+    const uint32_t last = hour | 59u << 5 | 29u;  // hh:59:58
+    const int64_t first = AsUtc(hour) - MakeLocalTime(hour);
+    std::optional<int64_t> offset;
+    if (MakeLocalTime(hour) != -1 && AsUtc(last) - MakeLocalTime(last) == first) offset = first;
+    it = offsets.emplace(hour, offset).first;
+  }
+  if (!it->second) return MakeLocalTime(v);
+  return AsUtc(v) - *it->second;
 }
 
 }  // namespace wux::fs

@@ -90,6 +90,28 @@ int32_t FileStream::Write(const void* buffer, int32_t count) {
   return done;
 }
 
+int32_t FileStream::ReadAt(int64_t position, void* buffer, int32_t count) const {
+  auto* out = static_cast<char*>(buffer);
+  int32_t done = 0;
+  while (done < count) {
+    // Every read by position names its offset, so the handle's own position,
+    // which ReadFile moves, is of no concern to the others.
+    OVERLAPPED at{};
+    const auto offset = static_cast<uint64_t>(position + done);
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD n = 0;
+    if (!::ReadFile(AsHandle(handle_), out + done, static_cast<DWORD>(count - done), &n, &at)) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_HANDLE_EOF) break;
+      throw EReadError("Cannot read file " + fileName_ + ": " + win32::ErrorText(error));
+    }
+    if (n == 0) break;
+    done += static_cast<int32_t>(n);
+  }
+  return done;
+}
+
 int64_t FileStream::Seek(int64_t offset, SeekOrigin origin) {
   const DWORD method = origin == SeekOrigin::Begin     ? FILE_BEGIN
                        : origin == SeekOrigin::Current ? FILE_CURRENT
