@@ -479,7 +479,7 @@ std::vector<Driver::Step> KeyboardSteps(Driver& d, const PROCESS_INFORMATION& ru
          d.Press(VK_RETURN);
        }},
       // Licence: the focus in the text; Tab leaves it both ways and types
-      // nothing; Alt+A in the text accepts.
+      // nothing, Ctrl+Tab types one tab; Alt+A in the text accepts.
       {L"WUX", L"Page2",
        [&, tabs](HWND w) {
          d.ExpectFocus(L"Memo3");
@@ -489,6 +489,11 @@ std::vector<Driver::Step> KeyboardSteps(Driver& d, const PROCESS_INFORMATION& ru
          tabs({L"decline", L"Memo3", L"back"}, true);
          tabs({L"Memo3"});
          d.ExpectText(w, L"Memo3", licence);
+         d.Press(VK_TAB, {VK_CONTROL});
+         d.ExpectFocus(L"Memo3");
+         const std::wstring typed = TextOf(d.Control(w, L"Memo3"));
+         d.ExpectTrue(typed.size() == licence.size() + 1 && typed.find(L'\t') != std::wstring::npos,
+                      "Ctrl+Tab typed one tab into the licence");
          d.Press('A', {VK_MENU});
        }},
       // Destination: a letter alone changes nothing; Tab through the text to

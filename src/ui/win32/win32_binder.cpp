@@ -23,9 +23,9 @@ SIZE AutoSize(const Scale& scale, const TLabel& label, SIZE text) {
 }
 
 // What a memo keeps of the dialog keys: an editable one Enter (a new line)
-// and Ctrl+Tab, none Tab or Esc, so Tab moves on and Esc reaches the form.
-// A multi-line edit would also ask its parent to close on Esc: it never
-// sees one.
+// and Ctrl+Tab (a tab character, typed here: the edit itself types none),
+// none Tab or Esc, so Tab moves on and Esc reaches the form. A multi-line
+// edit would also ask its parent to close on Esc: it never sees one.
 LRESULT CALLBACK MemoKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data) {
   const auto& memo = *reinterpret_cast<const TMemo*>(data);
   switch (message) {
@@ -42,8 +42,14 @@ LRESULT CALLBACK MemoKeys(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       return code;
     }
     case WM_KEYDOWN:
+      if (wParam == VK_TAB && !memo.ReadOnly) {
+        ::SendMessageW(window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
+        return 0;
+      }
+      [[fallthrough]];
     case WM_CHAR:
-      if (wParam == VK_ESCAPE) return 0;
+      // The tab character of Ctrl+Tab, where Windows makes one, is typed already.
+      if (wParam == VK_ESCAPE || wParam == VK_TAB) return 0;
       break;
     case WM_NCDESTROY: ::RemoveWindowSubclass(window, MemoKeys, id); break;
     default: break;
