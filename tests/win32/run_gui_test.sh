@@ -60,7 +60,8 @@ run_in() {  # run_in PREFIX COMMAND...: the files the command wrote go to PREFIX
   local rc=0
   "$WINE" "$@" </dev/null || rc=$?
   stop_server
-  (cd "$prefix/drive_c" && find . -type f -cnewer "$prefix.marker" | sort) > "$prefix.list"
+  # Wine itself may write its compiled INF files (windows/inf/*.pnf) at any start.
+  (cd "$prefix/drive_c" && find . -type f -cnewer "$prefix.marker" ! -path './windows/inf/*.pnf' | sort) > "$prefix.list"
   return $rc
 }
 
