@@ -1,8 +1,10 @@
 #include "install/install_run.h"
 
 #include <memory>
+#include <unordered_map>
 
 #include "install/entries.h"
+#include "install/later_mentions.h"
 #include "install/uninstall_log.h"
 #include "platform/code_page.h"
 #include "platform/desktop_menu.h"
@@ -37,6 +39,7 @@ public:
     host_.SetProgressRange(static_cast<int32_t>(config_.FilesList.size() + config_.DesktopList.size() +
                                                 config_.IniSetupList.size() + config_.WorkStationList.size()));
     BuildFolderTable();
+    KeepListings();
     const std::vector<std::string>& active = host_.NetworkInstall() ? config_.WorkStationList : config_.FilesList;
     if (log_) {
       // A set packed without the setup program has none to copy (the
@@ -79,14 +82,52 @@ private:
     }
   }
 
+  // The temporary folder and the folders the run fills are read once, not
+  // for every file that arrives: only this run writes there meanwhile. The
+  // Windows folder and drive roots, which other programs share, are looked
+  // up afresh.
+  void KeepListings() {
+    const std::string windows = WindowsFolder();
+    std::vector<std::string> kept = {folders_.TempDir};
+    for (const FolderRow& row : table_) {
+      const std::string folder = ExcludeTrailingBackslash(fs::ExpandFileName(row.Folder));
+      const std::string upper = AnsiUpperCase(folder);
+      if (folder.size() <= 3 || upper == AnsiUpperCase(windows) ||
+          upper.rfind(AnsiUpperCase(IncludeTrailingBackslash(windows)), 0) == 0)
+        continue;
+      kept.push_back(folder);
+    }
+    for (const std::string& folder : kept) listings_.push_back(std::make_unique<fs::FolderListingScope>(folder));
+  }
+
   void CopyFiles(const std::vector<std::string>& active) {
+    // Every entry cut once, and found by its macro: each row of the folder
+    // table goes through its own entries, in list order.
+    std::vector<FileEntry> files;
+    std::vector<std::string> names;
+    std::unordered_map<std::string, std::vector<size_t>> byMacro;
+    for (size_t p = 0; p < active.size(); ++p) {
+      files.push_back(CutFileEntry(active[p]));
+      names.push_back(files.back().FileName);
+      byMacro[AnsiUpperCase(files.back().Macro)].push_back(p);
+    }
+    const LaterMentions mentions(active, names);
+    // The last row of the table that copies a file of each name.
+    std::unordered_map<std::string, size_t> lastRow;
+    for (size_t r = 0; r < table_.size(); ++r)
+      if (const auto it = byMacro.find(AnsiUpperCase(table_[r].Macro)); it != byMacro.end())
+        for (const size_t p : it->second) lastRow[AnsiUpperCase(files[p].FileName)] = r;
+    const auto neededLater = [&](const std::string& fileName, size_t p, size_t r) {
+      return mentions.After(fileName, p) || lastRow[AnsiUpperCase(fileName)] > r;
+    };
     for (size_t r = 0; r < table_.size(); ++r) {
       const FolderRow& row = table_[r];
       host_.LetMessagesThrough();
-      for (size_t p = 0; p < active.size(); ++p) {
-        const FileEntry file = CutFileEntry(active[p]);
+      const auto it = byMacro.find(AnsiUpperCase(row.Macro));
+      if (it == byMacro.end()) continue;
+      for (const size_t p : it->second) {
+        const FileEntry& file = files[p];
         host_.LetMessagesThrough();
-        if (!SameMacro(file.Macro, row.Macro)) continue;
         host_.SetProgressPosition(static_cast<int32_t>(p));
         host_.LetMessagesThrough();
         host_.SetSourceCaption(file.FileName);
@@ -94,36 +135,25 @@ private:
         host_.LetMessagesThrough();
         const bool ask = file.Mark == "X" && fs::FileExists(row.Folder + "\\" + file.FileName);
         if (!ask || ui_.Confirm("File Already Exists (" + file.FileName + "). Overwrite?"))
-          CopyOne(active, file.FileName, p, r);
+          CopyOne(file.FileName, row.Folder, neededLater(file.FileName, p, r));
         host_.LetMessagesThrough();
         if (log_) log_->LogFile(row.Macro, row.Folder, file.FileName);
       }
     }
   }
 
-  // Copies one file out of the temporary folder into the folder of row r;
-  // the temporary copy goes once nothing later in the run needs it. A
-  // failure is shown and the run goes on.
-  void CopyOne(const std::vector<std::string>& active, const std::string& fileName, size_t p, size_t r) {
+  // Copies one file out of the temporary folder into a folder of the table;
+  // the temporary copy goes unless something later in the run needs it (a
+  // later entry that names it, or a later row of the table that copies a
+  // file of that name). A failure is shown and the run goes on.
+  void CopyOne(const std::string& fileName, const std::string& folder, bool neededLater) {
     const std::string source = folders_.TempDir + "\\" + fileName;
     try {
-      CopyFileToFolder(source, table_[r].Folder);
-      if (!FileNeededLater(active, fileName, p) && !NeededByLaterRow(active, fileName, r)) fs::DeleteFile(source);
+      CopyFileToFolder(source, folder);
+      if (!neededLater) fs::DeleteFile(source);
     } catch (const std::exception&) {
       ui_.ShowMessage("ERROR on " + fileName);
     }
-  }
-
-  // Whether a later row of the folder table copies a file of this name: an
-  // entry listing the file for two folders, or two rows with one macro,
-  // would otherwise find its temporary copy gone.
-  bool NeededByLaterRow(const std::vector<std::string>& active, const std::string& fileName, size_t r) const {
-    for (size_t later = r + 1; later < table_.size(); ++later)
-      for (const std::string& entry : active) {
-        const FileEntry file = CutFileEntry(entry);
-        if (SameMacro(file.Macro, table_[later].Macro) && AnsiSameText(file.FileName, fileName)) return true;
-      }
-    return false;
   }
 
   void CreateShortcuts() {
@@ -219,6 +249,7 @@ private:
   std::vector<FolderRow> table_;
   std::string installFolder_;
   std::unique_ptr<UninstallLog> log_;
+  std::vector<std::unique_ptr<fs::FolderListingScope>> listings_;
   int menuEntries_ = 0;
 };
 

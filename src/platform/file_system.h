@@ -83,13 +83,29 @@ bool CreateDir(const std::string& path);
 bool RemoveDir(const std::string& path);
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
-// Replaces the contents of a file in place with bytes, creating it when it
-// is not there. The file stays the same file: its mode, owner and hard links
-// are kept, and a symbolic link is written through to its target. Room for
-// the new length is reserved before anything is written, so a full disk
-// leaves the old contents whole. False, with nothing changed, for a
-// read-only file, a folder, a file another stream holds, or no room.
-bool RewriteFile(const std::string& path, std::string_view bytes);
+// What tells one state of a file from another: its size and times, and
+// which file it is where the host says. Two equal stamps of a path mean
+// the same contents unless something rewrote it within the resolution of
+// the host's clock, keeping its size.
+struct FileStamp {
+  int64_t size = 0;
+  int64_t modified = 0;
+  int64_t changed = 0;
+  uint64_t identity = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of an existing file (not a folder); nothing when there is none.
+std::optional<FileStamp> StampOf(const std::string& path);
+
+// Replaces the contents of a file in place from byte `offset` on with
+// bytes, creating it when it is not there; the file then ends after them.
+// The file stays the same file: its mode, owner and hard links are kept,
+// and a symbolic link is written through to its target. Room for the new
+// length is reserved before anything is written, so a full disk leaves the
+// old contents whole. Returns the stamp of the file as written; nothing,
+// with nothing changed, for a read-only file, a folder, a file another
+// stream holds, no room, or a file shorter than offset.
+std::optional<FileStamp> RewriteFile(const std::string& path, std::string_view bytes, int64_t offset = 0);
 // Creates the folder and its missing parents; false when it cannot. An
 // empty path raises EInOutError "Unable to create directory".
 bool ForceDirectories(const std::string& path);

@@ -29,6 +29,9 @@ void CopyFileToFolder(const std::string& source, const std::string& destination)
 }
 
 bool PathHasAttributes(const std::string& path, uint16_t mask) {
+  // The folder bit alone (the copy's question) is set unless the path is an
+  // existing file, which needs no look at the other bits.
+  if (mask == faDirectory) return !fs::FileExists(path);
   const int32_t attr = fs::FileGetAttr(path);
   return (static_cast<uint32_t>(attr) & mask) == mask;
 }

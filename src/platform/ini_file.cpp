@@ -1,12 +1,14 @@
 #include "platform/ini_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 #include "platform/code_page.h"
 #include "platform/exceptions.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
+#include "platform/profile_text.h"
 
 namespace wux {
 
@@ -48,171 +50,38 @@ std::optional<int32_t> StrToInt(std::string_view text) {
 
 int32_t StrToIntDef(std::string_view text, int32_t def) { return StrToInt(text).value_or(def); }
 
-namespace profile {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-// One line of the file: its text without the line end, where it starts, and
-// where the next line starts.
-struct Line {
-  std::string_view text;
-  size_t begin;
-  size_t next;
-};
-
-std::vector<Line> SplitLines(std::string_view text) {
-  std::vector<Line> lines;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = pos;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-    size_t next = end;
-    if (next < text.size() && text[next] == '\r') ++next;
-    if (next < text.size() && text[next] == '\n' && (next == end || text[next - 1] == '\r')) ++next;
-    if (next == end) next = end;  // last line without a line end
-    lines.push_back({text.substr(pos, end - pos), pos, next});
-    pos = next;
-  }
-  return lines;
-}
-
-// The section name of a header line, if it is one.
-std::optional<std::string_view> SectionName(std::string_view line) {
-  line = Trim(line);
-  if (line.empty() || line.front() != '[') return std::nullopt;
-  const size_t close = line.rfind(']');
-  if (close == std::string_view::npos) return std::nullopt;
-  return Trim(line.substr(1, close - 1));
-}
-
-struct Entry {
-  std::string_view name;
-  std::optional<std::string_view> value;
-};
-
-Entry ParseEntry(std::string_view line) {
-  const size_t eq = line.find('=');
-  if (eq == std::string_view::npos) return {Trim(line), std::nullopt};
-  return {Trim(line.substr(0, eq)), Trim(line.substr(eq + 1))};
-}
-
-bool SameName(std::string_view a, std::string_view b) { return AnsiSameText(a, b); }
-
-// Index range [first, last) of the lines inside the first section of that name.
-struct SectionRange {
-  size_t header;
-  size_t first;
-  size_t last;
-};
-
-std::optional<SectionRange> FindSection(const std::vector<Line>& lines, std::string_view section) {
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto name = SectionName(lines[i].text);
-    if (!name || !SameName(*name, Trim(section))) continue;
-    size_t j = i + 1;
-    while (j < lines.size() && !SectionName(lines[j].text)) ++j;
-    return SectionRange{i, i + 1, j};
-  }
-  return std::nullopt;
-}
-
-std::string StripQuotes(std::string_view value, size_t bufferSize) {
-  const size_t keep = bufferSize - 1;
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
-    value.remove_prefix(1);
-    if (value.size() <= keep) return std::string(value.substr(0, value.size() - 1));
-  }
-  return std::string(value.substr(0, keep));
-}
+// Counts the writes of every IniFile object of the process. A file's stamp
+// cannot tell two writes of the same length apart within one tick of the
+// host's clock, so a cached text is trusted only while no other object has
+// written since.
+std::atomic<uint64_t> writesInProcess{0};
 
 }  // namespace
 
+namespace profile {
+
 std::optional<std::string> GetValue(std::string_view text, std::string_view section, std::string_view key) {
-  const auto lines = SplitLines(text);
-  const auto range = FindSection(lines, section);
-  if (!range) return std::nullopt;
-  for (size_t i = range->first; i < range->last; ++i) {
-    const Entry e = ParseEntry(lines[i].text);
-    if (e.name.empty() || !SameName(e.name, Trim(key))) continue;
-    if (!e.value) return std::nullopt;
-    return StripQuotes(*e.value, IniFile::kValueBuffer);
-  }
-  return std::nullopt;
+  return ProfileText(text).GetValue(section, key, IniFile::kValueBuffer);
 }
 
 std::vector<std::string> GetKeys(std::string_view text, std::string_view section, size_t bufferSize) {
-  std::vector<std::string> keys;
-  const auto lines = SplitLines(text);
-  const auto range = FindSection(lines, section);
-  if (!range) return keys;
-  // Each name is followed by a zero byte and the list by a second one; a
-  // name that does not fit is cut so that both zero bytes still fit.
-  size_t left = bufferSize;
-  for (size_t i = range->first; i < range->last && left > 2; ++i) {
-    const Entry e = ParseEntry(lines[i].text);
-    if (e.name.empty() || e.name.front() == ';') continue;
-    if (e.name.size() + 1 <= left - 1) {
-      keys.emplace_back(e.name);
-      left -= e.name.size() + 1;
-    } else {
-      const size_t room = left - 2;
-      if (room > 0) keys.emplace_back(e.name.substr(0, room));
-      left = 0;
-    }
-  }
-  return keys;
+  return ProfileText(text).GetKeys(section, bufferSize);
 }
 
-bool HasSection(std::string_view text, std::string_view section) {
-  return FindSection(SplitLines(text), section).has_value();
-}
+bool HasSection(std::string_view text, std::string_view section) { return ProfileText(text).HasSection(section); }
 
 std::string SetValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value) {
-  const auto lines = SplitLines(text);
-  const std::string newLine = std::string(Trim(key)) + "=" + std::string(value);
-  std::string out;
-  const auto range = FindSection(lines, section);
-  if (!range) {
-    out = std::string(text);
-    if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += "\r\n";
-    out += "[" + std::string(Trim(section)) + "]\r\n" + newLine + "\r\n";
-    return out;
-  }
-  for (size_t i = range->first; i < range->last; ++i) {
-    const Entry e = ParseEntry(lines[i].text);
-    if (e.name.empty() || !SameName(e.name, Trim(key))) continue;
-    out = std::string(text.substr(0, lines[i].begin));
-    out += std::string(e.name) + "=" + std::string(value);
-    out += std::string(text.substr(lines[i].begin + lines[i].text.size()));
-    return out;
-  }
-  // A new key goes after the section's last non-blank line.
-  size_t after = range->header;
-  for (size_t i = range->first; i < range->last; ++i)
-    if (!Trim(lines[i].text).empty()) after = i;
-  const Line& anchor = lines[after];
-  const bool anchorEnded = anchor.next > anchor.begin + anchor.text.size();
-  out = std::string(text.substr(0, anchor.next));
-  if (!anchorEnded) out += "\r\n";
-  out += newLine + "\r\n";
-  out += std::string(text.substr(anchor.next));
-  return out;
+  ProfileText profile(text);
+  profile.SetValue(section, key, value);
+  return profile.Text();
 }
 
 std::string RemoveSection(std::string_view text, std::string_view section) {
-  const auto lines = SplitLines(text);
-  const auto range = FindSection(lines, section);
-  if (!range) return std::string(text);
-  const size_t from = lines[range->header].begin;
-  const size_t to = range->last < lines.size() ? lines[range->last].begin : text.size();
-  return std::string(text.substr(0, from)) + std::string(text.substr(to));
+  ProfileText profile(text);
+  profile.RemoveSection(section);
+  return profile.Text();
 }
 
 }  // namespace profile
@@ -226,28 +95,56 @@ bool HasFolder(const std::string& name) { return name.find_first_of("\\/:") != s
 IniFile::IniFile(const std::string& fileName)
     : fileName_(HasFolder(fileName) ? fileName : fs::WindowsDirectory() + "\\" + fileName) {}
 
-std::optional<std::string> IniFile::Load() const {
-  if (!fs::FileExists(fileName_)) return std::nullopt;
+const ProfileText* IniFile::Current() const {
+  // The stamp first: a file that changes while it is read is read again
+  // next time.
+  const auto stamp = fs::StampOf(fileName_);
+  if (!stamp) {
+    cache_.reset();
+    return nullptr;
+  }
+  const uint64_t writes = writesInProcess.load();
+  if (cache_ && cache_->stamp == *stamp && cache_->writes == writes) return &cache_->text;
+  cache_.reset();
   try {
     FileStream file(fileName_, fmOpenRead | fmShareDenyWrite);
     std::string text(static_cast<size_t>(std::max<int64_t>(0, file.Size())), '\0');
     text.resize(static_cast<size_t>(file.Read(text.data(), static_cast<int32_t>(text.size()))));
-    return text;
+    cache_.emplace(Cache{ProfileText(text), *stamp, writes});
   } catch (const Exception&) {
-    return std::nullopt;
+    return nullptr;
   }
+  return &cache_->text;
 }
 
-void IniFile::Store(const std::string& text) {
-  // Written over the file in place, so that it keeps its mode, owner and
-  // links; a read-only file is refused as WritePrivateProfileString refuses it.
-  if (!fs::RewriteFile(fileName_, text)) throw EIniFileException("Unable to write to " + fileName_);
+ProfileText& IniFile::ForWrite() {
+  if (Current()) return cache_->text;
+  // A file that is there but cannot be read must not be replaced by the
+  // one line about to be written.
+  if (fs::FileExists(fileName_)) throw EIniFileException("Unable to write to " + fileName_);
+  cache_.emplace(Cache{ProfileText(), fs::FileStamp{}, writesInProcess.load()});
+  return cache_->text;
+}
+
+void IniFile::Store(size_t changedFrom) {
+  // Written over the file in place, from the first byte that changed, so
+  // that it keeps its mode, owner and links; a read-only file is refused as
+  // WritePrivateProfileString refuses it.
+  const ProfileText& text = cache_->text;
+  auto stamp = fs::RewriteFile(fileName_, text.TextFrom(changedFrom), static_cast<int64_t>(changedFrom));
+  if (!stamp && changedFrom > 0) stamp = fs::RewriteFile(fileName_, text.Text());
+  if (!stamp) {
+    cache_.reset();
+    throw EIniFileException("Unable to write to " + fileName_);
+  }
+  cache_->stamp = *stamp;
+  cache_->writes = ++writesInProcess;
 }
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const {
-  const auto text = Load();
+  const ProfileText* text = Current();
   if (!text) return def;
-  return profile::GetValue(*text, section, key).value_or(def);
+  return text->GetValue(section, key, kValueBuffer).value_or(def);
 }
 
 int32_t IniFile::ReadInteger(const std::string& section, const std::string& key, int32_t def) const {
@@ -262,32 +159,23 @@ bool IniFile::ReadBool(const std::string& section, const std::string& key, bool 
 }
 
 std::vector<std::string> IniFile::ReadSection(const std::string& section) const {
-  const auto text = Load();
+  const ProfileText* text = Current();
   if (!text) return {};
-  return profile::GetKeys(*text, section, kKeyListBuffer);
+  return text->GetKeys(section, kKeyListBuffer);
 }
 
 bool IniFile::SectionExists(const std::string& section) const {
-  const auto text = Load();
-  return text && profile::HasSection(*text, section);
-}
-
-std::string IniFile::LoadForWrite() const {
-  auto text = Load();
-  // A file that is there but cannot be read must not be replaced by the
-  // one line about to be written.
-  if (!text && fs::FileExists(fileName_)) throw EIniFileException("Unable to write to " + fileName_);
-  return text.value_or(std::string());
+  const ProfileText* text = Current();
+  return text && text->HasSection(section);
 }
 
 void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-  Store(profile::SetValue(LoadForWrite(), section, key, value));
+  Store(ForWrite().SetValue(section, key, value));
 }
 
 void IniFile::EraseSection(const std::string& section) {
-  const std::string text = LoadForWrite();
-  if (!profile::HasSection(text, section)) return;
-  Store(profile::RemoveSection(text, section));
+  const size_t changed = ForWrite().RemoveSection(section);
+  if (changed != ProfileText::npos) Store(changed);
 }
 
 }  // namespace wux

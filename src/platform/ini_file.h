@@ -6,13 +6,18 @@
 // into 8192 bytes; the first of two equal sections or keys answers. Writes
 // change a value in its line and keep every other line byte for byte, add
 // new keys at the end of their section and new sections at the end of the
-// file, with CRLF line ends.
+// file, with CRLF line ends. An object reads and parses its file once, and
+// again only when the file's stamp (size and times) has changed; a write
+// rewrites the file in place from the first byte that changed.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/file_system.h"
+#include "platform/profile_text.h"
 
 namespace wux {
 
@@ -44,10 +49,22 @@ public:
   void EraseSection(const std::string& section);
 
 private:
-  std::optional<std::string> Load() const;
-  std::string LoadForWrite() const;
-  void Store(const std::string& text);
+  // The file as this object last read or wrote it, and its stamp then.
+  struct Cache {
+    ProfileText text;
+    fs::FileStamp stamp;
+    uint64_t writes;  // the process's IniFile writes then
+  };
+  // The file as it is: read and parsed again only when its stamp changed;
+  // nullptr when it is missing or cannot be read.
+  const ProfileText* Current() const;
+  // The text a write changes; raises when the file is there but unreadable.
+  ProfileText& ForWrite();
+  // Writes the changed text from the given offset on.
+  void Store(size_t changedFrom);
+
   std::string fileName_;
+  mutable std::optional<Cache> cache_;
 };
 
 // The text-level operations behind IniFile, on the file's bytes.

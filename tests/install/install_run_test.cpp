@@ -8,6 +8,7 @@
 #endif
 
 #include "install/install_run.h"
+#include "install/later_mentions.h"
 #include "install_fixture.h"
 #include "platform/exceptions.h"
 #include "platform/ini_file.h"
@@ -483,6 +484,31 @@ TEST(FileNeededLater, LooksForTheNameInLaterEntriesOnly) {
   EXPECT_TRUE(FileNeededLater(list, "<sub1>", 0));   // macros and marks count too
   EXPECT_FALSE(FileNeededLater(list, "b.txt", 2));
   EXPECT_FALSE(FileNeededLater(list, "", 0));
+}
+
+// Read once for every name, the list answers as FileNeededLater asks it
+// entry by entry: names inside other names, inside macros and marks, in any
+// case, overlapping, repeated, empty.
+TEST(LaterMentions, AnswersAsFileNeededLater) {
+  const std::vector<std::string> list = {
+      "D:\\a.txt~<INSTALLDIR>~",
+      "D:\\b.txt~<SUB1>~",
+      "D:\\DATA.TXT~<SUB1>~X",
+      "aa~<ALT>~",
+      "aaa~<alt>~",
+      "D:\\xaaax~<INSTALLDIR>~",
+      "b.txt~<OTHER>~",
+      "\x83\x61.txt~<INSTALLDIR>~",
+      "TXT~<SUB2>~",
+      "a.txt~<INSTALLDIR>~X",
+  };
+  const std::vector<std::string> names = {"a.txt", "b.txt", "ata.txt",      "<sub1>",       "aa", "aaa",     "xaaax",
+                                          "a",     "txt",   "\x83\x61.txt", "\x83\x41.TXT", "",   "missing", "X",
+                                          "~",     "<"};
+  const LaterMentions mentions(list, names);
+  for (const std::string& name : names)
+    for (size_t p = 0; p < list.size(); ++p)
+      EXPECT_EQ(mentions.After(name, p), FileNeededLater(list, name, p)) << name << " after " << p;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/exceptions.h"
 #include "platform/file_system.h"
 #include "platform/ini_file.h"
+#include "platform/profile_text.h"
 #include "platform/temp_folder.h"
 
 namespace wux::test {
@@ -197,6 +198,104 @@ TEST_F(IniFileTest, WritesInPlaceKeepingModeAndLinks) {
 TEST_F(IniFileTest, ABareNameIsAFileInTheWindowsFolder) {
   IniFile bare("settings.ini");
   EXPECT_EQ(bare.FileName(), "C:\\WINDOWS\\settings.ini");
+}
+
+// A text edited in place, write after write, reads and is written exactly
+// as the same text parsed afresh after each write; and each write says from
+// where on the text changed.
+TEST(Profile, EditsInPlaceAsTheWholeTextParsedAgain) {
+  const char* texts[] = {
+      "",
+      "; only a comment",
+      "[UNINS]\r\nC:\\Old\\*.*=\r\n\r\n[Keep]\r\nk=v ; x\r\n",
+      "[A]\nk=1",
+      "pre=amble\r\n[a]\r\nx\r\n=empty name\r\n  K  =  spaced  \r\n\r\n  \t\r\n[B]\rb=1\r[A]\r\nk=second\n\r",
+      "[Dup]\r\nk=1\r\nk=2\r\n[dup]\r\nk=3\r\n[Last]\r\nz=9",
+  };
+  struct Edit {
+    const char* section;
+    const char* key;  // nullptr: remove the section
+    const char* value;
+  };
+  const Edit edits[] = {
+      {"a", "k", "new"},
+      {"A", "K", "again"},
+      {"UNINS", "C:\\New\\a.txt", ""},
+      {"Name", "Name", "Demo"},
+      {"dup", "K", "changed"},
+      {"Keep", nullptr, ""},
+      {"B", "b", "2"},
+      {"New", "n=m", "v"},
+      {"New", "[x]", "y"},
+      {"Eol", "k", "a\r\n[Z]\r\nz=1"},
+      {"Dup", nullptr, ""},
+      {"a", "x", "now a key"},
+      {"", "k", "blank section"},
+      {"Last", "z", "10"},
+      {"Z", nullptr, ""},
+      {"Name", "Other", "2"},
+      {"UNINS", "C:\\Old\\*.*", "x"},
+  };
+  for (const char* start : texts) {
+    SCOPED_TRACE(start);
+    ProfileText edited(start);
+    std::string whole = start;
+    for (const Edit& e : edits) {
+      SCOPED_TRACE(std::string(e.section) + "/" + (e.key ? e.key : "(remove)"));
+      const std::string before = edited.Text();
+      const size_t changed = e.key ? edited.SetValue(e.section, e.key, e.value) : edited.RemoveSection(e.section);
+      whole = e.key ? profile::SetValue(whole, e.section, e.key, e.value) : profile::RemoveSection(whole, e.section);
+      ASSERT_EQ(edited.Text(), whole);
+      EXPECT_EQ(edited.Size(), whole.size());
+      if (changed == ProfileText::npos) {
+        EXPECT_EQ(before, whole);
+      } else {
+        ASSERT_LE(changed, whole.size());
+        EXPECT_EQ(whole.compare(0, changed, before, 0, changed), 0);
+        EXPECT_EQ(edited.TextFrom(changed), whole.substr(changed));
+      }
+      const ProfileText fresh(whole);
+      for (const Edit& read : edits) {
+        if (!read.key) continue;
+        EXPECT_EQ(edited.GetValue(read.section, read.key, IniFile::kValueBuffer),
+                  fresh.GetValue(read.section, read.key, IniFile::kValueBuffer));
+        EXPECT_EQ(edited.GetKeys(read.section, IniFile::kKeyListBuffer),
+                  fresh.GetKeys(read.section, IniFile::kKeyListBuffer));
+        EXPECT_EQ(edited.HasSection(read.section), fresh.HasSection(read.section));
+      }
+    }
+  }
+}
+
+// An object that keeps its file's text still reads and writes what others
+// wrote last: another object of this process (a change of the same length,
+// within one tick of the clock) and a write from outside.
+TEST_F(IniFileTest, KeepsUpWithOtherWriters) {
+  Write("[A]\r\nk=1\r\n");
+  EXPECT_EQ(ini.ReadString("A", "k", ""), "1");
+  IniFile other("C:\\test.ini");
+  other.WriteString("A", "k", "2");
+  EXPECT_EQ(ini.ReadString("A", "k", ""), "2");
+  other.WriteString("A", "n", "3");
+  ini.WriteString("A", "m", "4");
+  EXPECT_EQ(Text(), "[A]\r\nk=2\r\nn=3\r\nm=4\r\n");
+  Write("[A]\r\nk=from outside\r\n");
+  EXPECT_EQ(ini.ReadString("A", "k", ""), "from outside");
+  EXPECT_EQ(ini.ReadString("A", "n", "gone"), "gone");
+}
+
+// The file is rewritten from the offset on: what comes before stays as the
+// file has it, and an offset past its end changes nothing.
+TEST_F(IniFileTest, RewritesFromAnOffset) {
+  Write("abcdef");
+  const auto stamp = fs::RewriteFile("C:\\test.ini", "XY", 2);
+  ASSERT_TRUE(stamp.has_value());
+  EXPECT_EQ(Text(), "abXY");
+  EXPECT_EQ(fs::StampOf("C:\\test.ini"), stamp);
+  EXPECT_FALSE(fs::RewriteFile("C:\\test.ini", "Z", 5).has_value());
+  EXPECT_EQ(Text(), "abXY");
+  EXPECT_TRUE(fs::RewriteFile("C:\\test.ini", "", 1).has_value());
+  EXPECT_EQ(Text(), "a");
 }
 
 TEST(Profile, EveryCutOfAFileReadsAndWritesWithinIt) {

@@ -447,9 +447,28 @@ bool RenameFile(const std::string& from, const std::string& to) {
   return true;
 }
 
-bool RewriteFile(const std::string& path, std::string_view bytes) {
+namespace {
+
+FileStamp StampOfStatus(const struct stat& st) {
+  FileStamp stamp;
+  stamp.size = static_cast<int64_t>(st.st_size);
+  stamp.modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  stamp.changed = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  stamp.identity = static_cast<uint64_t>(st.st_ino) ^ (static_cast<uint64_t>(st.st_dev) << 40);
+  return stamp;
+}
+
+}  // namespace
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat st;
+  if (!StatPath(path, st) || S_ISDIR(st.st_mode)) return std::nullopt;
+  return StampOfStatus(st);
+}
+
+std::optional<FileStamp> RewriteFile(const std::string& path, std::string_view bytes, int64_t offset) {
   const auto host = TryHostPath(path);
-  if (!host) return false;
+  if (!host || offset < 0) return std::nullopt;
   bool created = false;
   int fd = ::open(host->c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) {
@@ -458,30 +477,34 @@ bool RewriteFile(const std::string& path, std::string_view bytes) {
     created = fd >= 0;
     if (created) detail::NoteCreated(*host, Presence::File);
   }
-  if (fd < 0) return false;
+  if (fd < 0) return std::nullopt;
   const std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  // Read-only is the missing write bit, whoever runs the program.
-  if (!created && IsReadOnlyMode(st)) return false;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
-  const auto size = static_cast<off_t>(bytes.size());
-  const auto fail = [&] {
+  const auto fail = [&]() -> std::optional<FileStamp> {
     if (created) {
       char real[PATH_MAX];
       if (::realpath(host->c_str(), real)) ::unlink(real);
       if (struct stat left; ::lstat(host->c_str(), &left) != 0) NoteRemoved(*host);
     }
-    return false;
+    return std::nullopt;
   };
-  if (size > 0 && ::posix_fallocate(fd, 0, size) != 0) return fail();
-  for (off_t done = 0; done < size;) {
-    const ssize_t n = ::pwrite(fd, bytes.data() + done, static_cast<size_t>(size - done), done);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  // Read-only is the missing write bit, whoever runs the program.
+  if (!created && IsReadOnlyMode(st)) return std::nullopt;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return std::nullopt;
+  if (offset > static_cast<int64_t>(st.st_size)) return fail();
+  const auto size = static_cast<off_t>(offset + static_cast<int64_t>(bytes.size()));
+  if (size > static_cast<off_t>(offset) && ::posix_fallocate(fd, static_cast<off_t>(offset), size - offset) != 0)
+    return fail();
+  for (off_t done = 0; done < size - offset;) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, static_cast<size_t>(size - offset - done), offset + done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return fail();
     done += n;
   }
-  return ::ftruncate(fd, size) == 0 || fail();
+  if (::fstat(fd, &st) != 0) return fail();
+  if (st.st_size != size && (::ftruncate(fd, size) != 0 || ::fstat(fd, &st) != 0)) return fail();
+  return StampOfStatus(st);
 }
 
 std::string FolderCreationProblem(const std::string& path) {

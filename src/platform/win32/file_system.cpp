@@ -147,36 +147,54 @@ void NoteCreated(const std::string&) {}
 void NoteRemoved(const std::string&) {}
 void NoteChanged() {}
 
-bool RewriteFile(const std::string& path, std::string_view bytes) {
+std::optional<FileStamp> StampOf(const std::string& path) {
   const auto wide = win32::WidePath(path);
-  if (!wide) return false;
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!wide || !::GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return std::nullopt;
+  const auto ticks = [](const FILETIME& t) {
+    return static_cast<int64_t>(static_cast<uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime);
+  };
+  FileStamp stamp;
+  stamp.size = static_cast<int64_t>(static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
+  stamp.modified = ticks(data.ftLastWriteTime);
+  stamp.changed = ticks(data.ftCreationTime);
+  return stamp;
+}
+
+std::optional<FileStamp> RewriteFile(const std::string& path, std::string_view bytes, int64_t offset) {
+  const auto wide = win32::WidePath(path);
+  if (!wide || offset < 0) return std::nullopt;
   const DWORD attr = ::GetFileAttributesW(wide->c_str());
   // Checked here too: Wine run as root would open a read-only file for writing.
-  if (attr != INVALID_FILE_ATTRIBUTES && (attr & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return false;
+  if (attr != INVALID_FILE_ATTRIBUTES && (attr & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+    return std::nullopt;
   const bool created = attr == INVALID_FILE_ATTRIBUTES;
   // OPEN_ALWAYS writes into the existing file (through a link to its
   // target) instead of replacing it; no sharing while it is rewritten.
   const HANDLE handle =
       ::CreateFileW(wide->c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
   std::unique_ptr<void, decltype(&::CloseHandle)> closer(handle, &::CloseHandle);
-  const auto fail = [&] {
+  const auto fail = [&]() -> std::optional<FileStamp> {
     if (created) {
       closer.reset();
       ::DeleteFileW(wide->c_str());
     }
-    return false;
+    return std::nullopt;
   };
   // Room first: extending the file to the new length before the old bytes
   // are overwritten leaves them whole when the disk is full.
   LARGE_INTEGER size;
-  size.QuadPart = static_cast<LONGLONG>(bytes.size());
+  size.QuadPart = static_cast<LONGLONG>(offset + static_cast<int64_t>(bytes.size()));
   LARGE_INTEGER current;
-  if (!::GetFileSizeEx(handle, &current)) return fail();
+  if (!::GetFileSizeEx(handle, &current) || offset > current.QuadPart) return fail();
   if (size.QuadPart > current.QuadPart) {
     if (!::SetFilePointerEx(handle, size, nullptr, FILE_BEGIN) || !::SetEndOfFile(handle)) return fail();
   }
   LARGE_INTEGER start{};
+  start.QuadPart = static_cast<LONGLONG>(offset);
   if (!::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN)) return fail();
   for (size_t done = 0; done < bytes.size();) {
     const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
@@ -184,7 +202,9 @@ bool RewriteFile(const std::string& path, std::string_view bytes) {
     if (!::WriteFile(handle, bytes.data() + done, chunk, &written, nullptr) || written == 0) return fail();
     done += written;
   }
-  return ::SetEndOfFile(handle) || fail();
+  if (!::SetEndOfFile(handle)) return fail();
+  closer.reset();
+  return StampOf(path);
 }
 
 int32_t FileGetAttr(const std::string& path) {
