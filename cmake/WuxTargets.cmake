@@ -49,8 +49,15 @@ function(wux_test name)
     set(discovery PRE_TEST)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/unbuffered_output.cpp)
   endif()
+  if(WUX_WHOLE_SUITES)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 3600 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED real_home
+                         ENVIRONMENT "WUX_SOURCE_DIR=${source_dir};WUX_BINARY_DIR=${binary_dir}")
+    return()
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery}
     PROPERTIES TIMEOUT 300
+               FIXTURES_REQUIRED real_home
                ENVIRONMENT "WUX_SOURCE_DIR=${source_dir}"
                ENVIRONMENT_MODIFICATION "WUX_BINARY_DIR=set:${binary_dir}")
 endfunction()

@@ -8,8 +8,7 @@
 #   run_gui_test.sh INSTALL_EXE GUI_DRIVER_EXE SET_DIR WORK_DIR SHOTS_DIR
 set -euo pipefail
 setup_exe=$1 driver_exe=$2 set_dir=$3 work=$4 shots=$5
-WINE=${WUX_WINE:-wine}
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+. "$(dirname "$0")/../../cmake/wine-env.sh"
 
 trap 'echo "run_gui_test.sh: line $LINENO: \"$BASH_COMMAND\" failed" >&2' ERR
 winpath() { local p; p=$(realpath "$1"); printf 'Z:%s' "${p//\//\\}"; }
@@ -32,12 +31,11 @@ prefixes=("$work/prefix-gui" "$work/prefix-keys" "$work/prefix-unattended")
 stop_all() { for p in "${prefixes[@]}"; do WINEPREFIX=$p stop_server; done; }
 trap stop_all EXIT
 
-# One prefix with a virtual desktop and the set on C:, copied for the other runs.
+# One prefix (each with a home folder of its own) with a virtual desktop and
+# the set on C:, copied for the other runs.
 echo "== a Wine prefix with a virtual desktop on $DISPLAY"
-export WINEPREFIX=$work/prefix-gui
-mkdir -p "$WINEPREFIX"
+wine_copy_prefix "$(dirname "$setup_exe")/wineprefix" "$work/prefix-gui"
 start_server
-"$WINE" wineboot --init </dev/null >/dev/null 2>&1
 "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1
 "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f </dev/null >/dev/null 2>&1
 stop_server
@@ -46,14 +44,14 @@ cp "$set_dir"/* "$WINEPREFIX/drive_c/wuxset/"
 cp -a "$work/prefix-gui" "$work/prefix-unattended"
 cp -a "$work/prefix-gui" "$work/prefix-keys"
 # The keyboard run's screen has 144 DPI: the windows must scale.
-export WINEPREFIX=$work/prefix-keys
+wine_use "$work/prefix-keys"
 start_server
 "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f </dev/null >/dev/null 2>&1
 stop_server
 
 run_in() {  # run_in PREFIX COMMAND...: the files the command wrote go to PREFIX.list
   local prefix=$1; shift
-  export WINEPREFIX=$prefix
+  wine_use "$prefix"
   start_server
   sleep 1
   touch "$prefix.marker"
