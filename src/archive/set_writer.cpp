@@ -12,9 +12,13 @@
 
 namespace wux {
 
-SegmentWriter::SegmentWriter(std::string outDir, std::string baseName, int64_t segmentSize)
-    : outDir_(std::move(outDir)), baseName_(std::move(baseName)), segmentSize_(segmentSize) {
-  if (segmentSize_ <= TSegIDHeader::kSize) throw Exception("A segment must hold more than its 8-byte header");
+SegmentWriter::SegmentWriter(std::string outDir, std::string baseName, int64_t segmentSize, int64_t firstSegmentSize)
+    : outDir_(std::move(outDir)),
+      baseName_(std::move(baseName)),
+      segmentSize_(segmentSize),
+      firstSegmentSize_(firstSegmentSize > 0 ? firstSegmentSize : segmentSize) {
+  if (std::min(segmentSize_, firstSegmentSize_) <= TSegIDHeader::kSize)
+    throw Exception("A segment must hold more than its 8-byte header");
 }
 
 SegmentWriter::~SegmentWriter() {
@@ -41,8 +45,12 @@ void SegmentWriter::NextSegment() {
 int32_t SegmentWriter::Write(const void* buffer, int32_t count) {
   const auto* in = static_cast<const uint8_t*>(buffer);
   for (int32_t left = count; left > 0;) {
-    if (!current_ || used_ >= segmentSize_) NextSegment();
-    const auto n = static_cast<int32_t>(std::min<int64_t>(left, segmentSize_ - used_));
+    const int64_t size = segments_.size() <= 1 ? firstSegmentSize_ : segmentSize_;
+    if (!current_ || used_ >= size) {
+      NextSegment();
+      continue;
+    }
+    const auto n = static_cast<int32_t>(std::min<int64_t>(left, size - used_));
     current_->WriteBuffer(in, n);
     in += n;
     left -= n;
@@ -110,7 +118,7 @@ SetWriteResult WriteSegmentedSet(const std::vector<SetArchiveSource>& archives, 
       throw Exception("Template too long (at most 8191 bytes): " + a.Template.substr(0, 64) + "...");
 
   SetWriteResult result;
-  SegmentWriter segments(options.OutDir, options.BaseName, options.SegmentSize);
+  SegmentWriter segments(options.OutDir, options.BaseName, options.SegmentSize, options.FirstSegmentSize);
   TSegHeader header;
   header.ArcCount = static_cast<uint16_t>(archives.size());
   header.Flags = options.Flags;

@@ -15,12 +15,13 @@
 namespace wux {
 
 // A stream that cuts what is written to it into segment files
-// OutDir\base.001, base.002, ... of at most SegmentSize bytes each, every one
+// OutDir\base.001, base.002, ... of at most SegmentSize bytes each (the
+// first of at most firstSegmentSize, when that is given), every one
 // starting with its "SSeg" block. The files are removed again when the
 // writer goes away without Finish (a failed build leaves no partial set).
 class SegmentWriter final : public Stream {
 public:
-  SegmentWriter(std::string outDir, std::string baseName, int64_t segmentSize);
+  SegmentWriter(std::string outDir, std::string baseName, int64_t segmentSize, int64_t firstSegmentSize = 0);
   ~SegmentWriter() override;
 
   int32_t Read(void*, int32_t) override { return 0; }
@@ -39,6 +40,7 @@ private:
   std::string outDir_;
   std::string baseName_;
   int64_t segmentSize_;
+  int64_t firstSegmentSize_;
   std::unique_ptr<Stream> current_;
   int64_t used_ = 0;
   int64_t position_ = 0;
@@ -57,6 +59,9 @@ struct SetWriteOptions {
   std::string OutDir;  // Windows path of the folder that receives the segments
   std::string BaseName = "wuxsetup";
   int64_t SegmentSize = 1440000;  // bytes of each segment file, its 8-byte block included
+  // Bytes of the first segment when it shares its disk with other files
+  // (install.exe, install.cfg); 0: SegmentSize.
+  int64_t FirstSegmentSize = 0;
   TCompressionMethod Method = TCompressionMethod::coLZH5;
   int32_t Key = 0;
   uint8_t Flags = 0;

@@ -153,6 +153,47 @@ TEST_F(WuxCli, PackFindsTheSetupProgramBesideAnInstalledWux) {
   }
 }
 
+// Each disk holds one segment; the first also install.exe and install.cfg,
+// so its segment is shorter by their sizes, unless that would leave less
+// than the smallest segment (then pack says so).
+TEST_F(WuxCli, PackFitsTheSetupProgramOnTheFirstDisk) {
+  MakeSources();
+  WriteHostFile(Path("app/bin/tool.bin"), NoiseData(150000));
+  const int64_t config = static_cast<int64_t>(ReadHostFile(Path("app/install.cfg")).size());
+  struct Case {
+    int64_t segmentSize;
+    int64_t setupSize;
+    bool fits;
+  };
+  for (const Case c : {Case{65536, 30000, true}, Case{40000, 30000, false}}) {
+    SCOPED_TRACE(c.segmentSize);
+    std::string program = kSetupProgram;
+    program.resize(static_cast<size_t>(c.setupSize), '\x90');
+    WriteHostFile(Path("big/install.exe"), program);
+    const std::string set = Path("set-" + std::to_string(c.segmentSize));
+    const ProgramResult r = Run({"pack", "-o", set, "--segment-size", std::to_string(c.segmentSize), "--setup",
+                                 Path("big/install.exe"), Path("app")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto first = static_cast<int64_t>(stdfs::file_size(set + "/wuxsetup.001"));
+    EXPECT_EQ(static_cast<int64_t>(stdfs::file_size(set + "/wuxsetup.002")), c.segmentSize);
+    if (c.fits) {
+      EXPECT_EQ(c.setupSize + config + first, c.segmentSize);
+      EXPECT_NE(r.errors.find("disk 1 holds install.exe and install.cfg beside wuxsetup.001: " +
+                              std::to_string(c.segmentSize) + " of " + std::to_string(c.segmentSize) + " bytes"),
+                std::string::npos)
+          << r.errors;
+    } else {
+      EXPECT_EQ(first, c.segmentSize);
+      EXPECT_NE(r.errors.find("warning: install.exe and install.cfg take " + std::to_string(c.setupSize + config) +
+                              " bytes, which leaves less than 16384 bytes of a 40000-byte disk for wuxsetup.001"),
+                std::string::npos)
+          << r.errors;
+    }
+    const ProgramResult tested = Run({"test", set});
+    EXPECT_EQ(tested.exitCode, 0) << tested.output << tested.errors;
+  }
+}
+
 TEST_F(WuxCli, PackListTestExtractRoundTripWithEveryMethod) {
   MakeSources();
   for (const std::string method : {"lh5", "lh1", "rle", "none"}) {

@@ -206,6 +206,29 @@ TEST(SegCompress, ArchiveCopyReportsRisingPercentages) {
   EXPECT_EQ(f.host.ReadFile("C:\\BIG\\NOISE.BIN"), m.Data);
 }
 
+// The first disk also carries install.exe and install.cfg: its segment can
+// be shorter than the others, and the set still expands whole.
+TEST(SegCompress, AShorterFirstSegmentLeavesRoomOnTheFirstDisk) {
+  SetFixture f;
+  SetArchiveSource source;
+  source.Template = "C:\\BIG\\x";
+  ArchiveMember m;
+  m.StoredName = "NOISE.BIN";
+  m.Data = NoiseData(80000);
+  source.Members.push_back(m);
+  SetWriteOptions options;
+  options.OutDir = "C:\\SET";
+  options.SegmentSize = 30000;
+  options.FirstSegmentSize = 12000;
+  const SetWriteResult written = WriteSegmentedSet({source}, options);
+  ASSERT_EQ(written.Segments.size(), 4u);
+  EXPECT_EQ(fs::FileSize(written.Segments[0]), 12000);
+  EXPECT_EQ(fs::FileSize(written.Segments[1]), 30000);
+  EXPECT_EQ(fs::FileSize(written.Segments[2]), 30000);
+  f.seg.SegExpandAll();
+  EXPECT_EQ(f.host.ReadFile("C:\\BIG\\NOISE.BIN"), m.Data);
+}
+
 TEST(SegCompress, EmptySetExpandsNothing) {
   SetFixture f;
   f.WriteLogical(SetHeader(0));

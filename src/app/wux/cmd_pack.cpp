@@ -2,9 +2,11 @@
 // archive per SOURCE folder, cut into segments, with install.cfg and the
 // setup program beside them.
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "app/common/progress_bar.h"
 #include "app/wux/archive_input.h"
@@ -81,6 +83,26 @@ int RemoveStaleSegments(const std::string& outDir, const std::string& base, size
   return removed;
 }
 
+// The smallest segment pack writes (its --segment-size minimum).
+constexpr int64_t kSmallestSegment = 16384;
+
+// What travels beside the segments on the first disk: install.exe and
+// install.cfg, as far as the set has them.
+struct FirstDisk {
+  std::string names;  // "install.exe and install.cfg", "install.cfg", ...
+  int64_t bytes = 0;
+};
+
+FirstDisk FilesBesideFirstSegment(const std::string& setup, const std::string& config) {
+  FirstDisk disk;
+  for (const auto& [path, name] : {std::pair{setup, "install.exe"}, std::pair{config, "install.cfg"}}) {
+    if (path.empty()) continue;
+    disk.names += (disk.names.empty() ? "" : " and ") + std::string(name);
+    disk.bytes += std::max<int64_t>(0, fs::FileSize(path));
+  }
+  return disk;
+}
+
 // Copies a file under another name; a failed copy leaves no file behind.
 void CopyAs(const std::string& source, const std::string& target) {
   FileStream in(source, fmOpenRead | fmShareDenyWrite);
@@ -129,6 +151,11 @@ int Pack(const PackOptions& options, int32_t key, bool quiet) {
   write.Method = kMethods.at(options.method);
   write.Key = key;
   write.Jobs = options.jobs;
+  // A disk holds one segment: the first segment leaves room for the files
+  // beside it, unless they would leave it less than the smallest segment.
+  const FirstDisk firstDisk = FilesBesideFirstSegment(setup, config);
+  const bool firstDiskFits = options.segmentSize - firstDisk.bytes >= kSmallestSegment;
+  if (firstDisk.bytes > 0 && firstDiskFits) write.FirstSegmentSize = options.segmentSize - firstDisk.bytes;
   write.OnProgress = [&](int64_t done) {
     bar.Update(totalBytes ? static_cast<double>(done) / static_cast<double>(totalBytes) : 1.0, "packing");
   };
@@ -143,7 +170,18 @@ int Pack(const PackOptions& options, int32_t key, bool quiet) {
   const bool hasSetup = !setup.empty();
   if (hasSetup) CopyAs(setup, IncludeTrailingBackslash(out) + "install.exe");
 
+  const int64_t firstSegment = fs::FileSize(result.Segments.front());
+  if (!firstDiskFits)
+    std::cerr << "wux pack: warning: " << firstDisk.names << " take " << firstDisk.bytes
+              << " bytes, which leaves less than " << kSmallestSegment << " bytes of a " << options.segmentSize
+              << "-byte disk for " << AnsiToUtf8(ExtractFileName(result.Segments.front()))
+              << ": it has the full size, so disk 1 must hold " << firstDisk.bytes + firstSegment
+              << " bytes (choose a larger --segment-size)\n";
   if (!quiet) {
+    if (firstDisk.bytes > 0 && firstDiskFits)
+      std::cerr << "disk 1 holds " << firstDisk.names << " beside "
+                << AnsiToUtf8(ExtractFileName(result.Segments.front())) << ": " << firstDisk.bytes + firstSegment
+                << " of " << options.segmentSize << " bytes\n";
     int64_t packed = 0;
     for (const auto& s : result.Segments) packed += fs::FileSize(s);
     std::cerr << "packed " << fileCount << " files (" << totalBytes << " bytes) into " << result.Segments.size()
