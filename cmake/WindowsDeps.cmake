@@ -6,6 +6,19 @@
 
 set(WUX_WIN_SYSROOT ${CMAKE_BINARY_DIR}/sysroot)
 
+# Windows 7 (6.1) is the oldest Windows the programs run on: the system
+# headers offer nothing newer, and the programs' headers name it, so that an
+# older Windows refuses to start them instead of missing a function (every
+# function they import is checked against it: tests/win32/windows7_imports.txt).
+add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601)
+add_link_options(-Wl,--major-os-version,6,--minor-os-version,1,--major-subsystem-version,6,--minor-subsystem-version,1)
+
+# Every function and datum in a section of its own, and the linker keeps only
+# what is used: most of the standard library's and CLI11's code goes, and
+# install.exe fits on the first disk of a set.
+add_compile_options(-ffunction-sections -fdata-sections)
+add_link_options(-Wl,--gc-sections)
+
 function(wux_copy_headers package dir)
   if(NOT EXISTS /usr/include/${dir})
     message(FATAL_ERROR "${package} headers are missing (/usr/include/${dir}); apt-get install ${package}")
@@ -32,10 +45,14 @@ if(WUX_BUILD_TESTS)
   # (it defines GTest::gtest, GTest::gmock and GTest::gtest_main itself)
 endif()
 
-# Test programs run under Wine, in a prefix of the build's own. Without
-# Wine the suites are still built, and CTest reports them as not run.
+# Test programs run under Wine, in a prefix of the build's own (wine-run.sh);
+# the 32-bit ones with the private 32-bit Wine under QEMU, skipped where
+# that cannot run. Without Wine the suites are still built, and CTest
+# reports them as not run.
 find_program(WUX_WINE wine)
-if(WUX_WINE)
+if(WUX_WINE AND CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/wine-run.sh --i686 ${CMAKE_BINARY_DIR}/wineprefix)
+elseif(WUX_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/wine-run.sh ${CMAKE_BINARY_DIR}/wineprefix)
 endif()
 

@@ -1,5 +1,5 @@
 # Resources of the Windows programs: the setup icon (drawn at build time),
-# a version block and, for the setup program, its manifest.
+# a version block and a manifest (src/app/resources/<program>.manifest).
 
 enable_language(RC)
 

@@ -13,5 +13,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The programs carry their runtime: no libgcc, libstdc++ or winpthread DLLs
 # have to travel with them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-# Release programs go out without their symbols.
+# Release programs are optimised for size (install.exe travels on the first
+# disk of every set; -O2 makes it half as large again) and go out without
+# their symbols.
+set(CMAKE_C_FLAGS_RELEASE_INIT "-Os -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Os -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

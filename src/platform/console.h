@@ -19,7 +19,27 @@ bool IsTerminal(int fd);
 void UseBinaryStandardStreams();
 
 // Makes the console exchange UTF-8 text with the program, as a Linux
-// terminal does (a no-op on Linux).
+// terminal does; the console's code pages are set back when the program
+// ends (a no-op on Linux).
 void UseUtf8Console();
+
+// A Windows program with a window of its own (install.exe) starts without
+// a console. This connects each standard stream that leads nowhere to the
+// console of the process that started it, when that has one, so that text
+// printed in a Command Prompt appears there; a stream redirected to a file
+// or a pipe stays as it is. A no-op on Linux.
+void AttachParentConsole();
+
+// Opens a console window of the program's own for the standard streams
+// that still lead nowhere (a text front end started by a double-click).
+// False when no console could be opened. A no-op that succeeds on Linux.
+bool OpenOwnConsole();
+
+// The programs write UTF-8 to std::cout and std::cerr. Where one of them is
+// a Windows console, its text goes there as UTF-16, so every name appears
+// as written whatever the console's code page; files and pipes get the
+// bytes unchanged. Call once, after the streams are connected. A no-op on
+// Linux.
+void UseUnicodeConsoleOutput();
 
 }  // namespace wux

@@ -1,6 +1,6 @@
 #pragma once
-// Options every command takes to describe the host: the prefix, extra
-// drives and the code page of the system's 8-bit names.
+// Options every command takes to describe the host: the prefix and extra
+// drives (Linux only) and the code page of the system's 8-bit names.
 
 #include <CLI/CLI.hpp>
 

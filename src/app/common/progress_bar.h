@@ -23,7 +23,7 @@ public:
 
 private:
   bool active_;
-  bool drawn_ = false;
+  size_t drawnWidth_ = 0;  // columns of the widest line drawn since the last Clear; 0: none
   std::chrono::steady_clock::time_point last_{};
 };
 

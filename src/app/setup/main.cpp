@@ -1,6 +1,7 @@
-// wux-setup: the setup program. Started in the folder of an install set
-// (install.cfg and wuxsetup.001, ...) it runs the set's installation with a
-// Qt window, on the console, or unattended from options.
+// wux-setup (install.exe on Windows): the setup program. Started in the
+// folder of an install set (install.cfg and wuxsetup.001, ...) it runs the
+// set's installation in a window, on the console, or unattended from
+// options.
 
 #include <cstdlib>
 #include <fstream>
@@ -36,8 +37,11 @@ namespace {
 
 #ifdef _WIN32
 constexpr bool kHostIsWindows = true;
+// The name the sets give it, and the one people type.
+constexpr char kProgram[] = "install.exe";
 #else
 constexpr bool kHostIsWindows = false;
+constexpr char kProgram[] = "wux-setup";
 #endif
 
 #ifdef WUX_HAVE_QT
@@ -166,22 +170,26 @@ void AddOptions(CLI::App& app, SetupOptions& o) {
                  "Folder of the install set: install.cfg and the segment files (default: the current folder)")
       ->type_name("DIR");
   app.add_option("--ui", o.ui,
-                 "Front end: qt (a window; the default when a display is available), win32 (the window on Windows, its "
-                 "default) or console")
+                 kHostIsWindows ? "Front end: win32 (the setup window, the default) or console (text in a console)"
+                                : "Front end: qt (a window; the default when a display is available) or console")
       ->check(CLI::IsMember(FrontEndNames()));
   auto* unattended =
       app.add_flag("--unattended", o.unattended, "Install without questions, the choices taken from the options below");
   app.get_option("--ui")->excludes(unattended);
   app.add_flag("--allow-restart", o.allowRestart, "Carry out a restart the run asks for (otherwise it is only logged)");
   app.add_option("--uninstall", o.uninstall,
-                 "Remove the install in FOLDER (a Windows path such as C:\\Games\\Demo, or a host path) as its "
-                 "uninstall.cfg records it")
+                 kHostIsWindows
+                     ? "Remove the install in FOLDER (such as C:\\Games\\Demo) as its uninstall.cfg records it"
+                     : "Remove the install in FOLDER (a Windows path such as C:\\Games\\Demo, or a host path) "
+                       "as its uninstall.cfg records it")
       ->type_name("FOLDER");
-  auto* menu = app.add_flag(
-      "--menu", o.menu, "Add the Start Menu shortcuts to the desktop's application menu even outside a Wine prefix");
-  app.add_flag("--no-menu", o.noMenu,
-               "Add no entries to the desktop's application menu (a Wine prefix gets them by default)")
-      ->excludes(menu);
+  if (!kHostIsWindows) {  // the desktop's application menu is a Linux thing
+    auto* menu = app.add_flag(
+        "--menu", o.menu, "Add the Start Menu shortcuts to the desktop's application menu even outside a Wine prefix");
+    app.add_flag("--no-menu", o.noMenu,
+                 "Add no entries to the desktop's application menu (a Wine prefix gets them by default)")
+        ->excludes(menu);
+  }
   app.add_option("--save-answers", o.saveAnswers, "Write the choices of this run to an answers file (INI)")
       ->type_name("FILE");
   app.add_option("--answers", o.answers, "Read choices from an answers file; options on the command line win")
@@ -268,21 +276,44 @@ int RunUninstall(const SetupOptions& o, const std::optional<std::string>& logFil
   return wux::RunUninstallSession(folder, view);
 }
 
+// Whether the run asks its questions as text: the console front end, and
+// the uninstall on every front end but Qt's.
+bool UsesConsole(const SetupOptions& o, const std::string& ui) {
+  if (o.unattended) return false;
+  return ui == "console" || (!o.uninstall.empty() && ui != "qt");
+}
+
+// What --help says after the options.
+std::string HelpFooter() {
+  const std::string exitCodes =
+      "Exit codes: 0 installed, 1 not installed (failed, cancelled or declined), 2 usage error,\n"
+      "3 (unattended) the set has a licence and --accept-license was not given, 4 installed but the\n"
+      "program to start at the end could not be started.";
+  if (kHostIsWindows)
+    return "Without options install.exe installs the set in the current folder in its window; --ui console\n"
+           "asks the same questions in a console. --uninstall FOLDER removes an install the same ways\n"
+           "(--unattended: without a question). In a Command Prompt, start /wait install.exe ... waits\n"
+           "for the end and leaves the exit code in %ERRORLEVEL% (a batch file always waits).\n" +
+           exitCodes;
+  return "Without options wux-setup installs the set in the current folder, in a window when a display is\n"
+         "available, else on the console when standard input is a terminal. --uninstall FOLDER removes an\n"
+         "install with the same front ends (--unattended: without a question).\n" +
+         exitCodes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"wux-setup - install a WUX install set (install.cfg and wuxsetup.001, ...)"};
-  app.name("wux-setup");
+  // install.exe has no console of its own: its text goes to the Command
+  // Prompt it was started from, if any.
+  wux::AttachParentConsole();
+  wux::UseUnicodeConsoleOutput();
+  CLI::App app{std::string(kProgram) + " - install a WUX install set (install.cfg and wuxsetup.001, ...)"};
+  app.name(kProgram);
   SetupOptions o;
   AddOptions(app, o);
   wux::app::AddProgramInfoOptions(app);
-  app.footer(
-      "Without options wux-setup installs the set in the current folder, in a window when a display is\n"
-      "available, else on the console when standard input is a terminal. --uninstall FOLDER removes an\n"
-      "install with the same front ends (--unattended: without a question).\n"
-      "Exit codes: 0 installed, 1 not installed (failed, cancelled or declined), 2 usage error,\n"
-      "3 (unattended) the set has a licence and --accept-license was not given, 4 installed but the\n"
-      "program to start at the end could not be started.");
+  app.footer(HelpFooter());
   if (const int code = wux::app::ParseCommandLine(app, argc, argv); code >= 0) return code;
 
   std::string ui = o.ui;
@@ -290,8 +321,9 @@ int main(int argc, char** argv) {
     ui = DefaultFrontEnd();
     if (ui.empty()) {
       std::cerr
-          << (kHostIsWindows ? "wux-setup: this build has no window of its own and standard input is not a console.\n"
-                             : "wux-setup: no display ($DISPLAY and $WAYLAND_DISPLAY are unset) and standard input is "
+          << kProgram
+          << (kHostIsWindows ? ": this build has no window of its own and standard input is not a console.\n"
+                             : ": no display ($DISPLAY and $WAYLAND_DISPLAY are unset) and standard input is "
                                "not a terminal.\n")
           << "Use --ui console to answer the setup's questions on standard input (one answer per line),\n"
              "or --unattended [--accept-license] [--dest PATH] [--folder NAME] ... to install without questions.\n";
@@ -300,18 +332,24 @@ int main(int argc, char** argv) {
   }
   if (!o.unattended) {
     if (const auto name = UnattendedOnlyOption(app)) {
-      std::cerr << "wux-setup: " << *name << " applies to unattended installs; add --unattended.\n";
+      std::cerr << kProgram << ": " << *name << " applies to unattended installs; add --unattended.\n";
       return wux::app::kExitUsage;
     }
   }
   if (ui == "qt" && !kHaveQt) {
-    std::cerr << "wux-setup: this build has no Qt front end; use --ui console or --unattended.\n";
+    std::cerr << kProgram << ": this build has no Qt front end; use --ui console or --unattended.\n";
     return wux::app::kExitUsage;
+  }
+  // Started without a console (a double-click, a shortcut), the text front
+  // end opens one of its own.
+  if (UsesConsole(o, ui)) {
+    if (!wux::OpenOwnConsole()) return wux::app::kExitFailed;
+    wux::UseUnicodeConsoleOutput();
   }
 
   // Everything the command line names is checked before anything is made:
   // a usage error leaves no prefix, folder or log behind.
-  return wux::app::RunGuarded("wux-setup", [&]() -> int {
+  return wux::app::RunGuarded(kProgram, [&]() -> int {
     wux::ConfigureHost(o.host);
     wux::UnattendedOptions choices, commandLine;
     try {
@@ -319,10 +357,10 @@ int main(int argc, char** argv) {
       commandLine = CommandLineChoices(o, app);
       choices = choices.MergedWith(commandLine);
     } catch (const wux::EUnattendedOption& e) {
-      std::cerr << "wux-setup: " << e.what() << "\n";
+      std::cerr << kProgram << ": " << e.what() << "\n";
       return wux::app::kExitUsage;
     } catch (const wux::EFOpenError&) {
-      std::cerr << "wux-setup: --answers: no such file: " << o.answers << "\n";
+      std::cerr << kProgram << ": --answers: no such file: " << o.answers << "\n";
       return wux::app::kExitUsage;
     }
 
@@ -338,7 +376,7 @@ int main(int argc, char** argv) {
     if (!o.setDir.empty()) {
       const std::string folder = wux::fs::WindowsPathOf(o.setDir);
       if (!wux::fs::SetCurrentDir(folder)) {
-        std::cerr << "wux-setup: --set: " << (wux::fs::FileExists(folder) ? "not a folder: " : "no such folder: ")
+        std::cerr << kProgram << ": --set: " << (wux::fs::FileExists(folder) ? "not a folder: " : "no such folder: ")
                   << o.setDir << "\n";
         return wux::app::kExitUsage;
       }
@@ -348,7 +386,7 @@ int main(int argc, char** argv) {
       // Nobody is there to insert the first disk: a folder with neither
       // install.cfg nor the first segment holds no set to install.
       if (const std::string folder = wux::fs::GetCurrentDir(); !HoldsASet(folder)) {
-        std::cerr << "wux-setup: "
+        std::cerr << kProgram << ": "
                   << (o.setDir.empty() ? "no install set in the current folder " : "--set: no install set in ")
                   << wux::fs::HostPath(folder) << " (neither install.cfg nor wuxsetup.001 is there)"
                   << (o.setDir.empty() ? "; name the set's folder with --set" : "") << "\n";
@@ -358,7 +396,7 @@ int main(int argc, char** argv) {
       try {
         unattendedUi.emplace(choices);
       } catch (const wux::EFCreateError& e) {
-        std::cerr << "wux-setup: --log: " << e.what() << "\n";
+        std::cerr << kProgram << ": --log: " << e.what() << "\n";
         return wux::app::kExitUsage;
       }
       wux::PreparePrefix();

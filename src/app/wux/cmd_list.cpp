@@ -41,12 +41,14 @@ nlohmann::ordered_json EntriesJson(const std::vector<ListedEntry>& entries) {
 }
 
 void PrintEntries(const std::vector<ListedEntry>& entries) {
-  std::printf("%12s %12s  %-6s %-19s  %-6s %s\n", "size", "packed", "method", "date", "attr", "name");
+  char line[160];
+  std::snprintf(line, sizeof line, "%12s %12s  %-6s %-19s  %-6s ", "size", "packed", "method", "date", "attr");
+  std::cout << line << "name\n";
   for (const auto& e : entries) {
     const std::string method = MethodName(e.Info.Method) + (e.Info.Locked ? "*" : "");
-    std::printf("%12d %12d  %-6s %-19s  0x%04x %s\n", e.Info.ExpandedSize, e.Info.CompressedSize, method.c_str(),
-                FormatDosDateTime(e.Info.FileDate).c_str(), static_cast<uint16_t>(e.Info.Attributes),
-                AnsiToUtf8(e.Name).c_str());
+    std::snprintf(line, sizeof line, "%12d %12d  %-6s %-19s  0x%04x ", e.Info.ExpandedSize, e.Info.CompressedSize,
+                  method.c_str(), FormatDosDateTime(e.Info.FileDate).c_str(), static_cast<uint16_t>(e.Info.Attributes));
+    std::cout << line << AnsiToUtf8(e.Name) << "\n";
   }
 }
 
@@ -101,8 +103,8 @@ int List(const std::string& path, const std::string& baseName, bool json) {
   }
   for (size_t k = 0; k < archives.size(); ++k) {
     const auto& a = archives[k];
-    std::printf("%sarchive %zu of %zu: template %s, flags %d, %zu listed files\n", k ? "\n" : "", k + 1,
-                archives.size(), AnsiToUtf8(a.templ).c_str(), a.flags, a.files.size());
+    std::cout << (k ? "\n" : "") << "archive " << k + 1 << " of " << archives.size() << ": template "
+              << AnsiToUtf8(a.templ) << ", flags " << a.flags << ", " << a.files.size() << " listed files\n";
     PrintEntries(a.entries);
   }
   return kExitOk;

@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
   using namespace wux::app;
   // Codec streams and listings are the same bytes on every system.
   wux::UseBinaryStandardStreams();
+  // Names shown in a Windows console come out as written.
+  wux::UseUnicodeConsoleOutput();
   CLI::App app{"wux - inspect, test, extract and build WUX install sets, and remove installs"};
   app.name("wux");
   app.fallthrough();

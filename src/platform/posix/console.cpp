@@ -14,4 +14,10 @@ void UseBinaryStandardStreams() {}
 
 void UseUtf8Console() {}
 
+void AttachParentConsole() {}
+
+bool OpenOwnConsole() { return true; }
+
+void UseUnicodeConsoleOutput() {}
+
 }  // namespace wux
