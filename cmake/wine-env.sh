@@ -43,7 +43,9 @@ wine_use() {
 }
 
 wine32_missing() {
-  if [ ! -x "$WUX_WINE32_ROOT/usr/lib/wine/wine" ]; then
+  if [ "${WUX_TEST_32BIT:-0}" != 1 ]; then
+    echo "the 32-bit runs are part of ./run test --full (or set WUX_TEST_32BIT=1)"
+  elif [ ! -x "$WUX_WINE32_ROOT/usr/lib/wine/wine" ]; then
     echo "no 32-bit Wine in $WUX_WINE32_ROOT (./run test unpacks it there when run as root)"
   elif ! grep -qs '^enabled' /proc/sys/fs/binfmt_misc/qemu-i386; then
     echo "32-bit Linux programs do not start here: qemu-i386 is not registered in binfmt_misc (./run test does that as root)"
