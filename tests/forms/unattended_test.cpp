@@ -279,7 +279,7 @@ TEST_F(UnattendedTest, WuxSetupUsageErrorsMakeNothing) {
       {{"--set", set, "--answers", host.Host("C:\\bad.ini")}, "type: expected full or network, not \"fulll\""},
       {{"--set", set, "--log", host.Host("C:\\no\\such\\folder\\setup.log")}, "--log: Cannot create file"},
       {{"--set", set, "--typ", "full"}, "wux-setup: The following arguments were not expected: full --typ"},
-      {{"--set", set, "--type"}, "wux-setup: --type: 1 required TEXT missing"},
+      {{"--set", set, "--type"}, "wux-setup: --type: 1 required full|network missing"},
   };
   const std::string prefix = host.Prefix() + "/new prefix";
   for (const auto& c : cases) {
