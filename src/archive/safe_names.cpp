@@ -14,6 +14,11 @@ std::string UnsafeNameReason(const std::string& storedName) {
     const std::string part = storedName.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (part == "..") return "parent folder (..)";
     if (IsDeviceName(part)) return "reserved device name";
+    // No Windows name holds one (the second byte of a double-byte
+    // character never is one).
+    for (const char c : part)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        return "a control character (code " + std::to_string(static_cast<unsigned char>(c)) + ")";
     if (end == std::string::npos) break;
     start = end + 1;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Stored names that must not be written below an output folder as they
-// stand: rooted names, drives, parent folders and device names.
+// stand: rooted names, drives, parent folders, device names and names with
+// control characters.
 
 #include <string>
 

@@ -5,13 +5,14 @@
 namespace wux {
 namespace {
 
-std::vector<std::string> ReadList(const IniFile& ini, const std::string& section) {
+std::vector<std::string> ReadList(const IniText& ini, const std::string& section) {
   std::vector<std::string> values;
-  for (const std::string& key : ini.ReadSection(section)) values.push_back(ini.ReadString(section, key, ""));
+  for (const std::string& key : ini.ReadSection(section, IniFile::kKeyListBuffer))
+    values.push_back(ini.ReadString(section, key, ""));
   return values;
 }
 
-void ReadHeader(const IniFile& ini, const std::string& prefix, HeaderSettings& header) {
+void ReadHeader(const IniText& ini, const std::string& prefix, HeaderSettings& header) {
   header.text = ini.ReadString(kSetupSection, prefix, header.text);
   header.fontName = ini.ReadString(kSetupSection, prefix + " Font Name", header.fontName);
   header.fontSize = ini.ReadInteger(kSetupSection, prefix + " Font Size", header.fontSize);
@@ -22,6 +23,10 @@ void ReadHeader(const IniFile& ini, const std::string& prefix, HeaderSettings& h
 }  // namespace
 
 SetupConfig ReadSetupConfigFile(const std::string& fileName, const SetupConfig& defaults) {
+  return ParseSetupConfig(IniFile(fileName).Snapshot(), defaults);
+}
+
+SetupConfig ParseSetupConfig(const IniText& ini, const SetupConfig& defaults) {
   SetupConfig c = defaults;
   c.DirectoriesList.clear();
   c.FilesList.clear();
@@ -29,7 +34,6 @@ SetupConfig ReadSetupConfigFile(const std::string& fileName, const SetupConfig& 
   c.IniSetupList.clear();
   c.WorkStationList.clear();
 
-  const IniFile ini(fileName);
   const std::string s = kSetupSection;
   c.InstallDisks = ini.ReadInteger(s, "Install Disks", 0);
   c.InstallDir = ini.ReadString(s, "Install Dir", "");
@@ -50,7 +54,7 @@ SetupConfig ReadSetupConfigFile(const std::string& fileName, const SetupConfig& 
   ReadHeader(ini, "Header2", c.Header2);
 
   c.DirectoriesList = ReadList(ini, "Directories");
-  const auto fileKeys = ini.ReadSection("Files");
+  const auto fileKeys = ini.ReadSection("Files", IniFile::kKeyListBuffer);
   for (size_t n = 0; n < fileKeys.size(); ++n) {
     const bool ask = ini.ReadBool("Files - OverWrite", "File #" + std::to_string(n), false);
     c.FilesList.push_back(ini.ReadString("Files", fileKeys[n], "") + (ask ? "~X" : "~"));

@@ -8,6 +8,8 @@
 
 namespace wux {
 
+class IniText;
+
 // Colours are 0x00BBGGRR; a value with the top bit set names a system colour.
 constexpr int32_t clBlack = 0x000000;
 constexpr int32_t clWhite = 0xFFFFFF;
@@ -62,5 +64,7 @@ inline constexpr char kConfigFileName[] = "install.cfg";
 // gives `defaults` unchanged with empty lists; `defaults` carries the current
 // values of the applied settings.
 SetupConfig ReadSetupConfigFile(const std::string& fileName, const SetupConfig& defaults = SetupConfig{});
+// The same from the text of such a file, read once.
+SetupConfig ParseSetupConfig(const IniText& ini, const SetupConfig& defaults = SetupConfig{});
 
 }  // namespace wux

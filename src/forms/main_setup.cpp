@@ -6,6 +6,7 @@
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/file_utils.h"
+#include "platform/shell_folders.h"
 
 namespace wux {
 namespace {
@@ -90,6 +91,9 @@ void TMainSetup::FormCreate() {
   SysDrive = windows.substr(0, 3);
   TempDir = windows + "\\Temp\\q";
   try {
+    // The setup program is about to install: the places it installs into
+    // exist from here on (looking them up elsewhere creates nothing).
+    PrepareHostFolders();
     fs::ForceDirectories(TempDir);
   } catch (const std::exception&) {
     // Not reported: the preparation stage creates it again.

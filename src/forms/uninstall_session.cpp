@@ -2,6 +2,7 @@
 
 #include "install/uninstall_plan.h"
 #include "platform/code_page.h"
+#include "platform/terminal_text.h"
 
 namespace wux {
 
@@ -28,7 +29,8 @@ int RunUninstallSession(const std::string& folder, UninstallView& view) {
 }
 
 void StreamUninstallView::Line(const std::string& text) {
-  for (std::ostream* out : outs_) *out << text << "\n" << std::flush;
+  const std::string shown = TerminalText(text);
+  for (std::ostream* out : outs_) *out << shown << "\n" << std::flush;
 }
 
 bool StreamUninstallView::ConfirmPlan(const std::string& title, const std::vector<std::string>& lines) {

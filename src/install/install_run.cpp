@@ -159,6 +159,7 @@ private:
   void CreateShortcuts() {
     TShortcuts& shortcuts = host_.Shortcuts();
     const ShellFolders& places = HostShellFolders();
+    if (!places.warning.empty() && !config_.DesktopList.empty()) ui_.Warn(places.warning);
     for (const FolderRow& row : table_) {
       for (size_t p = 0; p < config_.DesktopList.size(); ++p) {
         const DesktopEntry entry = CutDesktopEntry(config_.DesktopList[p]);
@@ -169,6 +170,13 @@ private:
         host_.SetProgressPosition(static_cast<int32_t>(p));
         host_.LetMessagesThrough();
         const std::string programFolder = host_.ProgramFolderName();
+        // A name Windows would not take is neither asked about, logged nor
+        // saved: under another spelling it would land elsewhere, or stay
+        // when the install is removed.
+        if (const std::string problem = ShortcutProblem(programFolder, entry.Name); !problem.empty()) {
+          ui_.Warn(problem);
+          continue;
+        }
         shortcuts.Folder = programFolder;
         shortcuts.ProgramName = entry.Name;
         shortcuts.RunProgram = row.Folder + "\\" + entry.Program.Path;
@@ -203,15 +211,7 @@ private:
   // Beside the program's entries, one that removes the package again.
   void AddUninstallMenuEntry(const ShellFolders& places) {
     if (SetupProgram().empty()) return;
-    const std::string folder = host_.ProgramFolderName();
-    const std::string name = "Uninstall " + (folder.empty() ? ExtractFileName(installFolder_) : folder);
-    const MenuEntry entry{places.programs + "\\" + folder + "\\" + name + ".lnk",
-                          name,
-                          "",
-                          "",
-                          "",
-                          {SetupProgram(), "--prefix", Host().prefix, "--uninstall", installFolder_}};
-    WriteMenuEntry(entry);
+    WriteMenuEntry(UninstallMenuEntry(places, host_.ProgramFolderName(), installFolder_));
   }
 
   void WriteIniValues() {

@@ -4,8 +4,10 @@
 #include "platform/exceptions.h"
 #include "platform/file_system.h"
 #include "platform/file_utils.h"
+#include "platform/host.h"
 #include "platform/shell_folders.h"
 #include "platform/shell_link.h"
+#include "platform/windows_names.h"
 
 namespace wux {
 namespace {
@@ -31,6 +33,28 @@ void TShortcuts::FillFolderList() {
   }
 }
 
+std::string ShortcutFile(const std::string& folder, const std::string& name) {
+  return fs::ExpandFileName(folder + "\\" + name + ".lnk");
+}
+
+std::string ShortcutProblem(const std::string& programFolder, const std::string& name) {
+  const std::string leftOut = "The shortcut \"" + name + "\" is left out: ";
+  if (const std::string problem = WindowsNameProblem(name); !problem.empty()) return leftOut + problem;
+  if (const std::string problem = WindowsRelativePathProblem(programFolder); !problem.empty())
+    return leftOut + "the program folder \"" + programFolder + "\": " + problem;
+  return {};
+}
+
+MenuEntry UninstallMenuEntry(const ShellFolders& places, const std::string& programFolder,
+                             const std::string& installFolder) {
+  const std::string name = "Uninstall " + (programFolder.empty() ? ExtractFileName(installFolder) : programFolder);
+  MenuEntry entry;
+  entry.LinkFile = ShortcutFile(places.programs + "\\" + programFolder, name);
+  entry.Name = name;
+  entry.Command = {SetupProgram(), "--prefix", Host().prefix, "--uninstall", installFolder};
+  return entry;
+}
+
 void TShortcuts::CreateShortcuts() {
   ShellLinkData link;
   link.TargetPath = RunProgram;
@@ -40,9 +64,9 @@ void TShortcuts::CreateShortcuts() {
   DescribeLinkTarget(link);
 
   const ShellFolders& places = HostShellFolders();
-  const std::string name = ProgramName + ".lnk";
   SavedFiles.clear();
-  const auto save = [&link, this](const std::string& fileName) {
+  const auto save = [&link, this](const std::string& folder) {
+    const std::string fileName = ShortcutFile(folder, ProgramName);
     try {
       SaveShellLink(link, fileName);
       SavedFiles.push_back(fileName);
@@ -52,21 +76,21 @@ void TShortcuts::CreateShortcuts() {
     }
   };
   const auto saveInFolder = [&](const std::string& folder) {
-    EnsureFolder(folder);
-    save(folder + name);
+    EnsureFolder(folder + "\\");
+    save(folder);
   };
 
   if (FolderDesktop || FolderStartMenu) {
     if (FolderDesktop) {
-      saveInFolder(places.desktop + "\\" + Folder + "\\");
-      saveInFolder(places.programs + "\\" + Folder + "\\");
+      saveInFolder(places.desktop + "\\" + Folder);
+      saveInFolder(places.programs + "\\" + Folder);
     }
-    if (FolderStartMenu) saveInFolder(places.startMenu + "\\" + Folder + "\\");
+    if (FolderStartMenu) saveInFolder(places.startMenu + "\\" + Folder);
   } else {
-    saveInFolder(places.programs + "\\" + Folder + "\\");
+    saveInFolder(places.programs + "\\" + Folder);
   }
-  if (Desktop) save(places.desktop + "\\" + name);
-  if (StartMenu) save(places.startMenu + "\\" + name);
+  if (Desktop) save(places.desktop);
+  if (StartMenu) save(places.startMenu);
 }
 
 }  // namespace wux

@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop_menu.h"
+
 namespace wux {
+
+struct ShellFolders;
 
 class TShortcuts {
 public:
@@ -41,5 +45,22 @@ public:
   // skipped silently and the others still take place.
   void CreateShortcuts();
 };
+
+// The file of the shortcut `name` in `folder` (a shell folder, or a program
+// folder in one): the one spelling the install saves it under and an
+// uninstall looks for, absolute and with doubled backslashes collapsed.
+std::string ShortcutFile(const std::string& folder, const std::string& name);
+
+// Why the shortcut `name` in the program folder `programFolder` cannot be
+// made (a name Windows refuses: a control character, a quote, "..", ...),
+// as a message naming it; empty when it can.
+std::string ShortcutProblem(const std::string& programFolder, const std::string& name);
+
+// The entry of the host's menu that removes the install in installFolder
+// again ("Uninstall F" beside the program's shortcuts in P\F, F the program
+// folder name): what the install writes and what an uninstall of that
+// folder looks for.
+MenuEntry UninstallMenuEntry(const ShellFolders& places, const std::string& programFolder,
+                             const std::string& installFolder);
 
 }  // namespace wux

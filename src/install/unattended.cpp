@@ -7,6 +7,7 @@
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/ini_file.h"
+#include "platform/terminal_text.h"
 
 namespace wux {
 namespace {
@@ -221,8 +222,11 @@ bool UnattendedUi::ErrorOkCancel(const std::string& text) {
 }
 
 void UnattendedUi::Log(const std::string& line) {
-  diagnostics_ << line << "\n" << std::flush;
-  if (logFile_.is_open()) logFile_ << line << "\n" << std::flush;
+  // Questions and paths carry names from the set; the log is read on a
+  // terminal as often as the diagnostics.
+  const std::string shown = TerminalText(line);
+  diagnostics_ << shown << "\n" << std::flush;
+  if (logFile_.is_open()) logFile_ << shown << "\n" << std::flush;
 }
 
 void UnattendedUi::Record(const Prompt& prompt) {

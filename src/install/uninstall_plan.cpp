@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <set>
+#include <unordered_map>
 
 #include "config/setup_config.h"
 #include "install/entries.h"
+#include "install/shortcuts.h"
 #include "install/uninstall_log.h"
 #include "platform/code_page.h"
 #include "platform/desktop_menu.h"
@@ -72,19 +75,68 @@ bool Within(const std::string& path, const std::string& folder) {
   return p.size() > root.size() && p.compare(0, root.size(), root) == 0;
 }
 
+// A path in the form the plan compares and keeps: absolute, doubled
+// backslashes collapsed, and each name as the file system takes it.
+std::string Full(const std::string& path) { return fs::SystemPathForm(fs::ExpandFileName(path)); }
+
+// Folders, and whether one of them holds a path: answered in one pass over
+// the path, however many folders there are and however deep the path is.
+class FolderSet {
+public:
+  void Add(const std::string& folder) {
+    const std::string upper = Upper(folder);
+    byHash_.emplace(HashOf(upper, upper.size()), upper);
+  }
+
+  // Whether `path` lies strictly inside one of the folders.
+  bool HoldsInside(const std::string& path) const {
+    const std::string upper = Upper(path);
+    uint64_t hash = kSeed;
+    for (size_t i = 0; i + 1 < upper.size(); ++i) {
+      if (upper[i] == '\\' && i > 0) {
+        const auto [first, last] = byHash_.equal_range(hash);
+        for (auto it = first; it != last; ++it)
+          if (it->second.size() == i && upper.compare(0, i, it->second) == 0) return true;
+      }
+      hash = Step(hash, upper[i]);
+    }
+    return false;
+  }
+
+private:
+  static constexpr uint64_t kSeed = 1469598103934665603ull;
+  static uint64_t Step(uint64_t hash, char c) { return (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull; }
+  static uint64_t HashOf(const std::string& s, size_t length) {
+    uint64_t hash = kSeed;
+    for (size_t i = 0; i < length; ++i) hash = Step(hash, s[i]);
+    return hash;
+  }
+  std::unordered_multimap<uint64_t, std::string> byHash_;
+};
+
 int Depth(const std::string& path) { return static_cast<int>(std::count(path.begin(), path.end(), '\\')); }
 
 class Planner {
 public:
   explicit Planner(const std::string& logFile) {
-    plan_.LogFile = fs::ExpandFileName(logFile);
+    plan_.LogFile = Full(logFile);
     plan_.InstallFolder = ExcludeTrailingBackslash(ExtractFilePath(plan_.LogFile));
-    windows_ = WindowsFolder();
+    windows_ = Full(WindowsFolder());
     const ShellFolders& host = HostShellFolders();
     const ShellFolders classic = ClassicShellFolders(windows_);
-    shellFolders_ = {host.desktop, host.startMenu, host.programs, classic.desktop, classic.startMenu, classic.programs};
+    shellSets_ = {host, classic};
+    for (ShellFolders& set : shellSets_)
+      for (std::string* folder : {&set.desktop, &set.startMenu, &set.programs}) *folder = Full(*folder);
+    for (const ShellFolders& set : shellSets_)
+      shellFolders_.insert(shellFolders_.end(), {set.desktop, set.startMenu, set.programs});
     protected_ = {windows_, windows_ + "\\System"};
     protected_.insert(protected_.end(), shellFolders_.begin(), shellFolders_.end());
+    // Neither the Windows folder nor a drive root is ever a place of one
+    // install's own, whatever its log and install.cfg say.
+    installProtected_ = IsProtected(plan_.InstallFolder);
+    if (!host.warning.empty()) plan_.Warnings.push_back(host.warning);
+    plan_.Places = shellFolders_;
+    plan_.Places.push_back(plan_.InstallFolder);
   }
 
   UninstallPlan Make() {
@@ -106,7 +158,8 @@ private:
     if (!fs::ReadSmallFile(plan_.LogFile, kMaxUninstallLogBytes, log_))
       throw EUninstallLog("Cannot read " + plan_.LogFile + ": unreadable, or larger than " +
                           std::to_string(kMaxUninstallLogBytes) + " bytes");
-    plan_.ProgramFolder = IniFile(plan_.LogFile).ReadString(kNameSection, "Name", "");
+    logText_ = IniText(log_);
+    plan_.ProgramFolder = logText_.ReadString(kNameSection, "Name", "");
   }
 
   // What the copy of install.cfg beside the log says: the names it sends to
@@ -116,7 +169,14 @@ private:
     const std::string cfg = plan_.InstallFolder + "\\install.cfg";
     haveConfig_ = fs::FileExists(cfg);
     if (!haveConfig_) return;
-    const SetupConfig config = ReadSetupConfigFile(cfg);
+    // Read once, and no larger than a log may be.
+    std::string text;
+    if (!fs::ReadSmallFile(cfg, kMaxUninstallLogBytes, text))
+      throw EUninstallLog("Cannot read " + cfg + ": unreadable, or larger than " +
+                          std::to_string(kMaxUninstallLogBytes) + " bytes");
+    const SetupConfig config = ParseSetupConfig(IniText(std::move(text)));
+    for (const std::string& entry : config.DesktopList) shortcutNames_.insert(Upper(CutDesktopEntry(entry).Name));
+    if (installProtected_) return;
     for (const auto* list : {&config.FilesList, &config.WorkStationList})
       for (const std::string& entry : *list) {
         const FileEntry file = CutFileEntry(entry);
@@ -128,16 +188,19 @@ private:
       if (!IsSubMacro(dir.Macro) && !IsAltMacro(dir.Macro)) continue;
       const std::string raw = ResolveDirectory(dir, macros);
       if (!KeyProblem(raw).empty()) continue;
-      const std::string folder = ExcludeTrailingBackslash(fs::ExpandFileName(raw));
+      const std::string folder = ExcludeTrailingBackslash(Full(raw));
       // A sub-folder with an empty path is the install folder itself. One
       // that is (or lies in) the Windows folder is no place of the install's own.
       if (IsProtected(folder) || SamePath(folder, windows_) || Within(folder, windows_)) continue;
-      if (SamePath(folder, plan_.InstallFolder) || Within(folder, plan_.InstallFolder)) subFolders_.push_back(folder);
+      if (SamePath(folder, plan_.InstallFolder) || Within(folder, plan_.InstallFolder)) {
+        subFolders_.push_back(folder);
+        subFolderSet_.Add(folder);
+      }
     }
   }
 
   std::vector<std::string> SectionKeys(const char* section) {
-    std::vector<std::string> keys = profile::GetKeys(log_, section, log_.size() + 2);
+    std::vector<std::string> keys = logText_.ReadSection(section, log_.size() + 2);
     std::vector<std::string> out;
     NameSet seen;
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -155,9 +218,25 @@ private:
     plan_.Refused.push_back({section, key, reason});
   }
 
-  bool InShellPlace(const std::string& path) const {
-    return std::any_of(shellFolders_.begin(), shellFolders_.end(),
-                       [&](const std::string& f) { return Within(path, f) && fs::LiesInside(path, f); });
+  // The shell folder that holds `path` (the innermost); empty when none does.
+  std::string ShellPlaceOf(const std::string& path) const {
+    std::string place;
+    for (const std::string& f : shellFolders_)
+      if (Within(path, f) && f.size() > place.size()) place = f;
+    return place;
+  }
+
+  // Where the shortcuts of this install may lie: the Desktop and the Start
+  // Menu themselves (only for names install.cfg gives) and the program
+  // folder in each shell folder.
+  bool InShortcutFolder(const std::string& folder) const {
+    const std::string& f = plan_.ProgramFolder;
+    for (const ShellFolders& set : shellSets_) {
+      if (haveConfig_ && (SamePath(folder, set.desktop) || SamePath(folder, set.startMenu))) return true;
+      for (const std::string* place : {&set.desktop, &set.startMenu, &set.programs})
+        if (SamePath(folder, ExcludeTrailingBackslash(Full(*place + "\\" + f)))) return true;
+    }
+    return false;
   }
 
   bool IsProtected(const std::string& folder) const {
@@ -168,46 +247,44 @@ private:
   // Where plain file keys may point: the "<SUB"/"<ALT" folders; without an
   // install.cfg to name them, anywhere below the install folder.
   bool InFilePlace(const std::string& path) const {
-    if (!haveConfig_)
-      return !IsProtected(plan_.InstallFolder) && Within(path, plan_.InstallFolder) &&
-             fs::LiesInside(path, plan_.InstallFolder);
-    return std::any_of(subFolders_.begin(), subFolders_.end(),
-                       [&](const std::string& f) { return Within(path, f) && fs::LiesInside(path, f); });
+    if (installProtected_) return false;
+    if (!haveConfig_) return Within(path, plan_.InstallFolder);
+    return subFolderSet_.HoldsInside(path);
+  }
+
+  // Why a file reached from `place` must stay: a folder on the way is a link.
+  std::string LinkProblem(const std::string& place, const std::string& path) const {
+    const std::string link = fs::WalkFolders(place, ExtractFilePath(path)).link;
+    return link.empty() ? "" : "reached through " + link + ", which is a link or no folder";
   }
 
   void AddFile(const std::string& path) {
     if (planned_.insert(Upper(path)).second) plan_.Files.push_back(path);
   }
 
-  void AddMenuFiles(const std::string& link) {
-    for (const std::string& file : MenuFilesOf(link))
-      if (std::find(plan_.MenuFiles.begin(), plan_.MenuFiles.end(), file) == plan_.MenuFiles.end())
-        plan_.MenuFiles.push_back(file);
+  void AddMenuFiles(const std::vector<std::string>& files) {
+    for (const std::string& file : files)
+      if (plannedMenuFiles_.insert(file).second) plan_.MenuFiles.push_back(file);
   }
 
   void PlanFileKey(const std::string& rawKey) {
     if (const std::string problem = KeyProblem(rawKey); !problem.empty()) return Refuse(kFilesSection, rawKey, problem);
-    const std::string key = fs::ExpandFileName(rawKey);
+    const std::string key = Full(rawKey);
     const std::string name = ExtractFileName(key);
     const std::string folder = ExcludeTrailingBackslash(ExtractFilePath(key));
     if (name == "*.*") {
       if (!SamePath(folder, plan_.InstallFolder))
         return Refuse(kFilesSection, rawKey, "a wildcard for a folder other than the one that holds the log");
+      if (installProtected_)
+        return Refuse(kFilesSection, rawKey, "a wildcard for the Windows folder, a drive root or a shell folder");
       return PlanInstalledFiles();
     }
-    if (name.size() > 2 && name.compare(name.size() - 2, 2, ".*") == 0) {
-      const std::string stem = name.substr(0, name.size() - 2);
-      if (stem.find_first_of("*?") != std::string::npos)
-        return Refuse(kFilesSection, rawKey, "a wildcard other than *.* or NAME.*");
-      if (!InShellPlace(folder + "\\" + stem + ".lnk"))
-        return Refuse(kFilesSection, rawKey, "shortcuts outside the Desktop and the Start Menu");
-      for (const char* ext : kShortcutExtensions)
-        if (const std::string link = folder + "\\" + stem + ext; fs::FileExists(link)) AddFile(link);
-      return AddMenuFiles(folder + "\\" + stem + ".lnk");
-    }
+    if (name.size() > 2 && name.compare(name.size() - 2, 2, ".*") == 0) return PlanShortcutKey(rawKey, folder, name);
     if (name.find_first_of("*?") != std::string::npos)
       return Refuse(kFilesSection, rawKey, "a wildcard other than *.* or NAME.*");
     if (!InFilePlace(key)) return Refuse(kFilesSection, rawKey, "outside the sub-folders this install made");
+    if (const std::string problem = LinkProblem(plan_.InstallFolder, key); !problem.empty())
+      return Refuse(kFilesSection, rawKey, problem);
     if (fs::DirectoryExists(key)) return Refuse(kFilesSection, rawKey, "a folder, not a file");
     if (!fs::FileExists(key)) {
       plan_.Missing.push_back(key);
@@ -216,45 +293,85 @@ private:
     AddFile(key);
   }
 
+  // F\N.*: the shortcut files N.lnk, N.pif and N.url of this install, with
+  // the menu entry and icons written for N.lnk.
+  void PlanShortcutKey(const std::string& rawKey, const std::string& folder, const std::string& name) {
+    const std::string stem = name.substr(0, name.size() - 2);
+    if (stem.find_first_of("*?") != std::string::npos)
+      return Refuse(kFilesSection, rawKey, "a wildcard other than *.* or NAME.*");
+    const std::string link = folder + "\\" + stem + ".lnk";
+    const std::string place = ShellPlaceOf(link);
+    if (place.empty()) return Refuse(kFilesSection, rawKey, "shortcuts outside the Desktop and the Start Menu");
+    if (haveConfig_ && !shortcutNames_.count(Upper(stem)))
+      return Refuse(kFilesSection, rawKey, "a shortcut that the install.cfg beside the log does not make");
+    if (!InShortcutFolder(folder))
+      return Refuse(kFilesSection, rawKey,
+                    haveConfig_ ? "a folder where this install makes no shortcuts"
+                                : "a shortcut outside this install's program folder (no install.cfg beside the log)");
+    if (const std::string problem = LinkProblem(place, link); !problem.empty())
+      return Refuse(kFilesSection, rawKey, problem);
+    for (const char* ext : kShortcutExtensions)
+      if (const std::string file = folder + "\\" + stem + ext; fs::FileExists(file)) AddFile(file);
+    AddMenuFiles(MenuFilesOf(link));
+  }
+
   // I\*.*: the files install.cfg sends to the install folder, and the
-  // installer's own three.
+  // installer's own three. A link among them is removed as a link.
   void PlanInstalledFiles() {
     for (const SearchRec& rec : fs::FindFiles(plan_.InstallFolder + "\\*.*", faAnyFile)) {
       // A name the code page cannot hold is no name install.cfg gives.
       if ((rec.attr & faDirectory) || !rec.exact) continue;
-      const std::string path = plan_.InstallFolder + "\\" + rec.name;
-      if (installed_.count(Upper(rec.name)) && fs::LiesInside(path, plan_.InstallFolder)) AddFile(path);
+      if (installed_.count(Upper(rec.name))) AddFile(plan_.InstallFolder + "\\" + rec.name);
     }
   }
 
   void PlanFolderKey(const std::string& rawKey) {
     if (const std::string problem = KeyProblem(rawKey); !problem.empty())
       return Refuse(kFoldersSection, rawKey, problem);
-    const std::string key = ExcludeTrailingBackslash(fs::ExpandFileName(rawKey));
-    if (!InShellPlace(key)) return Refuse(kFoldersSection, rawKey, "not a folder inside the Desktop or the Start Menu");
+    const std::string key = ExcludeTrailingBackslash(Full(rawKey));
+    const std::string place = ShellPlaceOf(key);
+    if (place.empty()) return Refuse(kFoldersSection, rawKey, "not a folder inside the Desktop or the Start Menu");
+    const fs::FolderWalk walk = fs::WalkFolders(place, key);
+    if (!walk.link.empty() && !SamePath(walk.link, key))
+      return Refuse(kFoldersSection, rawKey, "reached through " + walk.link + ", which is a link or no folder");
     AddFolder(key);
   }
 
-  void AddFolder(const std::string& folder) {
-    if (IsProtected(folder) || !fs::DirectoryExists(folder)) return;
-    if (std::none_of(plan_.Folders.begin(), plan_.Folders.end(),
-                     [&](const std::string& f) { return SamePath(f, folder); }))
-      plan_.Folders.push_back(folder);
+  // knownReal: a walk found it to be a real folder already.
+  void AddFolder(const std::string& folder, bool knownReal = false) {
+    if (IsProtected(folder)) return;
+    if (!knownReal && !fs::DirectoryExists(folder)) return;
+    if (!knownReal && fs::IsLink(folder)) {
+      if (kept_.insert(Upper(folder)).second) plan_.Kept.push_back({folder, "a link, not a folder: left as it is"});
+      return;
+    }
+    if (plannedFolders_.insert(Upper(folder)).second) plan_.Folders.push_back(folder);
   }
 
-  // The install folder and its sub-folders, with the folders between.
+  // The install folder and its sub-folders, with the folders between: those
+  // that exist as real folders, found in one walk down each.
   void PlanInstallFolders() {
-    for (const std::string& sub : subFolders_)
-      for (std::string f = sub; Within(f, plan_.InstallFolder); f = ExcludeTrailingBackslash(ExtractFilePath(f)))
-        AddFolder(f);
+    if (installProtected_) return;
+    for (const std::string& sub : subFolders_) {
+      const fs::FolderWalk walk = fs::WalkFolders(plan_.InstallFolder, sub);
+      std::string folder = plan_.InstallFolder;
+      size_t at = folder.size() + 1;
+      for (size_t i = 0; i < walk.realFolders && at <= sub.size(); ++i) {
+        const size_t end = std::min(sub.find('\\', at), sub.size());
+        folder = sub.substr(0, end);
+        AddFolder(folder, true);
+        at = end + 1;
+      }
+      if (!walk.link.empty()) AddFolder(walk.link);
+    }
     AddFolder(plan_.InstallFolder);
   }
 
+  // The "Uninstall" entry of the host's menu, when it is the one written for
+  // this install folder (an entry of that name may belong to another).
   void PlanUninstallMenuEntry() {
-    const std::string& f = plan_.ProgramFolder;
-    const std::string name = "Uninstall " + (f.empty() ? ExtractFileName(plan_.InstallFolder) : f);
-    if (KeyProblem(HostShellFolders().programs + "\\" + f + "\\" + name + ".lnk").empty())
-      AddMenuFiles(fs::ExpandFileName(HostShellFolders().programs + "\\" + f + "\\" + name + ".lnk"));
+    const MenuEntry entry = UninstallMenuEntry(HostShellFolders(), plan_.ProgramFolder, plan_.InstallFolder);
+    if (KeyProblem(entry.LinkFile).empty()) AddMenuFiles(MenuFilesOfCommand(entry));
   }
 
   void PutLogLast() {
@@ -263,17 +380,16 @@ private:
     if (log != plan_.Files.end()) std::rotate(log, log + 1, plan_.Files.end());
   }
 
+  // The files of the install folder (and so of its sub-folders, which lie
+  // in it) that nothing removes; a drive root or the Windows folder is not
+  // walked, only its own files listed.
   void ListKeptFiles() {
-    std::vector<std::string> roots = subFolders_;
-    if (!IsProtected(plan_.InstallFolder))
-      roots.insert(roots.begin(), plan_.InstallFolder);
-    else
+    if (installProtected_) {
       for (const SearchRec& rec : fs::FindFiles(plan_.InstallFolder + "\\*.*", faAnyFile & ~faDirectory))
         Keep(IncludeTrailingBackslash(plan_.InstallFolder) + rec.name);
-    for (const std::string& root : roots) {
-      if (std::any_of(roots.begin(), roots.end(), [&](const std::string& r) { return Within(root, r); })) continue;
-      for (const std::string& file : fs::FilesInTree(root)) Keep(file);
+      return;
     }
+    for (const std::string& file : fs::FilesInTree(plan_.InstallFolder)) Keep(file);
   }
 
   void Keep(const std::string& file) {
@@ -289,14 +405,21 @@ private:
 
   UninstallPlan plan_;
   std::string log_;
+  IniText logText_;
   std::string windows_;
+  std::vector<ShellFolders> shellSets_;
   std::vector<std::string> shellFolders_;
   std::vector<std::string> protected_;
   std::vector<std::string> subFolders_;
+  FolderSet subFolderSet_;
   NameSet installed_;
+  NameSet shortcutNames_;
   NameSet planned_;
+  NameSet plannedFolders_;
+  std::set<std::string> plannedMenuFiles_;  // host paths
   NameSet kept_;
   bool haveConfig_ = false;
+  bool installProtected_ = false;
 };
 
 }  // namespace
@@ -314,6 +437,7 @@ std::vector<std::string> DescribePlan(const UninstallPlan& plan) {
   std::vector<std::string> lines;
   const auto text = [](const std::string& ansi) { return AnsiToUtf8(ansi); };
   lines.push_back("Uninstall \"" + text(plan.ProgramFolder) + "\" from " + text(plan.InstallFolder));
+  for (const std::string& warning : plan.Warnings) lines.push_back("Warning: " + text(warning));
   const auto section = [&](const std::string& title, const std::vector<std::string>& items, bool ansi) {
     if (items.empty()) return;
     lines.push_back(title + " (" + std::to_string(items.size()) + "):");
@@ -336,6 +460,34 @@ std::vector<std::string> DescribePlan(const UninstallPlan& plan) {
   return lines;
 }
 
+namespace {
+
+// The folder a removal starts from: the innermost place of the plan that
+// holds the path (or is it).
+std::string PlaceOf(const UninstallPlan& plan, const std::string& path) {
+  std::string place;
+  for (const std::string& p : plan.Places)
+    if ((SamePath(path, p) || Within(path, p)) && p.size() > place.size()) place = p;
+  return place;
+}
+
+UninstallStep StepOf(const std::string& path, fs::Removal removal) {
+  using Outcome = UninstallStep::Outcome;
+  switch (removal) {
+    case fs::Removal::Removed:
+    case fs::Removal::Missing: return {path, Outcome::Removed, ""};
+    case fs::Removal::NotEmpty: return {path, Outcome::Kept, "not empty"};
+    case fs::Removal::Link: return {path, Outcome::Kept, "a link: left as it is"};
+    case fs::Removal::ReadOnly: return {path, Outcome::Failed, "read-only"};
+    case fs::Removal::WrongKind: return {path, Outcome::Failed, "no longer what the plan found there"};
+    case fs::Removal::PassesLink: return {path, Outcome::Failed, "a folder on the way is now a link or no folder"};
+    case fs::Removal::Failed: break;
+  }
+  return {path, Outcome::Failed, "could not be removed"};
+}
+
+}  // namespace
+
 bool ExecuteUninstall(const UninstallPlan& plan, const UninstallProgress& progress) {
   const size_t total = plan.Steps();
   size_t done = 0;
@@ -345,24 +497,16 @@ bool ExecuteUninstall(const UninstallPlan& plan, const UninstallProgress& progre
     if (progress) progress(step, ++done, total);
   };
   using Outcome = UninstallStep::Outcome;
-  for (const std::string& file : plan.Files) {
-    const bool gone = fs::DeleteFile(file) || !fs::FileExists(file);
-    report({AnsiToUtf8(file), gone ? Outcome::Removed : Outcome::Failed, gone ? "" : "could not be deleted"});
-  }
+  // Every removal goes down from a place of the plan one folder at a time,
+  // never through a link, also when the folders changed since the plan.
+  for (const std::string& file : plan.Files)
+    report(StepOf(AnsiToUtf8(file), fs::DeleteFileBelow(PlaceOf(plan, file), file)));
   for (const std::string& file : plan.MenuFiles) {
     const bool gone = RemoveMenuFile(file);
     report({file, gone ? Outcome::Removed : Outcome::Failed, gone ? "" : "could not be deleted"});
   }
-  for (const std::string& folder : plan.Folders) {
-    if (!fs::DirectoryExists(folder)) {
-      report({AnsiToUtf8(folder), Outcome::Removed, ""});
-    } else if (!fs::FolderIsEmpty(folder)) {
-      report({AnsiToUtf8(folder), Outcome::Kept, "not empty"});
-    } else {
-      const bool gone = fs::RemoveDir(folder);
-      report({AnsiToUtf8(folder), gone ? Outcome::Removed : Outcome::Failed, gone ? "" : "could not be removed"});
-    }
-  }
+  for (const std::string& folder : plan.Folders)
+    report(StepOf(AnsiToUtf8(folder), fs::RemoveDirBelow(PlaceOf(plan, folder), folder)));
   return complete;
 }
 

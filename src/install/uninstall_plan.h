@@ -6,15 +6,25 @@
 //   - "UNINS" key I\*.* (I the folder that holds the log): the files the
 //     copy of install.cfg beside the log sends to "<INSTALLDIR>", plus
 //     install.exe, install.cfg and uninstall.cfg; every other file there is
-//     kept and listed;
-//   - a file key: that file, when it lies in I or in a "<SUB"/"<ALT" folder
-//     of that install.cfg;
-//   - a key F\N.* inside one of the shell folders (Desktop, Start Menu,
-//     Programs): the shortcut files N.lnk, N.pif and N.url, with the menu
-//     entries and icons written for them;
+//     kept and listed. Nothing when I is the Windows folder, its System
+//     folder, a shell folder or a drive root;
+//   - a file key: that file, when it lies in a "<SUB"/"<ALT" folder that
+//     install.cfg makes inside I (without an install.cfg, anywhere below I);
+//   - a key F\N.* in the Desktop or the Start Menu: the shortcut files
+//     N.lnk, N.pif and N.url with the menu entries and icons written for
+//     them, when install.cfg makes a shortcut N and F is a place it puts
+//     shortcuts (the Desktop, the Start Menu, the program folder of the
+//     log's "Name" in either); without an install.cfg, only in the program
+//     folder;
 //   - "Folders" keys inside a shell folder, I and its "<SUB"/"<ALT" folders:
 //     removed when empty, deepest first; a drive root, the Windows folder,
-//     its System folder and the shell folders themselves never are.
+//     its System folder and the shell folders themselves never are;
+//   - the menu's "Uninstall" entry, when it runs the uninstall of I.
+//
+// Every folder between a place (I, a shell folder) and what is removed is
+// gone through without following a link, when the plan is made and again
+// when it is carried out; a key reached through a link is refused. Paths are
+// compared as the file system takes them (SystemPathForm).
 //
 // Any other key (not a full path, a drive the prefix lacks, "." or "..",
 // a device name, a wildcard of another form, a place outside the above,
@@ -54,6 +64,10 @@ struct UninstallPlan {
   std::vector<KeptPath> Kept;          // files that stay, with the reason
   std::vector<std::string> Missing;    // files the log names that are already gone
   std::vector<RefusedKey> Refused;     // log entries that are not acted upon
+  std::vector<std::string> Warnings;   // what a person should know before going ahead
+  // The folders removals start from (the install folder, the shell folders):
+  // below them every folder is gone through without following a link.
+  std::vector<std::string> Places;
 
   size_t Steps() const { return Files.size() + MenuFiles.size() + Folders.size(); }
 };

@@ -60,6 +60,11 @@ std::vector<std::string> WriteMenuEntry(const MenuEntry& entry);
 // The host files of the entry that belongs to a shortcut file (its icons,
 // the .desktop file and the menu file), those that exist.
 std::vector<std::string> MenuFilesOf(const std::string& linkFile);
+// The same for an entry that runs a command, but only when the entry found
+// there runs entry.Command (the program itself may have moved since, its
+// arguments must be the same): an entry of that name that another install
+// wrote is none of this one's.
+std::vector<std::string> MenuFilesOfCommand(const MenuEntry& entry);
 // Removes one such file; false when it could not be removed.
 bool RemoveMenuFile(const std::string& hostPath);
 

@@ -44,6 +44,11 @@ namespace fs {
 // current folder, "." and ".." are resolved without leaving the drive root,
 // both separators are accepted, doubled separators collapse.
 std::string ExpandFileName(const std::string& path);
+// A full Windows path as this host's file system takes it, for comparing
+// paths by the files they name. Windows drops the dots and spaces at the end
+// of every name ("Programs." opens "Programs"), so on Windows they are
+// dropped here too; other hosts take names as they are.
+std::string SystemPathForm(const std::string& path);
 // The host path a Windows path stands for (existing components matched
 // without regard to case), or nothing when its drive is not mapped.
 std::optional<std::string> TryHostPath(const std::string& path);
@@ -136,8 +141,8 @@ std::vector<char> DriveLetters();
 // Free bytes on drive 0 (current), 1 (A:), 2 (B:) ...; -1 when unknown.
 int64_t DiskFree(int drive);
 
-// The Windows folder. On first use its temporary folder Temp is created
-// (the shell folders come with HostShellFolders).
+// The Windows folder. Reading it changes nothing (PrepareHostFolders in
+// shell_folders.h makes the folders a run installs into).
 std::string WindowsDirectory();
 
 // Local DOS date and time <-> host time.

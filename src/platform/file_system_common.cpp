@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include <algorithm>
+
 #include "platform/code_page.h"
 #include "platform/exceptions.h"
 #include "platform/host.h"
@@ -25,6 +27,25 @@ std::vector<std::string> SplitComponents(const std::string& rest) {
   }
   if (!current.empty()) parts.push_back(current);
   return parts;
+}
+
+std::optional<std::vector<std::string>> NamesBelow(const std::string& base, const std::string& path, bool orSame) {
+  std::string root = AnsiUpperCase(ExpandFileName(base));
+  if (root.back() != '\\') root += '\\';
+  const std::string full = ExpandFileName(path);
+  std::string upper = AnsiUpperCase(full);
+  if (upper.back() != '\\') upper += '\\';
+  if (upper.compare(0, root.size(), root) != 0) return std::nullopt;
+  std::vector<std::string> names = SplitComponents(full.substr(std::min(full.size(), root.size())));
+  if (names.empty() && !orSame) return std::nullopt;
+  return names;
+}
+
+std::string PathBelow(const std::string& base, const std::vector<std::string>& names, size_t count) {
+  std::string path = ExpandFileName(base);
+  while (path.size() > 3 && path.back() == '\\') path.pop_back();
+  for (size_t i = 0; i < count && i < names.size(); ++i) path += (path.back() == '\\' ? "" : "\\") + names[i];
+  return path;
 }
 
 }  // namespace detail

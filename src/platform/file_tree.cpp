@@ -55,14 +55,6 @@ void Find(const sfs::path& host, const std::string& windows, const std::string& 
   }
 }
 
-// The host path with every link resolved; for a path that does not exist,
-// its existing part resolved and the rest appended.
-sfs::path Resolved(const sfs::path& host) {
-  std::error_code ec;
-  sfs::path real = sfs::weakly_canonical(host, ec);
-  return ec ? host.lexically_normal() : real;
-}
-
 }  // namespace
 
 std::vector<std::string> FilesInTree(const std::string& folder, size_t limit) {
@@ -75,24 +67,6 @@ std::vector<std::string> FindInTree(const std::string& folder, const std::string
   std::vector<std::string> out;
   if (const auto host = TryHostPath(folder); host && DirectoryExists(folder)) Find(*host, folder, name, depth, out);
   return out;
-}
-
-bool LiesInside(const std::string& path, const std::string& folder) {
-  const auto hostPath = TryHostPath(path);
-  const auto hostFolder = TryHostPath(folder);
-  if (!hostPath || !hostFolder) return false;
-  const sfs::path file(*hostPath);
-  const sfs::path parent = Resolved(file.parent_path());
-  const sfs::path root = Resolved(*hostFolder);
-  const sfs::path where = parent / file.filename();
-  const auto rel = where.lexically_relative(root);
-  return !rel.empty() && rel != "." && *rel.begin() != "..";
-}
-
-bool FolderIsEmpty(const std::string& folder) {
-  const auto host = TryHostPath(folder);
-  std::error_code ec;
-  return host && DirectoryExists(folder) && sfs::is_empty(*host, ec) && !ec;
 }
 
 bool ReadSmallFile(const std::string& path, size_t maxBytes, std::string& bytes) {

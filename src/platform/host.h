@@ -33,7 +33,6 @@ struct HostEnvironment {
   std::map<char, std::string> drives;      // upper-case letter -> host folder
   std::string windowsDir = "C:\\WINDOWS";  // as GetWindowsDirectoryA gives it
   std::string currentDir;                  // Windows path of the current folder
-  bool windowsDirReady = false;            // its Temp folder exists
   // The name of the user's profile folder in a prefix (C:\users\NAME), as
   // Wine names it: $USER, else the login name. Empty on Windows.
   std::string user;
@@ -64,7 +63,8 @@ private:
 };
 
 // A host with C: at <prefix>/drive_c, Z: at the host root and the current
-// folder at C:\ ; the prefix folder is created.
+// folder at C:\ . Nothing is created: PrepareWindowsFolder does that for a
+// run that installs.
 HostEnvironment MakeHostEnvironment(const std::string& prefix);
 
 }  // namespace wux

@@ -147,6 +147,30 @@ std::string IniFile::ReadString(const std::string& section, const std::string& k
   return text->GetValue(section, key, kValueBuffer).value_or(def);
 }
 
+std::string IniText::ReadString(std::string_view section, std::string_view key, const std::string& def) const {
+  return text_.GetValue(section, key, IniFile::kValueBuffer).value_or(def);
+}
+
+int32_t IniText::ReadInteger(std::string_view section, std::string_view key, int32_t def) const {
+  std::string value = ReadString(section, key, "");
+  if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) value = "$" + value.substr(2);
+  if (value.empty()) return def;
+  return StrToIntDef(value, def);
+}
+
+bool IniText::ReadBool(std::string_view section, std::string_view key, bool def) const {
+  return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+std::vector<std::string> IniText::ReadSection(std::string_view section, size_t bufferSize) const {
+  return text_.GetKeys(section, bufferSize);
+}
+
+IniText IniFile::Snapshot() const {
+  const ProfileText* text = Current();
+  return text ? IniText(*text) : IniText();
+}
+
 int32_t IniFile::ReadInteger(const std::string& section, const std::string& key, int32_t def) const {
   std::string value = ReadString(section, key, "");
   if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) value = "$" + value.substr(2);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -26,6 +27,26 @@ namespace wux {
 // wraps to negative, decimal must fit. Nothing when the text does not convert.
 std::optional<int32_t> StrToInt(std::string_view text);
 int32_t StrToIntDef(std::string_view text, int32_t def);
+
+// An INI text read as IniFile reads its file, for texts read key by key
+// many times over (install.cfg, uninstall.cfg): indexed once, each read then
+// takes time that does not grow with the text.
+class IniText {
+public:
+  explicit IniText(std::string_view text = {}) : text_(text) {}
+  explicit IniText(ProfileText text) : text_(std::move(text)) {}
+
+  std::string ReadString(std::string_view section, std::string_view key, const std::string& def) const;
+  int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
+  bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+  // Key names of a section in file order, as they fit into a list buffer of
+  // bufferSize bytes (each name and the list ended by a zero byte).
+  std::vector<std::string> ReadSection(std::string_view section, size_t bufferSize) const;
+  bool SectionExists(std::string_view section) const { return text_.HasSection(section); }
+
+private:
+  ProfileText text_;
+};
 
 class IniFile {
 public:
@@ -40,6 +61,8 @@ public:
   // "0x"/"0X" counts as hexadecimal only when the value is longer than two characters.
   int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def) const;
   bool ReadBool(const std::string& section, const std::string& key, bool def) const;
+  // The file as it is now, for reading many keys of it.
+  IniText Snapshot() const;
   // Key names of a section, in file order (comment lines excluded).
   std::vector<std::string> ReadSection(const std::string& section) const;
   bool SectionExists(const std::string& section) const;

@@ -3,6 +3,7 @@
 // implementations of every host.
 
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,12 @@ inline char DriveLetterOf(const std::string& winPath) {
 
 // The non-empty names between separators of either kind.
 std::vector<std::string> SplitComponents(const std::string& rest);
+
+// The names of the Windows path `path` below the folder `base` (both taken
+// absolute, compared without regard to case); nothing when it does not lie
+// below `base` (or, with `orSame`, at it).
+std::optional<std::vector<std::string>> NamesBelow(const std::string& base, const std::string& path, bool orSame);
+// The Windows path of the first `count` of those names below `base`.
+std::string PathBelow(const std::string& base, const std::vector<std::string>& names, size_t count);
 
 }  // namespace wux::fs::detail

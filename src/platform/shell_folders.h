@@ -18,12 +18,19 @@ struct ShellFolders {
   std::string startMenu;
   std::string programs;
   bool fromWinePrefix = false;  // read from a Wine prefix's registry
+  std::string warning;          // why the prefix's own were not taken; empty when nothing is amiss
 };
 
 // The shell folders of the current host, resolved on first use (and again
-// when the host's prefix or Windows folder changes). Any of the three that
-// is missing is created.
+// when the host's prefix or Windows folder changes). A Wine prefix's
+// registry is followed only to its own drive C:; otherwise the folders of a
+// prefix without a registry are used and `warning` says so. Looking them up
+// creates nothing.
 const ShellFolders& HostShellFolders();
+
+// For a run that installs: the prefix made ready (PreparePrefix), the
+// Windows folder's Temp folder and the three shell folders, where missing.
+void PrepareHostFolders();
 
 // The shell folders of a Windows folder without user profiles.
 ShellFolders ClassicShellFolders(const std::string& windowsFolder);

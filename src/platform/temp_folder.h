@@ -22,7 +22,8 @@ private:
 };
 
 // A fresh prefix in a scratch folder, made the process's host while the
-// object lives: C: is <scratch>/drive_c, Z: the host root, current folder C:\.
+// object lives: C: is <scratch>/drive_c, Z: the host root, current folder C:\;
+// its Windows folder C:\WINDOWS holds Temp, Desktop and Start Menu\Programs.
 class TempHost {
 public:
   TempHost();

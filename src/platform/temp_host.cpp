@@ -9,6 +9,10 @@ namespace wux {
 
 TempHost::TempHost() : folder_("wux-host") {
   scope_ = std::make_unique<ScopedHost>(MakeHostEnvironment(folder_.HostPath()));
+  // The Windows folder of a prefix made before profiles, with its Temp and
+  // shell folders.
+  const std::string windows = fs::WindowsDirectory();
+  for (const char* folder : {"\\Temp", "\\Desktop", "\\Start Menu\\Programs"}) fs::ForceDirectories(windows + folder);
 }
 
 std::string TempHost::Host(const std::string& windowsPath) const { return fs::HostPath(windowsPath); }

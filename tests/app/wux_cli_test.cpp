@@ -329,11 +329,16 @@ TEST_F(WuxCli, SingleArchivesAreListedTestedAndNeverExtractedOutsideTheFolder) {
                                              {"C:\\drive.txt", "3"},
                                              {"\\rooted.txt", "4"},
                                              {"dir\\CON.txt", "5"},
-                                             {"good\\ok.txt", "6"}}));
+                                             {"good\\ok.txt", "6"},
+                                             {"a\x1b[2Jb.txt", "7"},
+                                             {"bell\x07\\ring.txt", "8"}}));
   r = Run({"-q", "extract", Path("evil.kp"), "-d", Path("jail/out")});
   EXPECT_EQ(r.exitCode, 1);
   for (const char* name : {"..\\up.txt", "C:\\drive.txt", "\\rooted.txt", "dir\\CON.txt"})
     EXPECT_NE(r.errors.find(std::string(name) + ": refused"), std::string::npos) << name << "\n" << r.errors;
+  for (const char* line : {"a\\033[2Jb.txt: refused: a control character (code 27)",
+                           "bell\\007\\ring.txt: refused: a control character (code 7)"})
+    EXPECT_NE(r.errors.find(line), std::string::npos) << line << "\n" << r.errors;
   EXPECT_EQ(ReadHostFile(Path("jail/out/good/ok.txt")), "6");
   std::vector<std::string> found;
   for (const auto& e : stdfs::recursive_directory_iterator(Path("jail")))
@@ -377,6 +382,27 @@ TEST_F(WuxCli, DecodersEndingOffTheLastByteFailTestAndWarnInExtract) {
       << r.errors;
   for (const char* name : {"WHOLE.TXT", "LONG.TXT", "SHORT.TXT"})
     EXPECT_EQ(ReadHostFile(Path("out/") + name), std::string(1000, 'q')) << name;
+}
+
+// A file whose name holds a control character is one Windows cannot make:
+// pack refuses it by its name (shown with the character as an escape) and
+// writes nothing.
+TEST_F(WuxCli, PackRefusesNamesWithControlCharacters) {
+  MakeSources();
+  for (const std::string name : {"clear\x1b[2J.txt", "bin/tab\tname.bin", "del\x7f"}) {
+    SCOPED_TRACE(name);
+    WriteHostFile(Path("app/" + name), "x");
+    const ProgramResult r = Run({"-q", "pack", "-o", Path("set"), "--no-setup", Path("app")});
+    EXPECT_EQ(r.exitCode, 1);
+    std::string shown;
+    for (const char c : name)
+      shown += c == '\x1b' ? "\\033" : c == '\t' ? "\\t" : c == '\x7f' ? "\\177" : std::string(1, c);
+    EXPECT_NE(r.errors.find(Path("app/" + shown) + ": a file of this name cannot be installed: a control character"),
+              std::string::npos)
+        << r.errors;
+    EXPECT_FALSE(stdfs::exists(Path("set")));
+    stdfs::remove(Path("app/" + name));
+  }
 }
 
 TEST_F(WuxCli, FullDiskWhileExtractingNamesTheFileAndLeavesNoPart) {

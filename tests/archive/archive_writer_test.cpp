@@ -274,6 +274,11 @@ TEST(SafeNames, RefusesNamesThatLeaveTheirFolder) {
       {"SUB\\conin$.txt", "reserved device name"},
       {"CLOCK$", "reserved device name"},
       {"SUB\\", "names a folder"},
+      {"a\x1b]2;pwned\x07"
+       "b.txt",
+       "a control character (code 27)"},
+      {"SUB\\tab\there.txt", "a control character (code 9)"},
+      {"del\x7f", "a control character (code 127)"},
   };
   for (const auto& [name, reason] : cases) EXPECT_EQ(UnsafeNameReason(name), reason) << name;
 }

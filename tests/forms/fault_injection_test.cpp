@@ -183,13 +183,23 @@ TEST_F(FaultTest, StoredNamesThatLeaveTheirFolderStayInTheTemporaryFolder) {
     EXPECT_FALSE(fs::FileExists(outside)) << outside;
 }
 
-TEST_F(FaultTest, DeviceNamesAreRefused) {
-  for (const char* stored : {"CON", "SUB\\nul.txt", "LPT1", ".."}) {
+// Names no Windows file can have (device names, names with control
+// characters) fail the expansion with the name, shown in the log with its
+// control characters as escapes.
+TEST_F(FaultTest, NamesWindowsRefusesAreRefused) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"CON", "CON\""},
+      {"SUB\\nul.txt", "SUB\\nul.txt\""},
+      {"LPT1", "LPT1\""},
+      {"..", "..\""},
+      {"clear\x1b[2J.txt", "clear\\033[2J.txt\" (a control character (code 27))"},
+      {"tab\there.txt", "tab\\there.txt\" (a control character (code 9))"},
+  };
+  for (const auto& [stored, shown] : cases) {
     SCOPED_TRACE(stored);
-    BuildSet({{"README.TXT", "r"}, {stored, "device"}});
+    BuildSet({{"README.TXT", "r"}, {stored, "refused"}});
     InstallConfig("F0=README.TXT~<INSTALLDIR>\r\n");
-    ExpectExpansionFailure(std::string("message: The install set holds a file that cannot be expanded: \"C:\\DEMO\\") +
-                           stored + "\"");
+    ExpectExpansionFailure("message: The install set holds a file that cannot be expanded: \"C:\\DEMO\\" + shown);
   }
 }
 

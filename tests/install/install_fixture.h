@@ -1,6 +1,7 @@
 #pragma once
-// A scratch prefix with a recording wizard, scripted answers and a recording
-// launcher: everything an install run needs, with nothing real started.
+// A scratch prefix and home with a recording wizard, scripted answers and a
+// recording launcher: everything an install run needs, with nothing real
+// started.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "platform/scripted_ui.h"
 #include "platform/shell_launch.h"
 #include "platform/temp_folder.h"
+#include "support/scoped_home.h"
 
 namespace wux::test {
 
@@ -67,6 +69,7 @@ protected:
 
   void Run() { RunInstallation(wizard, config, folders, ui); }
 
+  ScopedHome home;  // menu entries and icons of the run go there
   TempHost prefix;
   ScopedRecordingLauncher launcher;
   ScriptedUi ui;

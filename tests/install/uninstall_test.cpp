@@ -9,13 +9,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <memory>
 #include <set>
 
+#include "install/shortcuts.h"
 #include "install/uninstall_plan.h"
 #include "install_fixture.h"
 #include "platform/code_page.h"
+#include "platform/desktop_menu.h"
 #include "platform/file_tree.h"
 #include "platform/ini_file.h"
+#include "platform/shell_folders.h"
 #include "support/host_files.h"
 
 namespace wux::test {
@@ -191,8 +196,9 @@ TEST_F(UninstallTest, HostileKeysAreRefusedAndTheirTargetsStay) {
   // A link inside a sub-folder that leads out of it.
   ASSERT_EQ(::symlink(outside.HostPath().c_str(), prefix.Host("C:\\Program Files\\Demo\\Data\\escape").c_str()), 0);
   // (the plan reads "UNINS" before "Folders")
-  cases.insert(cases.end() - 3, {"UNINS", "C:\\Program Files\\Demo\\Data\\escape\\secret.txt",
-                                 "outside the sub-folders this install made"});
+  cases.insert(cases.end() - 3,
+               {"UNINS", "C:\\Program Files\\Demo\\Data\\escape\\secret.txt",
+                "reached through C:\\Program Files\\Demo\\Data\\escape, which is a link or no folder"});
 #endif
   IniFile log(Log());
   for (const Case& c : cases) log.WriteString(c.section, c.key, "");
@@ -232,24 +238,226 @@ TEST_F(UninstallTest, SubFolderWithoutAPathIsTheInstallFolder) {
   EXPECT_FALSE(fs::DirectoryExists(kDemo));
 }
 
-// Installed into a drive root: the Windows folder is no sub-folder of the
-// install, whatever install.cfg says, and the root's other files stay.
-TEST_F(UninstallTest, DriveRootInstallKeepsTheWindowsFolder) {
-  prefix.WriteFile("C:\\install.cfg",
-                   "[Directories]\r\nInstall=<INSTALLDIR>~\r\nWin=<SUB1>~WINDOWS\r\nData=<SUB2>~Data\r\n"
-                   "[Files]\r\nFile #0=D:\\game.exe~<INSTALLDIR>\r\n");
-  prefix.WriteFile("C:\\uninstall.cfg", "[UNINS]\r\nC:\\*.*=\r\nC:\\WINDOWS\\win.ini=\r\nC:\\Data\\level.dat=\r\n");
-  for (const char* file : {"C:\\game.exe", "C:\\autoexec.bat", "C:\\WINDOWS\\win.ini", "C:\\Data\\level.dat"})
-    prefix.WriteFile(file, "x");
+// A log in the Windows folder or in a drive root gives nothing of it away:
+// not by *.* (whatever install.cfg beside it lists), and no folder there
+// counts as a sub-folder of the install.
+TEST_F(UninstallTest, WindowsFolderAndDriveRootsGiveNothingAway) {
+  struct Case {
+    const char* folder;  // where the log is
+    std::string config;
+    std::string log;
+    Strings files;  // there before, and after
+    std::vector<std::pair<std::string, std::string>> refused;
+  };
+  const char* wildcard = "a wildcard for the Windows folder, a drive root or a shell folder";
+  const char* outside = "outside the sub-folders this install made";
+  const Case cases[] = {
+      {"C:\\WINDOWS",
+       "[Directories]\r\nInstall=<INSTALLDIR>~\r\n[Files]\r\nFile #0=D:\\win.ini~<INSTALLDIR>\r\n"
+       "File #1=D:\\system.ini~<INSTALLDIR>\r\nFile #2=D:\\notepad.exe~<INSTALLDIR>\r\n",
+       "[UNINS]\r\nC:\\WINDOWS\\*.*=\r\n",
+       {"C:\\WINDOWS\\win.ini", "C:\\WINDOWS\\system.ini", "C:\\WINDOWS\\notepad.exe"},
+       {{"C:\\WINDOWS\\*.*", wildcard}}},
+      {"C:\\",
+       "[Directories]\r\nInstall=<INSTALLDIR>~\r\nOther=<SUB1>~Other\r\n[Files]\r\nFile "
+       "#0=D:\\autoexec.bat~<INSTALLDIR>\r\n"
+       "File #1=D:\\config.sys~<INSTALLDIR>\r\nFile #2=D:\\x.txt~<SUB1>\r\n",
+       "[UNINS]\r\nC:\\*.*=\r\nC:\\Other\\x.txt=\r\n",
+       {"C:\\autoexec.bat", "C:\\config.sys", "C:\\Other\\x.txt"},
+       {{"C:\\*.*", wildcard}, {"C:\\Other\\x.txt", outside}}},
+      {"C:\\",
+       "[Directories]\r\nInstall=<INSTALLDIR>~\r\nWin=<SUB1>~WINDOWS\r\nData=<SUB2>~Data\r\n"
+       "[Files]\r\nFile #0=D:\\game.exe~<INSTALLDIR>\r\n",
+       "[UNINS]\r\nC:\\*.*=\r\nC:\\WINDOWS\\win.ini=\r\nC:\\Data\\level.dat=\r\n",
+       {"C:\\game.exe", "C:\\autoexec.bat", "C:\\WINDOWS\\win.ini", "C:\\Data\\level.dat"},
+       {{"C:\\*.*", wildcard}, {"C:\\WINDOWS\\win.ini", outside}, {"C:\\Data\\level.dat", outside}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.log);
+    const std::string folder = IncludeTrailingBackslash(c.folder);
+    prefix.WriteFile(folder + "install.cfg", c.config);
+    prefix.WriteFile(folder + "uninstall.cfg", c.log);
+    for (const std::string& file : c.files) prefix.WriteFile(file, "x");
 
-  const UninstallPlan plan = PlanUninstall("C:\\uninstall.cfg");
+    const UninstallPlan plan = PlanUninstall(folder + "uninstall.cfg");
 
-  EXPECT_EQ(plan.Files, (Strings{"C:\\game.exe", "C:\\install.cfg", "C:\\Data\\level.dat", "C:\\uninstall.cfg"}));
-  ASSERT_EQ(plan.Refused.size(), 1u);
-  EXPECT_EQ(plan.Refused[0].Key, "C:\\WINDOWS\\win.ini");
-  EXPECT_EQ(plan.Folders, Strings{"C:\\Data"});
-  ASSERT_EQ(plan.Kept.size(), 1u);
-  EXPECT_EQ(plan.Kept[0].Path, "C:\\autoexec.bat");
+    EXPECT_EQ(plan.Files, Strings{});
+    EXPECT_EQ(plan.Folders, Strings{});
+    std::vector<std::pair<std::string, std::string>> refused;
+    for (const RefusedKey& key : plan.Refused) refused.emplace_back(key.Key, key.Reason);
+    EXPECT_EQ(refused, c.refused);
+    EXPECT_TRUE(ExecuteUninstall(plan, {}));
+    for (const std::string& file : c.files) EXPECT_TRUE(fs::FileExists(file)) << file;
+    EXPECT_TRUE(fs::FileExists(folder + "uninstall.cfg"));
+  }
+}
+
+// Shortcut keys take only the shortcuts this install makes: names its
+// install.cfg gives, in the places it puts them; without an install.cfg,
+// only what lies in its program folder. Another package's shortcuts stay.
+TEST_F(UninstallTest, OnlyTheShortcutsThisInstallMakesGo) {
+  struct Case {
+    const char* key;
+    bool withConfig;
+    const char* refusal;  // nullptr: its shortcut goes
+  };
+  const Case cases[] = {
+      {"C:\\WINDOWS\\Desktop\\Other.*", true, "a shortcut that the install.cfg beside the log does not make"},
+      {"C:\\WINDOWS\\Start Menu\\Other.*", true, "a shortcut that the install.cfg beside the log does not make"},
+      {"C:\\WINDOWS\\Start Menu\\Programs\\Other Folder\\Demo.*", true,
+       "a folder where this install makes no shortcuts"},
+      {"C:\\WINDOWS\\Desktop\\Demo.*", true, nullptr},
+      {"C:\\WINDOWS\\Desktop\\Other.*", false,
+       "a shortcut outside this install's program folder (no install.cfg beside the log)"},
+      {"C:\\WINDOWS\\Desktop\\Demo.*", false,
+       "a shortcut outside this install's program folder (no install.cfg beside the log)"},
+      {"C:\\WINDOWS\\Start Menu\\Programs\\Demo Folder\\Other.*", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key + std::string(c.withConfig ? "" : ", no install.cfg"));
+    TempHost fresh;
+    RecordingHost installer;
+    PutTemp("install.exe", "MZ installer");
+    PutTemp("install.cfg", kInstallCfg);
+    for (const char* name : {"demo.exe", "demo.db", "manual.txt", "shared.dll"}) PutTemp(name, name);
+    config = ReadSetupConfigFile(Temp("install.cfg"));
+    ui.Queue("yes");
+    ui.Queue("yes");
+    RunInstallation(installer, config, folders, ui);
+    const std::string file = std::string(c.key).substr(0, std::string(c.key).size() - 2) + ".lnk";
+    fresh.WriteFile(file, "a shortcut");
+    if (!c.withConfig) {
+      ASSERT_TRUE(fs::DeleteFile(std::string(kDemo) + "\\install.cfg"));
+    }
+    IniFile(Log()).WriteString("UNINS", c.key, "");
+
+    const UninstallPlan plan = PlanUninstall(Log());
+    const auto refused =
+        std::find_if(plan.Refused.begin(), plan.Refused.end(), [&](const RefusedKey& key) { return key.Key == c.key; });
+    if (c.refusal) {
+      ASSERT_NE(refused, plan.Refused.end());
+      EXPECT_EQ(refused->Reason, c.refusal);
+    } else {
+      EXPECT_EQ(refused, plan.Refused.end());
+    }
+    ExecuteUninstall(plan, {});
+    EXPECT_EQ(fs::FileExists(file), c.refusal != nullptr);
+  }
+}
+
+#ifndef _WIN32
+// An "Uninstall" entry in the host's menu goes only with the install it
+// removes: another install with the same program folder name keeps its own.
+TEST_F(UninstallTest, AnotherInstallsUninstallEntryStays) {
+  SetSetupProgram("/usr/bin/wux-setup");
+  const std::vector<std::string> written =
+      WriteMenuEntry(UninstallMenuEntry(HostShellFolders(), "Demo Folder", "C:\\Program Files\\Other"));
+  ASSERT_EQ(written.size(), 2u);
+  Install();
+
+  const UninstallPlan plan = PlanUninstall(Log());
+  EXPECT_EQ(plan.MenuFiles, Strings{});
+  EXPECT_TRUE(ExecuteUninstall(plan, {}));
+  for (const std::string& file : written) EXPECT_NE(ReadHostFile(file), "") << file;
+
+  prefix.WriteFile("C:\\Program Files\\Other\\uninstall.cfg", "[Name]\r\nName=Demo Folder\r\n");
+  EXPECT_EQ(PlanUninstall("C:\\Program Files\\Other\\uninstall.cfg").MenuFiles, written);
+  SetSetupProgram("");
+}
+#endif
+
+#ifndef _WIN32
+// Writes a one-byte "PNG" per size (the real conversion needs the front
+// end's image library).
+class OnePixelIcons : public IconConverter {
+public:
+  std::vector<int> WritePngs(const std::string&, const std::function<std::string(int)>& pngPathFor) override {
+    for (int size : {16, 32}) WriteHostFile(pngPathFor(size), "P");
+    return {16, 32};
+  }
+};
+
+// Install and uninstall name a shortcut the same way: one it makes (with
+// its menu entry and icons) goes again whatever the program folder's
+// spelling, and one Windows could not take is left out at the install, with
+// a message, instead of being made where the uninstall cannot find it.
+TEST_F(UninstallTest, InstallAndUninstallAgreeOnShortcutNames) {
+  struct Case {
+    std::string name;
+    std::string folder;
+    std::string refusal;  // empty: made, and gone after the uninstall
+  };
+  const Case cases[] = {
+      {"Demo", "", ""},
+      {"Demo", "Game\\", ""},
+      {"Demo", "Games\\\\Demo", ""},
+      {"Say \"Hi\"", "Demo Folder",
+       "The shortcut \"Say \"Hi\"\" is left out: the character '\"' is not allowed in a name"},
+      {"Tab\tName", "Demo Folder",
+       "The shortcut \"Tab\tName\" is left out: a control character (code 9) is not allowed in a name"},
+      {"Esc\x1b[2J", "Demo Folder",
+       "The shortcut \"Esc\x1b[2J\" is left out: a control character (code 27) is not allowed in a name"},
+      {"..\\..\\..\\escape", "Demo Folder",
+       "The shortcut \"..\\..\\..\\escape\" is left out: the character '\\' is not allowed in a name"},
+      {"Demo", "..\\..\\..",
+       "The shortcut \"Demo\" is left out: the program folder \"..\\..\\..\": \"..\" stands for the parent folder, "
+       "not for a name"},
+  };
+  SetMenuMode(MenuMode::Always);
+  SetIconConverter(std::make_unique<OnePixelIcons>());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + " in \"" + c.folder + "\"");
+    TempHost fresh;
+    ScopedHome freshHome;
+    RecordingHost installer;
+    installer.programFolder = c.folder;
+    const std::set<std::string> before = Tree();
+    PutTemp("install.cfg",
+            "[Directories]\r\nInstall=<INSTALLDIR>~\r\n[Files]\r\nFile #0=D:\\demo.exe~<INSTALLDIR>\r\n"
+            "[Desktop]\r\nDemo=" +
+                c.name + "~<INSTALLDIR>demo.exe~X~X~<INSTALLDIR>demo.exe\r\n");
+    PutTemp("demo.exe", "MZ");
+    PutTemp("install.exe", "MZ installer");
+    config = ReadSetupConfigFile(Temp("install.cfg"));
+    ScriptedUi answers;
+    RunInstallation(installer, config, folders, answers);
+
+    const std::vector<std::string> texts = answers.Texts();
+    const std::set<std::string> installed = Tree();
+    const bool made = std::any_of(installed.begin(), installed.end(), [](const std::string& f) {
+      return f.size() > 4 && f.compare(f.size() - 4, 4, ".lnk") == 0;
+    });
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(texts, Strings{c.refusal});
+      EXPECT_FALSE(made);
+      EXPECT_EQ(prefix.ReadFile(Log()).find("[Name]"), std::string::npos);
+      continue;
+    }
+    EXPECT_TRUE(made);
+    ASSERT_FALSE(fs::FilesInTree("Z:" + freshHome.Path() + "/.local/share/icons").empty());
+    EXPECT_TRUE(Uninstall());
+    EXPECT_EQ(Tree(), before);
+    for (const char* folder : {"/.local/share/icons", "/.local/share/applications", "/.config/menus"})
+      EXPECT_EQ(fs::FilesInTree("Z:" + freshHome.Path() + folder), Strings{}) << folder;
+  }
+  SetIconConverter(nullptr);
+  SetMenuMode(MenuMode::Automatic);
+}
+#endif
+
+// Windows drops the dots and spaces that end a name: a key that names a
+// shell folder so names the shell folder itself, which stays.
+TEST_F(UninstallTest, ShellFoldersStayWhateverDotsOrSpacesEndTheirNames) {
+  Install();
+  IniFile log(Log());
+  for (const char* key : {"C:\\WINDOWS\\Start Menu\\Programs.", "C:\\WINDOWS\\Start Menu\\Programs ",
+                          "C:\\WINDOWS\\Start Menu\\Programs. .", "C:\\WINDOWS\\Start Menu.\\Programs"})
+    log.WriteString("Folders", key, "");
+
+  EXPECT_TRUE(Uninstall());
+
+  for (const char* folder : {"C:\\WINDOWS\\Desktop", "C:\\WINDOWS\\Start Menu", "C:\\WINDOWS\\Start Menu\\Programs"})
+    EXPECT_TRUE(fs::DirectoryExists(folder)) << folder;
 }
 
 TEST_F(UninstallTest, KeysBeyondTheLimitAreRefused) {

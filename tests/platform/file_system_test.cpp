@@ -198,15 +198,23 @@ TEST(FindFiles, FiltersByMaskAndAttributes) {
   EXPECT_EQ(names(fs::FindFiles("C:\\d\\*.TXT", 0)), (V{"one.txt"}));
   EXPECT_EQ(names(fs::FindFiles("C:\\d\\readme.*", 0)), (V{"README"}));
   EXPECT_EQ(names(fs::FindFiles("C:\\d\\t?o.*", 0)), (V{"two.lnk"}));
-  EXPECT_EQ(names(fs::FindFiles("C:\\*.*", faDirectory)), (V{"d"}));  // no dot entries at a root
+  EXPECT_EQ(names(fs::FindFiles("C:\\*.*", faDirectory)), (V{"d", "WINDOWS"}));  // no dot entries at a root
   EXPECT_TRUE(fs::FindFiles("C:\\missing\\*.*", faAnyFile).empty());
   EXPECT_EQ(fs::FindFiles("C:\\d\\README", 0).at(0).size, 3);
 }
 
-TEST(WindowsDirectory, CreatesItsTempFolderOnFirstUse) {
-  TempHost host;
+// Looking the Windows folder and the shell folders up creates nothing (a dry
+// run leaves a prefix as it is); a run that installs prepares them first.
+TEST(WindowsDirectory, ReadingCreatesNothingPreparingCreatesTheFoldersOfAnInstall) {
+  TempFolder scratch("wux-prefix");
+  ScopedHost host(MakeHostEnvironment(scratch.HostPath()));
   EXPECT_EQ(fs::WindowsDirectory(), "C:\\WINDOWS");
-  EXPECT_TRUE(fs::DirectoryExists("C:\\WINDOWS\\Temp"));
+  const ShellFolders& places = HostShellFolders();
+  const std::vector<std::string> folders = {"C:\\WINDOWS\\Temp", places.desktop, places.startMenu, places.programs};
+  for (const std::string& folder : folders) EXPECT_FALSE(fs::DirectoryExists(folder)) << folder;
+  EXPECT_FALSE(fs::DirectoryExists("C:\\WINDOWS"));
+  PrepareHostFolders();
+  for (const std::string& folder : folders) EXPECT_TRUE(fs::DirectoryExists(folder)) << folder;
 }
 
 TEST(DosDateTime, RoundTripsLocalTimeInTwoSecondSteps) {

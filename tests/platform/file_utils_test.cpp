@@ -106,8 +106,8 @@ TEST(WindowsFolder, ReturnsLongFoldersWhole) {
   EXPECT_EQ(WindowsFolder(), "C:\\WINDOWS");
   const std::string deep = "C:\\" + std::string(150, 'w');
   Host().windowsDir = deep;
-  Host().windowsDirReady = false;
   EXPECT_EQ(WindowsFolder(), deep);
+  fs::PrepareWindowsFolder();
   EXPECT_TRUE(fs::DirectoryExists(deep + "\\Temp"));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/shell_folders.h"
 #include "platform/temp_folder.h"
 #include "platform/wine/wine_registry.h"
+#include "support/host_files.h"
 
 namespace wux::test {
 namespace {
@@ -70,34 +71,46 @@ TEST(WineRegistryTest, MissingKeyOrBrokenLines) {
   }
 }
 
-// A prefix whose user.reg names the shell folders gets them (created when
-// missing); values that are no full paths, or a missing value, fall back to
-// the classic layout.
+// A prefix whose user.reg names the shell folders on its own drive C: gets
+// them; values on another drive fall back to the classic layout with a
+// warning, as do values that are no full paths or a missing value. Looking
+// them up creates nothing; a run that installs prepares them.
 TEST(WineRegistryTest, HostShellFoldersOfAPrefix) {
   struct Case {
+    const char* desktop;
     const char* programs;
-    ShellFolders expected;
+    bool fromPrefix;
+    const char* warning;  // part of the warning; empty: none
   };
   const Case cases[] = {
-      {"\"Programs\"=\"C:\\\\users\\\\anna\\\\Start Menu\\\\Programs\\\\\"\n",
-       {"C:\\users\\anna\\Desktop", "C:\\users\\anna\\Start Menu", "C:\\users\\anna\\Start Menu\\Programs", true}},
-      {"\"Programs\"=\"Programs\"\n",
-       {"C:\\WINDOWS\\Desktop", "C:\\WINDOWS\\Start Menu", "C:\\WINDOWS\\Start Menu\\Programs", false}},
-      {"", {"C:\\WINDOWS\\Desktop", "C:\\WINDOWS\\Start Menu", "C:\\WINDOWS\\Start Menu\\Programs", false}},
+      {"C:\\\\users\\\\anna\\\\Desktop", "C:\\\\users\\\\anna\\\\Start Menu\\\\Programs\\\\", true, ""},
+      {"C:\\\\users\\\\anna\\\\Desktop", "Programs", false, ""},
+      {"C:\\\\users\\\\anna\\\\Desktop", nullptr, false, ""},
+      {"Z:\\\\", "C:\\\\users\\\\anna\\\\Start Menu\\\\Programs", false, "\"Desktop\" is Z:\\, outside drive C:"},
+      {"C:\\\\users\\\\anna\\\\Desktop", "d:\\\\Menu", false, "\"Programs\" is d:\\Menu, outside drive C:"},
   };
   for (const Case& c : cases) {
-    TempHost host;
-    host.WriteFile("C:\\placeholder", "");
-    std::string reg =
-        std::string("[") + "Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] 1\n" +
-        "\"Desktop\"=\"C:\\\\users\\\\anna\\\\Desktop\"\n\"Start Menu\"=\"C:\\\\users\\\\anna\\\\Start Menu\"\n" +
-        c.programs;
-    host.WriteFile("Z:" + host.Prefix() + "/user.reg", reg);
+    SCOPED_TRACE(c.desktop + std::string(" ") + (c.programs ? c.programs : "(none)"));
+    TempFolder scratch("wux-prefix");
+    ScopedHost host(MakeHostEnvironment(scratch.HostPath()));
+    std::string reg = std::string("[") +
+                      "Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] 1\n" +
+                      "\"Desktop\"=\"" + c.desktop + "\"\n\"Start Menu\"=\"C:\\\\users\\\\anna\\\\Start Menu\"\n";
+    if (c.programs) reg += std::string("\"Programs\"=\"") + c.programs + "\"\n";
+    WriteHostFile(scratch.HostPath() + "/user.reg", reg);
+
     const ShellFolders& folders = HostShellFolders();
-    EXPECT_EQ(folders.desktop, c.expected.desktop) << c.programs;
-    EXPECT_EQ(folders.startMenu, c.expected.startMenu) << c.programs;
-    EXPECT_EQ(folders.programs, c.expected.programs) << c.programs;
-    EXPECT_EQ(folders.fromWinePrefix, c.expected.fromWinePrefix) << c.programs;
+    const std::string root = c.fromPrefix ? "C:\\users\\anna\\" : "C:\\WINDOWS\\";
+    EXPECT_EQ(folders.desktop, root + "Desktop");
+    EXPECT_EQ(folders.startMenu, root + "Start Menu");
+    EXPECT_EQ(folders.programs, root + "Start Menu\\Programs");
+    EXPECT_EQ(folders.fromWinePrefix, c.fromPrefix);
+    if (*c.warning)
+      EXPECT_NE(folders.warning.find(c.warning), std::string::npos) << folders.warning;
+    else
+      EXPECT_EQ(folders.warning, "");
+    EXPECT_FALSE(fs::DirectoryExists("C:\\")) << "looking the folders up created the prefix's drive";
+    PrepareHostFolders();
     for (const std::string* folder : {&folders.desktop, &folders.startMenu, &folders.programs})
       EXPECT_TRUE(fs::DirectoryExists(*folder)) << *folder;
   }

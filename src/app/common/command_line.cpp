@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/exceptions.h"
 #include "platform/file_system.h"
+#include "platform/terminal_text.h"
 
 namespace wux::app {
 
@@ -22,9 +23,9 @@ int RunGuarded(const char* tool, const std::function<int()>& body) {
   try {
     return body();
   } catch (const Exception& e) {
-    std::cerr << tool << ": " << e.what() << "\n";
+    std::cerr << tool << ": " << TerminalText(e.what(), TextLayout::Lines) << "\n";
   } catch (const std::exception& e) {
-    std::cerr << tool << ": " << e.what() << "\n";
+    std::cerr << tool << ": " << TerminalText(e.what(), TextLayout::Lines) << "\n";
   }
   return kExitFailed;
 }

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/console.h"
+#include "platform/terminal_text.h"
 
 namespace wux::app {
 namespace {
@@ -44,7 +45,7 @@ void ProgressBar::Update(double fraction, const std::string& label) {
   const std::string percent = std::to_string(static_cast<int>(fraction * 100)) + "%";
   line += std::string(4 - std::min<size_t>(4, percent.size()), ' ') + percent + "  ";
   // Long labels keep their end, which names the file.
-  line += label.size() > 40 ? "..." + Tail(label, 37) : label;
+  line += TerminalText(label.size() > 40 ? "..." + Tail(label, 37) : label);
   const size_t width = Columns(line);
   if (width < drawnWidth_) line.append(drawnWidth_ - width, ' ');
   std::cerr << '\r' << line << std::flush;

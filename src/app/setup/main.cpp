@@ -30,6 +30,7 @@
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/restart.h"
+#include "platform/terminal_text.h"
 #include "ui/console/console_front_end.h"
 #include "ui/console/console_uninstall_view.h"
 
@@ -357,7 +358,7 @@ int main(int argc, char** argv) {
       commandLine = CommandLineChoices(o, app);
       choices = choices.MergedWith(commandLine);
     } catch (const wux::EUnattendedOption& e) {
-      std::cerr << kProgram << ": " << e.what() << "\n";
+      std::cerr << kProgram << ": " << wux::TerminalText(e.what(), wux::TextLayout::Lines) << "\n";
       return wux::app::kExitUsage;
     } catch (const wux::EFOpenError&) {
       std::cerr << kProgram << ": --answers: no such file: " << o.answers << "\n";

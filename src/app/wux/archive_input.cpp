@@ -11,6 +11,7 @@
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
 #include "platform/file_utils.h"
+#include "platform/terminal_text.h"
 
 namespace wux::app {
 
@@ -96,14 +97,16 @@ int WithKey(const std::string& command, const KeyOptions& options, bool positive
   return body(key);
 }
 
-void CliUi::ShowMessage(const std::string& text) { std::cerr << AnsiToUtf8(text) << "\n"; }
+void CliUi::ShowMessage(const std::string& text) {
+  std::cerr << TerminalText(AnsiToUtf8(text), TextLayout::Lines) << "\n";
+}
 
 bool CliUi::ErrorOkCancel(const std::string& text) {
   lastDialog = text;
   if (!interactive_) return false;
   std::string shown = AnsiToUtf8(text);
   for (size_t at; (at = shown.find("\n\r")) != std::string::npos;) shown.replace(at, 2, "\n");
-  std::cerr << "\n" << shown << "\n[Enter] try again, [q] cancel: " << std::flush;
+  std::cerr << "\n" << TerminalText(shown, TextLayout::Lines) << "\n[Enter] try again, [q] cancel: " << std::flush;
   std::string answer;
   if (!std::getline(std::cin, answer)) return false;
   return answer.empty() || (answer[0] != 'q' && answer[0] != 'Q');

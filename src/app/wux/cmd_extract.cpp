@@ -10,6 +10,7 @@
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/file_utils.h"
+#include "platform/terminal_text.h"
 
 namespace wux::app {
 namespace {
@@ -34,7 +35,7 @@ public:
   void Check(std::string& target) {
     const std::string stored = target;
     current_.clear();
-    currentName_ = AnsiToUtf8(stored);
+    currentName_ = TerminalText(AnsiToUtf8(stored));
     ++started_;
     if (const std::string why = UnsafeNameReason(stored); !why.empty()) {
       bar_.Clear();

@@ -10,6 +10,7 @@
 #include "app/wux/command.h"
 #include "archive/compress.h"
 #include "platform/code_page.h"
+#include "platform/terminal_text.h"
 
 namespace wux::app {
 namespace {
@@ -48,7 +49,7 @@ void PrintEntries(const std::vector<ListedEntry>& entries) {
     const std::string method = MethodName(e.Info.Method) + (e.Info.Locked ? "*" : "");
     std::snprintf(line, sizeof line, "%12d %12d  %-6s %-19s  0x%04x ", e.Info.ExpandedSize, e.Info.CompressedSize,
                   method.c_str(), FormatDosDateTime(e.Info.FileDate).c_str(), static_cast<uint16_t>(e.Info.Attributes));
-    std::cout << line << AnsiToUtf8(e.Name) << "\n";
+    std::cout << line << TerminalText(AnsiToUtf8(e.Name)) << "\n";
   }
 }
 
@@ -104,7 +105,7 @@ int List(const std::string& path, const std::string& baseName, bool json) {
   for (size_t k = 0; k < archives.size(); ++k) {
     const auto& a = archives[k];
     std::cout << (k ? "\n" : "") << "archive " << k + 1 << " of " << archives.size() << ": template "
-              << AnsiToUtf8(a.templ) << ", flags " << a.flags << ", " << a.files.size() << " listed files\n";
+              << TerminalText(AnsiToUtf8(a.templ)) << ", flags " << a.flags << ", " << a.files.size() << " listed files\n";
     PrintEntries(a.entries);
   }
   return kExitOk;

@@ -13,6 +13,7 @@
 #include "app/wux/command.h"
 #include "app/wux/setup_program.h"
 #include "archive/folder_members.h"
+#include "archive/safe_names.h"
 #include "archive/seg_format.h"
 #include "archive/set_writer.h"
 #include "platform/code_page.h"
@@ -20,6 +21,7 @@
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
 #include "platform/file_utils.h"
+#include "platform/terminal_text.h"
 
 namespace wux::app {
 namespace {
@@ -135,6 +137,11 @@ int Pack(const PackOptions& options, int32_t key, bool quiet) {
     const std::string name = ExtractFileName(ExcludeTrailingBackslash(fs::ExpandFileName(source)));
     archive.Template = (name.empty() ? std::string("files") : name) + "\\*.*";
     archive.Members = CollectFolder(source, skip);
+    // A name the setup program would refuse to expand (a control character
+    // in it, a device name) makes a set that cannot be installed.
+    for (const auto& m : archive.Members)
+      if (const std::string why = UnsafeNameReason(m.StoredName); !why.empty())
+        throw Exception(TerminalText(ShownPath(m.SourcePath)) + ": a file of this name cannot be installed: " + why);
     for (const auto& m : archive.Members) totalBytes += std::max<int64_t>(0, fs::FileSize(m.SourcePath));
     fileCount += archive.Members.size();
     archives.push_back(std::move(archive));

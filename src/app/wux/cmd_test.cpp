@@ -11,6 +11,7 @@
 #include "archive/archive_check.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
+#include "platform/terminal_text.h"
 
 namespace wux::app {
 namespace {
@@ -23,7 +24,7 @@ struct Tally {
 
 void Report(const std::string& where, const ArchiveCheck& check, Tally& tally) {
   for (const auto& e : check.Entries) {
-    const std::string name = AnsiToUtf8(e.Entry.Name);
+    const std::string name = TerminalText(AnsiToUtf8(e.Entry.Name));
     if (e.PastStop) {
       ++tally.warnings;
       std::cout << "warning: " << where << ": " << name
@@ -69,7 +70,7 @@ int Test(const std::string& path, const std::string& baseName, int32_t key, bool
     seg.OnSegAfterArchive = [&](const TSegArcHeader& block, const std::string& templ) {
       archiveSize = std::max<int64_t>(1, fs::FileSize(seg.TmpArchivePath()));
       const std::string where =
-          path + ": archive " + std::to_string(block.Sequence + 1) + " (" + AnsiToUtf8(templ) + ")";
+          path + ": archive " + std::to_string(block.Sequence + 1) + " (" + TerminalText(AnsiToUtf8(templ)) + ")";
       Report(where, CheckArchiveFile(tester, seg.TmpArchivePath(), onEntry), tally);
       done += 1;
     };

@@ -15,6 +15,7 @@
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/ini_file.h"
+#include "platform/terminal_text.h"
 
 namespace wux::app {
 namespace {
@@ -50,6 +51,7 @@ Json PlanJson(const UninstallPlan& plan) {
   j["refused"] = Json::array();
   for (const RefusedKey& key : plan.Refused)
     j["refused"].push_back({{"section", key.Section}, {"key", AnsiToUtf8(key.Key)}, {"reason", key.Reason}});
+  j["warnings"] = TextList(plan.Warnings, true);
   j["ini_values"] = "kept: uninstall.cfg does not record the values written into the INI file";
   return j;
 }
@@ -71,7 +73,7 @@ int List(bool json) {
     if (json)
       installs.push_back({{"folder", AnsiToUtf8(folder)}, {"name", AnsiToUtf8(name)}, {"log", AnsiToUtf8(log)}});
     else
-      std::cout << AnsiToUtf8(folder) << (name.empty() ? "" : "  (" + AnsiToUtf8(name) + ")") << "\n";
+      std::cout << TerminalText(AnsiToUtf8(folder) + (name.empty() ? "" : "  (" + AnsiToUtf8(name) + ")")) << "\n";
   }
   if (json) std::cout << installs.dump(2) << "\n";
   return kExitOk;
@@ -95,7 +97,7 @@ int Uninstall(const UninstallOptions& o, bool quiet) {
   if (o.json)
     report["plan"] = PlanJson(plan);
   else
-    for (const std::string& line : DescribePlan(plan)) std::cout << line << "\n";
+    for (const std::string& line : DescribePlan(plan)) std::cout << TerminalText(line) << "\n";
   if (o.dryRun) {
     if (o.json) std::cout << report.dump(2) << "\n";
     return kExitOk;
@@ -115,7 +117,7 @@ int Uninstall(const UninstallOptions& o, bool quiet) {
     if (o.json)
       report["steps"].push_back({{"path", step.Path}, {"result", OutcomeName(step.Result)}, {"reason", step.Reason}});
     else if (!quiet || step.Result == UninstallStep::Outcome::Failed)
-      std::cout << DescribeStep(step) << "\n";
+      std::cout << TerminalText(DescribeStep(step)) << "\n";
   });
   if (o.json) {
     report["complete"] = complete;

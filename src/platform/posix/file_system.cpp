@@ -24,9 +24,11 @@
 #include <optional>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/code_page.h"
 #include "platform/exceptions.h"
+#include "platform/file_tree.h"
 #include "platform/host.h"
 #include "platform/path_parts.h"
 #include "platform/posix/host_files.h"
@@ -35,6 +37,7 @@ namespace wux::fs {
 namespace {
 
 using detail::DriveLetterOf;
+using detail::NamesBelow;
 using detail::SplitComponents;
 
 constexpr char kDosAttrName[] = "user.DOSATTRIB";
@@ -226,7 +229,191 @@ std::string ExcludeTrailingBackslashOf(std::string path) {
   return path;
 }
 
+class UniqueFd {
+public:
+  explicit UniqueFd(int fd = -1) : fd_(fd) {}
+  ~UniqueFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  int get() const { return fd_; }
+
+private:
+  int fd_;
+};
+
+// The name of the entry of an open folder that answers to `name`: the name
+// itself when it is there, else, when `fold` holds, the first entry (in
+// byte order) that folds to the same name (FoldedHostName: a name the code
+// page cannot hold folds to none and is never taken).
+std::optional<std::string> EntryName(int dirFd, const std::string& utf8, const std::string* fold) {
+  struct stat st;
+  if (::fstatat(dirFd, utf8.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return utf8;
+  if (!fold) return std::nullopt;
+  const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listFd < 0) return std::nullopt;
+  std::unique_ptr<DIR, DirCloser> dir(::fdopendir(listFd));
+  if (!dir) {
+    ::close(listFd);
+    return std::nullopt;
+  }
+  const std::string wanted = AnsiUpperCase(*fold);
+  std::optional<std::string> best;
+  while (dirent* e = ::readdir(dir.get())) {
+    const std::string name = e->d_name;
+    if (name == "." || name == ".." || FoldedHostName(name) != wanted) continue;
+    if (!best || name < *best) best = name;
+  }
+  return best;
+}
+
+// Going down from an open folder through named folders, one name at a time,
+// never through a link.
+struct Descent {
+  enum class Stop { None, Missing, Link, NotFolder, Failed };
+  UniqueFd folder;         // the deepest folder reached
+  Stop stop = Stop::None;  // why the walk ended early
+  size_t reached = 0;      // names gone through
+};
+
+// names: ANSI names with `fold`, else host names taken as they are.
+Descent Descend(UniqueFd start, const std::vector<std::string>& names, size_t count, bool fold) {
+  Descent d;
+  d.folder = std::move(start);
+  for (; d.reached < count; ++d.reached) {
+    const std::string& name = names[d.reached];
+    const auto entry = EntryName(d.folder.get(), fold ? AnsiToUtf8(name) : name, fold ? &name : nullptr);
+    if (!entry) {
+      d.stop = Descent::Stop::Missing;
+      return d;
+    }
+    UniqueFd next(::openat(d.folder.get(), entry->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (next.get() < 0) {
+      struct stat st;
+      if (::fstatat(d.folder.get(), entry->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        d.stop = Descent::Stop::Missing;
+      else
+        d.stop = S_ISLNK(st.st_mode)   ? Descent::Stop::Link
+                 : S_ISDIR(st.st_mode) ? Descent::Stop::Failed
+                                       : Descent::Stop::NotFolder;
+      return d;
+    }
+    d.folder = std::move(next);
+  }
+  return d;
+}
+
+Removal StoppedAt(Descent::Stop stop) {
+  switch (stop) {
+    case Descent::Stop::None: break;
+    case Descent::Stop::Missing: return Removal::Missing;
+    case Descent::Stop::Link:
+    case Descent::Stop::NotFolder: return Removal::PassesLink;
+    case Descent::Stop::Failed: return Removal::Failed;
+  }
+  return Removal::Failed;
+}
+
+// Removes names.back() from the folder the names before it lead to.
+Removal RemoveLast(UniqueFd start, const std::vector<std::string>& names, bool fold, bool folder) {
+  Descent d = Descend(std::move(start), names, names.size() - 1, fold);
+  if (d.stop != Descent::Stop::None) return StoppedAt(d.stop);
+  const std::string& last = names.back();
+  const auto entry = EntryName(d.folder.get(), fold ? AnsiToUtf8(last) : last, fold ? &last : nullptr);
+  struct stat st;
+  if (!entry || ::fstatat(d.folder.get(), entry->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Removal::Missing;
+  if (folder) {
+    if (S_ISLNK(st.st_mode)) return Removal::Link;
+    if (!S_ISDIR(st.st_mode)) return Removal::WrongKind;
+  } else {
+    if (S_ISDIR(st.st_mode)) return Removal::WrongKind;
+    // Read-only is the missing write bit, as for DeleteFile; a link has none of its own.
+    if (!S_ISLNK(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Removal::ReadOnly;
+  }
+  NoteChanged();
+  if (::unlinkat(d.folder.get(), entry->c_str(), folder ? AT_REMOVEDIR : 0) == 0) return Removal::Removed;
+  if (errno == ENOENT) return Removal::Missing;
+  if (folder && (errno == ENOTEMPTY || errno == EEXIST)) return Removal::NotEmpty;
+  return Removal::Failed;
+}
+
+UniqueFd OpenTrusted(const std::string& hostFolder) {
+  return UniqueFd(::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+std::optional<std::vector<std::string>> HostNamesBelow(const std::string& hostBase, const std::string& hostPath) {
+  std::string root = hostBase;
+  if (root.empty() || root.back() != '/') root += '/';
+  if (hostPath.size() <= root.size() || hostPath.compare(0, root.size(), root) != 0) return std::nullopt;
+  std::vector<std::string> names;
+  size_t start = root.size();
+  for (size_t slash; (slash = hostPath.find('/', start)) != std::string::npos; start = slash + 1)
+    if (slash > start) names.push_back(hostPath.substr(start, slash - start));
+  if (start < hostPath.size()) names.push_back(hostPath.substr(start));
+  for (const std::string& name : names)
+    if (name == "." || name == "..") return std::nullopt;
+  if (names.empty()) return std::nullopt;
+  return names;
+}
+
+// A folder itself: from its parent, opened as the caller gave it.
+Removal RemoveTrustedFolder(const std::string& hostFolder) {
+  std::string folder = hostFolder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const size_t slash = folder.rfind('/');
+  if (slash == std::string::npos || slash + 1 >= folder.size()) return Removal::Failed;
+  return RemoveLast(OpenTrusted(slash == 0 ? "/" : folder.substr(0, slash)), {folder.substr(slash + 1)}, false, true);
+}
+
+// Removes what `names` lead to below the trusted host folder.
+Removal RemoveBelow(const std::optional<std::string>& hostBase, const std::optional<std::vector<std::string>>& names,
+                    bool fold, bool folder) {
+  if (!names || !hostBase) return Removal::PassesLink;
+  if (names->empty()) return RemoveTrustedFolder(*hostBase);
+  UniqueFd start = OpenTrusted(*hostBase);
+  if (start.get() < 0) return Removal::Missing;
+  return RemoveLast(std::move(start), *names, fold, folder);
+}
+
 }  // namespace
+
+Removal DeleteFileBelow(const std::string& base, const std::string& path) {
+  return RemoveBelow(TryHostPath(base), NamesBelow(base, path, false), true, false);
+}
+
+Removal RemoveDirBelow(const std::string& base, const std::string& folder) {
+  return RemoveBelow(TryHostPath(base), NamesBelow(base, folder, true), true, true);
+}
+
+Removal DeleteHostFileBelow(const std::string& hostBase, const std::string& hostPath) {
+  return RemoveBelow(hostBase, HostNamesBelow(hostBase, hostPath), false, false);
+}
+
+Removal RemoveHostDirBelow(const std::string& hostBase, const std::string& hostFolder) {
+  return RemoveBelow(hostBase, HostNamesBelow(hostBase, hostFolder), false, true);
+}
+
+FolderWalk WalkFolders(const std::string& base, const std::string& folder) {
+  FolderWalk walk;
+  const auto names = NamesBelow(base, folder, true);
+  const auto hostBase = TryHostPath(base);
+  if (!names || !hostBase) return walk;
+  const Descent d = Descend(OpenTrusted(*hostBase), *names, names->size(), true);
+  walk.realFolders = d.reached;
+  if (d.stop != Descent::Stop::Link && d.stop != Descent::Stop::NotFolder) return walk;
+  walk.link = detail::PathBelow(base, *names, d.reached + 1);
+  return walk;
+}
+
+bool IsLink(const std::string& path) {
+  const auto host = TryHostPath(path);
+  struct stat st;
+  return host && ::lstat(host->c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
 
 FolderListingScope::FolderListingScope(const std::string& folder) {
   const auto resolved = detail::ResolveHostPath(folder);
@@ -307,39 +494,51 @@ std::optional<ResolvedPath> ResolveHostPath(const std::string& path) {
       rest = win.substr(restAt);
     }
   }
+  // Built in place, one name at a time: a path of many folders costs time in
+  // proportion to its length. Names are looked up only while their folder
+  // exists and the path is one the host can still look up.
   bool parentExists = true;
   for (const std::string& part : SplitComponents(rest)) {
-    std::string candidate = JoinHost(out.path, AnsiToUtf8(part));
-    if (parentExists) {
-      const std::string folder = FolderKey(out.path);
-      if (lock.owns_lock() && listings.Covers(folder)) {
-        // The folder's listing answers, without asking the host.
-        const FolderListing* listing = listings.Read(folder);
-        const FolderListing::Name* found = listing ? listing->Find(part) : nullptr;
-        if (found) {
-          candidate = JoinHost(out.path, found->host);
-          out.presence = found->presence;
-        } else {
-          parentExists = false;
-        }
-      } else if (struct stat st; ::lstat(candidate.c_str(), &st) == 0) {
-        out.presence = S_ISDIR(st.st_mode)   ? Presence::Folder
-                       : S_ISREG(st.st_mode) ? Presence::File
-                                             : Presence::Unknown;
-      } else if (auto match = ScanCaseInsensitive(out.path, part)) {
-        candidate = JoinHost(out.path, match->host);
-        out.presence = match->presence;
+    const size_t parentLength = out.path.size();
+    if (out.path.empty() || out.path.back() != '/') out.path += '/';
+    const size_t nameAt = out.path.size();
+    out.path += AnsiToUtf8(part);
+    if (!parentExists) continue;
+    const auto takeName = [&](const std::string& host) {
+      out.path.resize(nameAt);
+      out.path += host;
+    };
+    struct stat st;
+    if (out.path.size() >= PATH_MAX) {
+      parentExists = false;
+    } else if (const std::string folder = FolderKey(out.path.substr(0, parentLength));
+               lock.owns_lock() && listings.Covers(folder)) {
+      // The folder's listing answers, without asking the host.
+      const FolderListing* listing = listings.Read(folder);
+      if (const FolderListing::Name* found = listing ? listing->Find(part) : nullptr) {
+        takeName(found->host);
+        out.presence = found->presence;
       } else {
         parentExists = false;
       }
+    } else if (::lstat(out.path.c_str(), &st) == 0) {
+      out.presence = S_ISDIR(st.st_mode) ? Presence::Folder : S_ISREG(st.st_mode) ? Presence::File : Presence::Unknown;
+    } else if (auto match = ScanCaseInsensitive(folder, part)) {
+      takeName(match->host);
+      out.presence = match->presence;
+    } else {
+      parentExists = false;
     }
-    out.path = std::move(candidate);
   }
   if (!parentExists) out.presence = Presence::Missing;
   return out;
 }
 
 }  // namespace detail
+
+// Linux (and Wine on it) takes a name with a dot or space at its end as a
+// name of its own.
+std::string SystemPathForm(const std::string& path) { return path; }
 
 std::optional<std::string> TryHostPath(const std::string& path) {
   auto resolved = detail::ResolveHostPath(path);
@@ -629,14 +828,7 @@ int64_t DiskFree(int drive) {
   return static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
 }
 
-std::string WindowsDirectory() {
-  HostEnvironment& env = Host();
-  if (!env.windowsDirReady) {
-    ForceDirectories(env.windowsDir + "\\Temp");
-    env.windowsDirReady = true;
-  }
-  return env.windowsDir;
-}
+std::string WindowsDirectory() { return Host().windowsDir; }
 
 int32_t DosDateTimeFromUnix(int64_t seconds) {
   const std::time_t t = static_cast<std::time_t>(seconds);

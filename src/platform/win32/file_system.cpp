@@ -6,6 +6,7 @@
 
 #include "platform/code_page.h"
 #include "platform/exceptions.h"
+#include "platform/file_tree.h"
 #include "platform/host.h"
 #include "platform/path_parts.h"
 #include "platform/win32/wide.h"
@@ -14,6 +15,7 @@ namespace wux::fs {
 namespace {
 
 using detail::DriveLetterOf;
+using detail::NamesBelow;
 using detail::SplitComponents;
 
 constexpr int32_t kKeptAttributes = faReadOnly | faHidden | faSysFile | faDirectory | faArchive;
@@ -43,7 +45,230 @@ FILETIME UnixToFileTime(int64_t seconds) {
   return {static_cast<DWORD>(ticks & 0xFFFFFFFFu), static_cast<DWORD>(ticks >> 32)};
 }
 
+// An entry of a folder, opened without following a reparse point at its own
+// name and without FILE_SHARE_DELETE: while the handle is held, the entry
+// cannot be renamed, removed or swapped for a link.
+win32::Handle OpenEntry(const std::wstring& path, bool followLinks = false) {
+  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+  return win32::Handle(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, flags, nullptr));
+}
+
+// The path the system reaches through a handle, every link and junction on
+// the way resolved; empty when it cannot tell.
+std::wstring FinalPath(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD n = ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+  if (n >= path.size()) {
+    path.resize(n);
+    n = ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+  }
+  path.resize(n < path.size() ? n : 0);
+  return path;
+}
+
+// Whether the entry open as `handle` is `name` in the folder whose final
+// path is `parentFinal`, and not somewhere a link leads: Wine reports the
+// Unix symbolic links it follows as no reparse point, so the final paths
+// are compared as well.
+bool LiesWhereNamed(HANDLE handle, const std::wstring& parentFinal, const std::wstring& name) {
+  const std::wstring final = FinalPath(handle);
+  if (final.empty() || parentFinal.empty()) return false;
+  std::wstring expected = parentFinal;
+  if (expected.back() != L'\\') expected += L'\\';
+  expected += name;
+  return ::CompareStringOrdinal(final.c_str(), static_cast<int>(final.size()), expected.c_str(),
+                                static_cast<int>(expected.size()), TRUE) == CSTR_EQUAL;
+}
+
+enum class WalkStop { None, Missing, Link, Failed };
+
+// An entry below an open folder, judged without following it.
+struct Entry {
+  win32::Handle handle;
+  WalkStop stop = WalkStop::None;
+  DWORD attributes = 0;
+  bool link = false;  // a reparse point, or reached somewhere else than its name says
+};
+
+Entry LookAt(const std::wstring& path, const std::wstring& parentFinal, const std::wstring& name) {
+  Entry e;
+  e.handle = OpenEntry(path);
+  if (!e.handle.Valid()) {
+    const DWORD error = ::GetLastError();
+    e.stop = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? WalkStop::Missing : WalkStop::Failed;
+    return e;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(e.handle.Get(), &info)) {
+    e.stop = WalkStop::Failed;
+    return e;
+  }
+  e.attributes = info.dwFileAttributes;
+  e.link = (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !LiesWhereNamed(e.handle.Get(), parentFinal, name);
+  return e;
+}
+
+// Walks from `start` (trusted, links and all) through names[0..count),
+// holding each folder open while the walk lasts.
+struct WideDescent {
+  std::wstring path;
+  std::wstring final;  // the final path of the deepest folder reached
+  WalkStop stop = WalkStop::None;
+  size_t reached = 0;
+  std::vector<win32::Handle> held;
+};
+
+WideDescent DescendWide(std::wstring start, const std::vector<std::wstring>& names, size_t count) {
+  WideDescent d;
+  d.path = std::move(start);
+  while (d.path.size() > 3 && d.path.back() == L'\\') d.path.pop_back();
+  win32::Handle base = OpenEntry(d.path, true);
+  if (!base.Valid()) {
+    d.stop = WalkStop::Missing;
+    return d;
+  }
+  d.final = FinalPath(base.Get());
+  d.held.push_back(std::move(base));
+  for (; d.reached < count; ++d.reached) {
+    const std::wstring& name = names[d.reached];
+    d.path += (d.path.back() == L'\\' ? L"" : L"\\") + name;
+    Entry e = LookAt(d.path, d.final, name);
+    d.stop = e.stop != WalkStop::None                               ? e.stop
+             : e.link || !(e.attributes & FILE_ATTRIBUTE_DIRECTORY) ? WalkStop::Link
+                                                                    : WalkStop::None;
+    if (d.stop != WalkStop::None) return d;
+    d.final = FinalPath(e.handle.Get());
+    d.held.push_back(std::move(e.handle));
+  }
+  return d;
+}
+
+Removal RemoveWide(std::wstring start, const std::vector<std::wstring>& names, bool folder) {
+  WideDescent d = DescendWide(std::move(start), names, names.size() - 1);
+  if (d.stop == WalkStop::Missing) return Removal::Missing;
+  if (d.stop == WalkStop::Link) return Removal::PassesLink;
+  if (d.stop == WalkStop::Failed) return Removal::Failed;
+  const std::wstring target = d.path + (d.path.back() == L'\\' ? L"" : L"\\") + names.back();
+  Entry e = LookAt(target, d.final, names.back());
+  if (e.stop == WalkStop::Missing) return Removal::Missing;
+  if (e.stop == WalkStop::Failed) return Removal::Failed;
+  e.handle.Reset();  // the removal needs the entry without our handle on it
+  const bool isFolder = e.attributes & FILE_ATTRIBUTE_DIRECTORY;
+  if (folder) {
+    if (e.link) return Removal::Link;
+    if (!isFolder) return Removal::WrongKind;
+    if (::RemoveDirectoryW(target.c_str())) return Removal::Removed;
+    return ::GetLastError() == ERROR_DIR_NOT_EMPTY ? Removal::NotEmpty : Removal::Failed;
+  }
+  if (isFolder) return Removal::WrongKind;
+  // A file that is a link stays: Wine deletes the target of a host link
+  // named to DeleteFileW, not the link.
+  if (e.link) return Removal::Link;
+  // Checked here too: Wine run as root would delete a read-only file.
+  if (e.attributes & FILE_ATTRIBUTE_READONLY) return Removal::ReadOnly;
+  return ::DeleteFileW(target.c_str()) ? Removal::Removed : Removal::Failed;
+}
+
+std::vector<std::wstring> WideNames(const std::vector<std::string>& ansiNames) {
+  std::vector<std::wstring> names;
+  names.reserve(ansiNames.size());
+  for (const std::string& name : ansiNames) names.push_back(win32::AnsiToWide(name));
+  return names;
+}
+
+std::optional<std::vector<std::wstring>> HostNamesBelow(const std::string& hostBase, const std::string& hostPath) {
+  std::string root = hostBase;
+  if (root.empty() || (root.back() != '\\' && root.back() != '/')) root += '\\';
+  if (hostPath.size() <= root.size() || !AnsiSameText(hostPath.substr(0, root.size()), root)) return std::nullopt;
+  std::vector<std::wstring> names;
+  for (const std::string& name : SplitComponents(hostPath.substr(root.size()))) {
+    if (name == "." || name == "..") return std::nullopt;
+    names.push_back(win32::Utf8ToWide(name));
+  }
+  if (names.empty()) return std::nullopt;
+  return names;
+}
+
 }  // namespace
+
+Removal DeleteFileBelow(const std::string& base, const std::string& path) {
+  const auto names = NamesBelow(base, path, false);
+  const auto wideBase = win32::WidePath(base);
+  if (!names || !wideBase) return Removal::PassesLink;
+  return RemoveWide(*wideBase, WideNames(*names), false);
+}
+
+Removal RemoveDirBelow(const std::string& base, const std::string& folder) {
+  const auto names = NamesBelow(base, folder, true);
+  const auto wideBase = win32::WidePath(base);
+  if (!names || !wideBase) return Removal::PassesLink;
+  if (names->empty()) {
+    // The trusted folder itself, from its parent.
+    std::wstring path = *wideBase;
+    while (path.size() > 3 && path.back() == L'\\') path.pop_back();
+    const size_t slash = path.rfind(L'\\');
+    if (path.size() <= 3 || slash == std::wstring::npos) return Removal::Failed;
+    return RemoveWide(path.substr(0, slash), {path.substr(slash + 1)}, true);
+  }
+  return RemoveWide(*wideBase, WideNames(*names), true);
+}
+
+Removal DeleteHostFileBelow(const std::string& hostBase, const std::string& hostPath) {
+  const auto names = HostNamesBelow(hostBase, hostPath);
+  if (!names) return Removal::PassesLink;
+  return RemoveWide(win32::Utf8ToWide(hostBase), *names, false);
+}
+
+Removal RemoveHostDirBelow(const std::string& hostBase, const std::string& hostFolder) {
+  const auto names = HostNamesBelow(hostBase, hostFolder);
+  if (!names) return Removal::PassesLink;
+  return RemoveWide(win32::Utf8ToWide(hostBase), *names, true);
+}
+
+FolderWalk WalkFolders(const std::string& base, const std::string& folder) {
+  FolderWalk walk;
+  const auto names = NamesBelow(base, folder, true);
+  const auto wideBase = win32::WidePath(base);
+  if (!names || !wideBase) return walk;
+  const WideDescent d = DescendWide(*wideBase, WideNames(*names), names->size());
+  walk.realFolders = d.reached;
+  if (d.stop != WalkStop::Link) return walk;
+  walk.link = detail::PathBelow(base, *names, d.reached + 1);
+  return walk;
+}
+
+bool IsLink(const std::string& path) {
+  const auto wide = win32::WidePath(path);
+  if (!wide) return false;
+  std::wstring entry = *wide;
+  while (entry.size() > 3 && entry.back() == L'\\') entry.pop_back();
+  const size_t slash = entry.rfind(L'\\');
+  if (entry.size() <= 3 || slash == std::wstring::npos) return false;
+  std::wstring parent = entry.substr(0, slash);
+  if (parent.size() == 2) parent += L'\\';  // a drive root
+  const win32::Handle folder = OpenEntry(parent, true);
+  if (!folder.Valid()) return false;
+  const Entry e = LookAt(entry, FinalPath(folder.Get()), entry.substr(slash + 1));
+  return e.stop == WalkStop::None && e.link;
+}
+
+std::string SystemPathForm(const std::string& path) {
+  std::string out;
+  out.reserve(path.size());
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('\\', start);
+    if (end == std::string::npos) end = path.size();
+    std::string name = path.substr(start, end - start);
+    if (name != "." && name != "..")
+      while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+    out += name;
+    if (end < path.size()) out += '\\';
+    start = end + 1;
+  }
+  return out;
+}
 
 std::optional<std::string> TryHostPath(const std::string& path) {
   const auto wide = win32::WidePath(path);
@@ -286,16 +511,7 @@ int64_t DiskFree(int drive) {
   return static_cast<int64_t>(available.QuadPart);
 }
 
-std::string WindowsDirectory() {
-  HostEnvironment& env = Host();
-  if (!env.windowsDirReady) {
-    // A scratch drive C: gets the folders a real Windows folder has.
-    if (!env.drives.empty())
-      for (const char* sub : {"\\Temp", "\\Desktop", "\\Start Menu\\Programs"}) ForceDirectories(env.windowsDir + sub);
-    env.windowsDirReady = true;
-  }
-  return env.windowsDir;
-}
+std::string WindowsDirectory() { return Host().windowsDir; }
 
 int32_t DosDateTimeFromUnix(int64_t seconds) { return win32::DosDateTimeFromFileTime(UnixToFileTime(seconds)); }
 

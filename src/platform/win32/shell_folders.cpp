@@ -11,8 +11,7 @@ namespace {
 
 std::string ShellFolder(int csidl, const std::string& fallback) {
   wchar_t buffer[MAX_PATH] = {};
-  if (FAILED(::SHGetFolderPathW(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, buffer)) || !buffer[0])
-    return fallback;
+  if (FAILED(::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer)) || !buffer[0]) return fallback;
   std::string path = win32::WideToAnsi(buffer);
   while (path.size() > 3 && path.back() == '\\') path.pop_back();
   return path;
@@ -25,12 +24,13 @@ const ShellFolders& HostShellFolders() {
   static ShellFolders folders;
   const std::string windowsFolder = fs::WindowsDirectory();
   if (resolvedFor != windowsFolder) {
-    const ShellFolders classic = ClassicShellFolders(windowsFolder);
+    folders = ClassicShellFolders(windowsFolder);
     // A host with a scratch drive C: (tests) has no shell of its own.
-    folders = !Host().drives.empty() ? classic
-                                     : ShellFolders{ShellFolder(CSIDL_DESKTOPDIRECTORY, classic.desktop),
-                                                    ShellFolder(CSIDL_STARTMENU, classic.startMenu),
-                                                    ShellFolder(CSIDL_PROGRAMS, classic.programs)};
+    if (Host().drives.empty()) {
+      folders.desktop = ShellFolder(CSIDL_DESKTOPDIRECTORY, folders.desktop);
+      folders.startMenu = ShellFolder(CSIDL_STARTMENU, folders.startMenu);
+      folders.programs = ShellFolder(CSIDL_PROGRAMS, folders.programs);
+    }
     resolvedFor = windowsFolder;
   }
   return folders;

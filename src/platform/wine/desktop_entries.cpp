@@ -20,6 +20,7 @@
 #include "platform/code_page.h"
 #include "platform/desktop_menu.h"
 #include "platform/file_system.h"
+#include "platform/file_tree.h"
 #include "platform/host.h"
 #include "platform/shell_folders.h"
 
@@ -134,10 +135,11 @@ std::string MenuXml(const std::vector<std::string>& parts) {
 }
 
 // One icon name per shortcut of a prefix, so that removing the shortcut
-// finds its icons again.
+// finds its icons again: made from the shortcut's path in its one written
+// form (doubled backslashes collapsed), however it was spelt.
 std::string IconNameOf(const std::string& linkFile) {
   uint64_t hash = 1469598103934665603ull;
-  for (char c : Host().prefix + '\n' + AnsiUpperCase(linkFile)) {
+  for (char c : Host().prefix + '\n' + AnsiUpperCase(fs::ExpandFileName(linkFile))) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 1099511628211ull;
   }
@@ -291,6 +293,24 @@ std::vector<std::string> MenuFilesOf(const std::string& linkFile) {
   return files;
 }
 
+std::vector<std::string> MenuFilesOfCommand(const MenuEntry& entry) {
+  const auto menuPath = MenuPathOf(entry.LinkFile);
+  if (!menuPath || entry.Command.size() < 2) return {};
+  constexpr std::streamsize kLargestEntry = 64 * 1024;
+  std::ifstream in(DesktopFileOf(*menuPath), std::ios::binary);
+  std::string text(kLargestEntry, '\0');
+  in.read(text.data(), kLargestEntry);
+  text.resize(static_cast<size_t>(in.gcount()));
+  const std::string arguments =
+      " " + ExecLine(std::vector<std::string>(entry.Command.begin() + 1, entry.Command.end())) + "\n";
+  const size_t exec = text.find("\nExec=");
+  const size_t end = exec == std::string::npos ? exec : text.find('\n', exec + 1);
+  if (end == std::string::npos || end + 1 < exec + arguments.size() ||
+      text.compare(end + 1 - arguments.size(), arguments.size(), arguments) != 0)
+    return {};
+  return MenuFilesOf(entry.LinkFile);
+}
+
 bool RemoveMenuFile(const std::string& hostPath) {
   const sfs::path file = sfs::path(hostPath).lexically_normal();
   const sfs::path menu = sfs::path(DataHome()) / "applications" / "wine";
@@ -298,17 +318,18 @@ bool RemoveMenuFile(const std::string& hostPath) {
     const sfs::path rel = file.lexically_relative(folder);
     return !rel.empty() && *rel.begin() != ".." && *rel.begin() != ".";
   };
-  // Only what this module writes is removed.
+  // Only what this module writes is removed, from below the folder it writes
+  // it into, and never through a link on the way.
   const bool menuFile =
       inside(MergedMenus()) && file.filename().string().rfind("wine-", 0) == 0 && file.extension() == ".menu";
+  const std::string root = inside(menu) ? menu.string() : inside(IconsRoot()) ? IconsRoot() : MergedMenus();
   if (!inside(menu) && !inside(IconsRoot()) && !menuFile) return false;
-  std::error_code ec;
-  if (!sfs::remove(file, ec) || ec) return false;
+  if (fs::DeleteHostFileBelow(root, file.string()) != fs::Removal::Removed) return false;
   // Folders of the menu that the removal left empty go too, up to the
   // "wine" folder of the applications menu.
   if (inside(menu))
     for (sfs::path folder = file.parent_path(); folder != menu; folder = folder.parent_path())
-      if (!sfs::is_empty(folder, ec) || ec || !sfs::remove(folder, ec)) break;
+      if (fs::RemoveHostDirBelow(menu.string(), folder.string()) != fs::Removal::Removed) break;
   return true;
 }
 

@@ -22,26 +22,41 @@ std::string WithoutTrailingBackslash(std::string path) {
   return path;
 }
 
-// A value usable as a shell folder: a full path on a drive of the host.
-std::optional<std::string> FolderValue(const RegistryValues& values, const char* name) {
+// A value usable as a shell folder: a full path on the prefix's own drive
+// C:, with a reason when it is not.
+std::optional<std::string> FolderValue(const RegistryValues& values, const char* name, std::string& problem) {
   const auto it = values.find(name);
   if (it == values.end()) return std::nullopt;
   const std::string path = WithoutTrailingBackslash(Utf8ToAnsi(it->second));
-  if (path.size() < 3 || path[1] != ':' || path[2] != '\\' || !fs::TryHostPath(path)) return std::nullopt;
-  return path;
+  if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return std::nullopt;
+  // Only the prefix's own drive holds its shell folders: a registry that
+  // names another drive (Z:, the whole host) is not followed there.
+  if (path[0] != 'C' && path[0] != 'c') {
+    if (problem.empty()) problem = std::string("\"") + name + "\" is " + path + ", outside drive C:";
+    return std::nullopt;
+  }
+  if (!fs::TryHostPath(path)) return std::nullopt;
+  return fs::ExpandFileName(path);
 }
 
-std::optional<ShellFolders> WinePrefixShellFolders(const std::string& prefix) {
+// The shell folders the prefix's registry names; nothing when it names none
+// (or not all three). `problem` says why named ones were not taken.
+std::optional<ShellFolders> WinePrefixShellFolders(const std::string& prefix, std::string& problem) {
   std::ifstream in(prefix + "/user.reg", std::ios::binary);
   if (!in) return std::nullopt;
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto values = ReadWineRegistryKey(text, kShellFoldersKey);
   if (!values) return std::nullopt;
-  const auto desktop = FolderValue(*values, "Desktop");
-  const auto startMenu = FolderValue(*values, "Start Menu");
-  const auto programs = FolderValue(*values, "Programs");
+  const auto desktop = FolderValue(*values, "Desktop", problem);
+  const auto startMenu = FolderValue(*values, "Start Menu", problem);
+  const auto programs = FolderValue(*values, "Programs", problem);
   if (!desktop || !startMenu || !programs) return std::nullopt;
-  return ShellFolders{*desktop, *startMenu, *programs, true};
+  ShellFolders folders;
+  folders.desktop = *desktop;
+  folders.startMenu = *startMenu;
+  folders.programs = *programs;
+  folders.fromWinePrefix = true;
+  return folders;
 }
 
 // A prefix without a registry: the profile folders when the prefix has the
@@ -60,9 +75,12 @@ const ShellFolders& HostShellFolders() {
   const std::string windowsFolder = fs::WindowsDirectory();
   const std::string key = Host().prefix + '\n' + windowsFolder + '\n' + Host().user;
   if (resolvedFor != key) {
-    folders = WinePrefixShellFolders(Host().prefix).value_or(PlainPrefixShellFolders(windowsFolder));
-    for (const std::string* folder : {&folders.desktop, &folders.startMenu, &folders.programs})
-      if (!fs::DirectoryExists(*folder)) fs::ForceDirectories(*folder);
+    std::string problem;
+    const auto fromPrefix = WinePrefixShellFolders(Host().prefix, problem);
+    folders = fromPrefix.value_or(PlainPrefixShellFolders(windowsFolder));
+    if (!fromPrefix && !problem.empty())
+      folders.warning = "The prefix's registry is not followed for the shell folders: " + problem + "; " +
+                        folders.desktop + " and " + folders.startMenu + " are used instead.";
     resolvedFor = key;
   }
   return folders;

@@ -8,6 +8,7 @@
 #include "platform/code_page.h"
 #include "platform/exceptions.h"
 #include "platform/host.h"
+#include "platform/terminal_text.h"
 #include "ui/console/console_views.h"
 
 namespace wux::console {
@@ -22,7 +23,11 @@ std::unique_ptr<FormView> ConsoleFrontEnd::CreateView(TUnzip& form) { return Mak
 
 ConsoleView* ConsoleFrontEnd::ViewOf(TForm& form) { return dynamic_cast<ConsoleView*>(form.View()); }
 
-void ConsoleFrontEnd::Print(const std::string& ansiText) { out_ << AnsiToUtf8(ansiText) << std::flush; }
+// Captions, the licence and every name come from the set: whatever control
+// characters they hold are shown, not sent to the terminal.
+void ConsoleFrontEnd::Print(const std::string& ansiText) {
+  out_ << TerminalText(AnsiToUtf8(ansiText), TextLayout::Lines) << std::flush;
+}
 
 InputLine ConsoleFrontEnd::Ask(const std::string& ansiPrompt) {
   Print(ansiPrompt);

@@ -1,12 +1,13 @@
 #include "ui/console/console_uninstall_view.h"
 
 #include "platform/code_page.h"
+#include "platform/terminal_text.h"
 
 namespace wux::console {
 
 bool ConsoleUninstallView::ConfirmPlan(const std::string& title, const std::vector<std::string>& lines) {
-  out_ << "== " << title << " ==\n";
-  for (const std::string& line : lines) out_ << line << "\n";
+  out_ << "== " << TerminalText(title) << " ==\n";
+  for (const std::string& line : lines) out_ << TerminalText(line) << "\n";
   for (;;) {
     out_ << "Remove it? [Y/n] " << std::flush;
     const InputLine answer = in_.ReadLine();
@@ -21,11 +22,15 @@ bool ConsoleUninstallView::ConfirmPlan(const std::string& title, const std::vect
 }
 
 void ConsoleUninstallView::ShowStep(const std::string& line, size_t done, size_t total) {
-  out_ << "[" << done << "/" << total << "] " << line << "\n";
+  out_ << "[" << done << "/" << total << "] " << TerminalText(line) << "\n";
 }
 
-void ConsoleUninstallView::ShowResult(const std::string& summary, bool) { out_ << summary << "\n" << std::flush; }
+void ConsoleUninstallView::ShowResult(const std::string& summary, bool) {
+  out_ << TerminalText(summary) << "\n" << std::flush;
+}
 
-void ConsoleUninstallView::ShowError(const std::string& message) { out_ << "Error: " << message << "\n" << std::flush; }
+void ConsoleUninstallView::ShowError(const std::string& message) {
+  out_ << "Error: " << TerminalText(message) << "\n" << std::flush;
+}
 
 }  // namespace wux::console
