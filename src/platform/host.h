@@ -63,8 +63,7 @@ private:
 };
 
 // A host with C: at <prefix>/drive_c, Z: at the host root and the current
-// folder at C:\ . Nothing is created: PrepareWindowsFolder does that for a
-// run that installs.
+// folder at C:\ ; the prefix folder is created.
 HostEnvironment MakeHostEnvironment(const std::string& prefix);
 
 }  // namespace wux

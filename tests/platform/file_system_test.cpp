@@ -13,6 +13,7 @@
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
+#include "platform/shell_folders.h"
 #include "platform/temp_folder.h"
 #include "support/host_files.h"
 
@@ -209,12 +210,14 @@ TEST(WindowsDirectory, ReadingCreatesNothingPreparingCreatesTheFoldersOfAnInstal
   TempFolder scratch("wux-prefix");
   ScopedHost host(MakeHostEnvironment(scratch.HostPath()));
   EXPECT_EQ(fs::WindowsDirectory(), "C:\\WINDOWS");
-  const ShellFolders& places = HostShellFolders();
-  const std::vector<std::string> folders = {"C:\\WINDOWS\\Temp", places.desktop, places.startMenu, places.programs};
-  for (const std::string& folder : folders) EXPECT_FALSE(fs::DirectoryExists(folder)) << folder;
-  EXPECT_FALSE(fs::DirectoryExists("C:\\WINDOWS"));
+  const ShellFolders before = HostShellFolders();
+  for (const std::string& folder : {std::string("C:\\WINDOWS"), before.desktop, before.startMenu})
+    EXPECT_FALSE(fs::DirectoryExists(folder)) << folder;
   PrepareHostFolders();
-  for (const std::string& folder : folders) EXPECT_TRUE(fs::DirectoryExists(folder)) << folder;
+  const ShellFolders& places = HostShellFolders();
+  for (const std::string& folder :
+       {std::string("C:\\WINDOWS\\Temp"), places.desktop, places.startMenu, places.programs})
+    EXPECT_TRUE(fs::DirectoryExists(folder)) << folder;
 }
 
 TEST(DosDateTime, RoundTripsLocalTimeInTwoSecondSteps) {

@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/file_utils.h"
 #include "platform/host.h"
+#include "platform/shell_folders.h"
 #include "platform/temp_folder.h"
 
 namespace wux::test {
@@ -107,7 +108,7 @@ TEST(WindowsFolder, ReturnsLongFoldersWhole) {
   const std::string deep = "C:\\" + std::string(150, 'w');
   Host().windowsDir = deep;
   EXPECT_EQ(WindowsFolder(), deep);
-  fs::PrepareWindowsFolder();
+  PrepareHostFolders();
   EXPECT_TRUE(fs::DirectoryExists(deep + "\\Temp"));
 }
 

@@ -109,7 +109,8 @@ TEST(WineRegistryTest, HostShellFoldersOfAPrefix) {
       EXPECT_NE(folders.warning.find(c.warning), std::string::npos) << folders.warning;
     else
       EXPECT_EQ(folders.warning, "");
-    EXPECT_FALSE(fs::DirectoryExists("C:\\")) << "looking the folders up created the prefix's drive";
+    for (const std::string* folder : {&folders.desktop, &folders.startMenu, &folders.programs})
+      EXPECT_FALSE(fs::DirectoryExists(*folder)) << "looking the folders up created " << *folder;
     PrepareHostFolders();
     for (const std::string* folder : {&folders.desktop, &folders.startMenu, &folders.programs})
       EXPECT_TRUE(fs::DirectoryExists(*folder)) << *folder;

@@ -73,7 +73,10 @@ const ShellFolders& HostShellFolders() {
   static std::string resolvedFor;
   static ShellFolders folders;
   const std::string windowsFolder = fs::WindowsDirectory();
-  const std::string key = Host().prefix + '\n' + windowsFolder + '\n' + Host().user;
+  // Looked up again once a run has made the prefix's folders: a new prefix
+  // then has the user's profile.
+  const std::string key =
+      Host().prefix + '\n' + windowsFolder + '\n' + Host().user + (fs::DirectoryExists(windowsFolder) ? "\n+" : "\n-");
   if (resolvedFor != key) {
     std::string problem;
     const auto fromPrefix = WinePrefixShellFolders(Host().prefix, problem);
