@@ -83,15 +83,16 @@ TEST(GoldenOutput, ConfigOfTheDemoPackage) {
 }
 
 TEST(GoldenOutput, UninstallLogOfAFullInstall) {
-  TempHost host;
+  TempHost host;  // for copying the set
+  TempFolder prefix{"wux-golden-prefix"};
   TempFolder set{"wux-golden-set"};
   CopyDemoSet(set.HostPath());
-  // The shortcuts go to the user's profile, named after $USER.
-  const ProgramResult r = RunProgram({BuiltProgram("wux-setup"), "--prefix", host.Prefix(), "--set", set.HostPath(),
+  // A new prefix: the shortcuts go to the user's profile, named after $USER.
+  const ProgramResult r = RunProgram({BuiltProgram("wux-setup"), "--prefix", prefix.HostPath(), "--set", set.HostPath(),
                                       "--unattended", "--accept-license", "--type", "full", "--finish", "return"},
                                      {.environment = {{"USER", "anna"}}, .mergeErrors = true});
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  ExpectGolden("demo_uninstall.cfg", host.ReadFile("C:\\Program Files\\WUX Demo\\uninstall.cfg"));
+  ExpectGolden("demo_uninstall.cfg", ReadHostFile(prefix.HostPath() + "/drive_c/Program Files/WUX Demo/uninstall.cfg"));
 }
 
 }  // namespace

@@ -199,6 +199,8 @@ TEST_F(UnzipTest, SetWithoutTheSetupProgramGoesOnWithAWarning) {
 // warning before them names the host folder and the reason.
 TEST_F(UnzipTest, TemporaryFolderThatCannotBeMadeIsNamedWithTheReason) {
   TwoSegmentSet();
+  for (const char* folder : {"\\Temp", "\\Desktop", "\\Start Menu\\Programs", "\\Start Menu", ""})
+    fs::RemoveDir(std::string("C:\\WINDOWS") + folder);
   host.WriteFile("C:\\WINDOWS", "a file where the Windows folder belongs");
   ExpectWizard();
   Run();
