@@ -105,7 +105,8 @@ int List(const std::string& path, const std::string& baseName, bool json) {
   for (size_t k = 0; k < archives.size(); ++k) {
     const auto& a = archives[k];
     std::cout << (k ? "\n" : "") << "archive " << k + 1 << " of " << archives.size() << ": template "
-              << TerminalText(AnsiToUtf8(a.templ)) << ", flags " << a.flags << ", " << a.files.size() << " listed files\n";
+              << TerminalText(AnsiToUtf8(a.templ)) << ", flags " << a.flags << ", " << a.files.size()
+              << " listed files\n";
     PrintEntries(a.entries);
   }
   return kExitOk;
