@@ -83,6 +83,21 @@ void EnhancedMetafileSize(const std::string& d, int& width, int& height) {
 int TFont::Size() const { return MulDiv(Height, 72, kPixelsPerInch); }
 void TFont::SetSize(int points) { Height = std::abs(MulDiv(points, kPixelsPerInch, 72)); }
 
+void TEdit::Typed(const std::string& utf8) {
+  try {
+    Text = Utf8ToAnsiChecked(utf8);
+    Unheld.clear();
+  } catch (const ECodePageText& e) {
+    Text = Utf8ToAnsi(utf8);
+    Unheld = e.what();
+  }
+}
+
+void TEdit::SetText(std::string ansi) {
+  Text = std::move(ansi);
+  Unheld.clear();
+}
+
 void TRadioButton::Check() {
   Checked = true;
   for (TRadioButton* other : Group)

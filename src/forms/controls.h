@@ -87,6 +87,14 @@ struct TMemo : TControl {
 struct TEdit : TControl {
   std::string Text;
   bool Flat = false;
+  // Why what was typed cannot be held in the code page (Text has '?' for
+  // the characters it lacks); empty when Text is what was typed.
+  std::string Unheld;
+
+  // A view delivers what the user typed (UTF-8).
+  void Typed(const std::string& utf8);
+  // The program puts a text of its own there.
+  void SetText(std::string ansi);
 };
 
 // Push buttons: the flat picture buttons of the wizard's bar and the dialog

@@ -61,7 +61,7 @@ void TForm3::FormShow() {
 }
 
 void TForm3::DirectoryListBox1Change() {
-  Edit1.Text = DirectoryListBox1.Directory();
+  Edit1.SetText(DirectoryListBox1.Directory());
   DriveComboBox1.Drive = DirectoryListBox1.Drive();
 }
 

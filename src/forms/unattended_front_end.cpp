@@ -6,6 +6,7 @@
 #include "forms/setup_application.h"
 #include "forms/wizard.h"
 #include "platform/code_page.h"
+#include "install/destination.h"
 
 namespace wux {
 namespace {
@@ -68,15 +69,23 @@ void UnattendedFrontEnd::Drive(TWUX& w) {
     case 2:
       if (options_.Dest) w.Label1.Caption = *options_.Dest;
       ui_.Log("unattended: destination " + w.Label1.Caption);
+      if (const std::string refusal = DestinationRefusal(w.Label1.Caption); !refusal.empty()) {
+        Fail(w, refusal);
+        return;
+      }
       w.nextClick();
       break;
     case 3:
       foldersPageSeen_ = true;
-      if (options_.Folder) w.CreateFolder.Text = *options_.Folder;
+      if (options_.Folder) w.CreateFolder.SetText(*options_.Folder);
       if (options_.FolderStartMenu) w.CheckBox1.Checked = *options_.FolderStartMenu;
       if (options_.FolderDesktop) w.CheckBox2.Checked = *options_.FolderDesktop;
       ui_.Log("unattended: program folder \"" + w.CreateFolder.Text + "\"" +
               (w.CheckBox1.Checked ? ", in the Start Menu" : "") + (w.CheckBox2.Checked ? ", on the Desktop" : ""));
+      if (const std::string refusal = ProgramFolderRefusal(w.CreateFolder.Text); !refusal.empty()) {
+        Fail(w, refusal);
+        return;
+      }
       w.nextClick();
       break;
     case 4:

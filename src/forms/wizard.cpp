@@ -4,6 +4,7 @@
 #include "forms/select_directory.h"
 #include "forms/setup_application.h"
 #include "forms/text_lines.h"
+#include "install/destination.h"
 #include "platform/file_system.h"
 #include "platform/file_utils.h"
 
@@ -169,7 +170,7 @@ void TWUX::FormShow() {
   const TMainSetup& main = App().MainSetup();
   const SetupConfig& config = main.Config;
   Folders.Items = Shortcuts1.FolderList;
-  CreateFolder.Text = config.FolderName;
+  CreateFolder.SetText(config.FolderName);
   Label2.Caption = RadioButton1.Enabled ? config.LaunchProgram : std::string();
   const std::string licence = main.TempDir + "\\license.txt";
   Memo3.Lines = fs::FileExists(licence) ? LoadTextLines(licence) : std::vector<std::string>{};
@@ -192,8 +193,17 @@ void TWUX::StepTo(int index) {
   install.Visible = false;
 }
 
+bool TWUX::ChoicesOfPageRefused() {
+  std::string refusal;
+  if (Notebook1.PageIndex == 2) refusal = DestinationRefusal(Label1.Caption);
+  if (Notebook1.PageIndex == 3) refusal = ProgramFolderRefusal(CreateFolder.Text, CreateFolder.Unheld);
+  if (!refusal.empty()) App().Ui().ShowMessage(refusal);
+  return !refusal.empty();
+}
+
 void TWUX::nextClick() {
   const SetupConfig& config = App().MainSetup().Config;
+  if (ChoicesOfPageRefused()) return;
   StepTo(Notebook1.PageIndex + 1);
   switch (Notebook1.PageIndex) {
     case 1:
@@ -267,14 +277,18 @@ void TWUX::CloseRequest() {
 
 void TWUX::FoldersDblClick() {
   if (Folders.ItemIndex >= 0 && Folders.ItemIndex < static_cast<int>(Folders.Items.size()))
-    CreateFolder.Text = Folders.Items[static_cast<size_t>(Folders.ItemIndex)];
+    CreateFolder.SetText(Folders.Items[static_cast<size_t>(Folders.ItemIndex)]);
 }
 
 void TWUX::browseClick() {
   TForm3& dialog = App().Form3();
   const std::string old = Label1.Caption;
-  dialog.Edit1.Text = old;
+  dialog.Edit1.SetText(old);
   if (dialog.ShowModal() != mrOk || dialog.Edit1.Text == old) return;
+  if (const std::string refusal = DestinationRefusal(dialog.Edit1.Text, dialog.Edit1.Unheld); !refusal.empty()) {
+    App().Ui().ShowMessage(refusal);
+    return;
+  }
   if (App().Ui().Confirm("Create New Directory for Installation [" + dialog.Edit1.Text + "] ?"))
     Label1.Caption = dialog.Edit1.Text;
 }

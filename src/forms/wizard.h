@@ -119,6 +119,10 @@ protected:
 private:
   // The first steps of Next and Back: the page, then the bar.
   void StepTo(int index);
+  // Next checks the choice of the destination and the folders page first:
+  // a folder Windows would refuse is named with the reason, and the page
+  // stays.
+  bool ChoicesOfPageRefused();
   // What the install run reads and drives.
   std::string DestinationFolder() override { return Label1.Caption; }
   bool NetworkInstall() override { return min.Checked; }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "install/destination.h"
 #include "install/entries.h"
 #include "install/later_mentions.h"
 #include "install/uninstall_log.h"
@@ -33,6 +34,7 @@ public:
       : host_(host), config_(config), folders_(folders), ui_(ui) {}
 
   void Run() {
+    RefuseBadChoices();
     WarnWithoutInstallDir();
     host_.BeginProgressLayout();
     host_.LetMessagesThrough();
@@ -56,6 +58,16 @@ public:
   }
 
 private:
+  // The front ends refuse such choices where they are made; whatever hands
+  // the run a folder Windows would refuse learns it before anything is made.
+  // (An empty destination fails as the folder that cannot be created.)
+  void RefuseBadChoices() const {
+    const std::string destination = host_.DestinationFolder();
+    std::string refusal = destination.empty() ? std::string() : DestinationRefusal(destination);
+    if (refusal.empty()) refusal = ProgramFolderRefusal(host_.ProgramFolderName());
+    if (!refusal.empty()) throw ERefusedChoice(refusal);
+  }
+
   // A configuration without the install folder (a package of fonts or
   // drivers for the Windows folders) has nowhere to put the installer's own
   // files or the uninstall log: those are left out, the rest is installed.

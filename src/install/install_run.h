@@ -58,14 +58,15 @@ constexpr int32_t kLaunchShowCommand = 5;
 // failures of shortcut creation are swallowed. Everything else ends the run
 // by an exception that the caller shows (UiPort::ShowException): writing
 // uninstall.cfg or the INI file (EIniFileException), copying install.exe or
-// install.cfg (EFOpenError, EFCreateError) and an empty destination
-// (EInOutError). An install.exe that is not in the temporary folder at all
-// (a set without the setup program) is left out. A configuration without an
-// "<INSTALLDIR>" entry in "Directories" installs everything but install.exe,
-// install.cfg and the uninstall log, and says so through UiPort::Warn. A
-// program to start at the end that cannot be started is named, with the
-// reason, through UiPort::Warn and InstallRunHost::NoteLaunchFailure; the
-// run still ends as usual.
+// install.cfg (EFOpenError, EFCreateError), an empty destination
+// (EInOutError), and, before anything is made, a destination or program
+// folder that Windows would refuse (ERefusedChoice). An install.exe that is
+// not in the temporary folder at all (a set without the setup program) is
+// left out. A configuration without an "<INSTALLDIR>" entry in "Directories"
+// installs everything but install.exe, install.cfg and the uninstall log, and
+// says so through UiPort::Warn. A program to start at the end that cannot be
+// started is named, with the reason, through UiPort::Warn and
+// InstallRunHost::NoteLaunchFailure; the run still ends as usual.
 void RunInstallation(InstallRunHost& host, SetupConfig& config, const RunFolders& folders, UiPort& ui);
 
 // True when an entry of activeFileList after position contains fileName,

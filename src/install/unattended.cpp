@@ -4,10 +4,12 @@
 #include <iostream>
 #include <type_traits>
 
+#include "install/destination.h"
 #include "platform/code_page.h"
-#include "platform/file_system.h"
+#include "platform/host_file.h"
 #include "platform/ini_file.h"
 #include "platform/terminal_text.h"
+#include "platform/windows_names.h"
 
 namespace wux {
 namespace {
@@ -64,10 +66,21 @@ size_t ParseChoice(const std::string& option, const std::string& value, std::spa
 constexpr const char* kInstallTypeWords[] = {"full", "network"};
 constexpr const char* kFinishActionWords[] = {"launch", "return", "reboot"};
 
+std::string FolderPathProblem(const std::string& path) { return WindowsFolderPathProblem(path); }
+
 constexpr UnattendedOption kOptions[] = {
-    {"--dest", "Destination folder (Windows path, e.g. C:\\Program Files\\Demo)", OptionKind::WindowsPath,
-     &UnattendedOptions::Dest},
-    {"--folder", "Program folder name in the Start Menu", OptionKind::Text, &UnattendedOptions::Folder},
+    {"--dest",
+     "Destination folder (Windows path, e.g. C:\\Program Files\\Demo)",
+     OptionKind::WindowsPath,
+     &UnattendedOptions::Dest,
+     {},
+     FolderPathProblem},
+    {"--folder",
+     "Program folder name in the Start Menu",
+     OptionKind::Text,
+     &UnattendedOptions::Folder,
+     {},
+     ProgramFolderProblem},
     {"--type", "Install type: full or network", OptionKind::Choice, &UnattendedOptions::Type, kInstallTypeWords},
     {"--finish", "When installed: launch, return or reboot", OptionKind::Choice, &UnattendedOptions::Finish,
      kFinishActionWords},
@@ -92,18 +105,46 @@ constexpr bool WellFormed(const UnattendedOption& option) {
   switch (option.kind) {
     case OptionKind::Text:
     case OptionKind::WindowsPath:
-    case OptionKind::HostPath: return dashes && std::holds_alternative<Text>(option.member) && option.choices.empty();
+      return dashes && std::holds_alternative<Text>(option.member) && option.choices.empty();
+    case OptionKind::HostPath:
+      return dashes && std::holds_alternative<Text>(option.member) && option.choices.empty() && !option.problem;
     case OptionKind::YesNo:
-    case OptionKind::Flag: return dashes && std::holds_alternative<Bool>(option.member) && option.choices.empty();
+    case OptionKind::Flag:
+      return dashes && std::holds_alternative<Bool>(option.member) && option.choices.empty() && !option.problem;
     case OptionKind::Choice:
       return dashes && !std::holds_alternative<Text>(option.member) && !std::holds_alternative<Bool>(option.member) &&
-             !option.choices.empty();
+             !option.choices.empty() && !option.problem;
   }
   return false;
 }
 static_assert(std::ranges::all_of(kOptions, WellFormed));
 
-IniFile AnswersIni(const std::string& hostPath) { return IniFile(fs::WindowsPathOf(hostPath)); }
+// A text value given in UTF-8 as the system's 8-bit text, refused with the
+// reason when the code page cannot hold it or Windows would not take it.
+std::string SystemText(const std::string& where, const std::string& utf8, std::string (*problem)(const std::string&)) {
+  std::string ansi;
+  try {
+    ansi = Utf8ToAnsiChecked(utf8);
+  } catch (const ECodePageText& e) {
+    throw EUnattendedOption(where + ": \"" + utf8 + "\": " + e.what() + " (--codepage chooses the set's code page)");
+  }
+  if (problem)
+    if (const std::string why = problem(ansi); !why.empty())
+      throw EUnattendedOption(where + ": \"" + utf8 + "\": " + why);
+  return ansi;
+}
+
+// Answers files are small; anything larger is not one.
+constexpr size_t kMaxAnswersBytes = 1 << 20;
+
+// The text of an answers file (host path, UTF-8), without the byte-order
+// mark an editor may have put in front.
+std::optional<std::string> AnswersText(const std::string& hostPath) {
+  std::string text;
+  if (!ReadHostFile(hostPath, kMaxAnswersBytes, text)) return std::nullopt;
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  return text;
+}
 
 }  // namespace
 
@@ -124,7 +165,7 @@ std::optional<std::string> UnattendedOption::TextIn(const UnattendedOptions& opt
         else if constexpr (std::is_enum_v<T>)
           return choices[static_cast<size_t>(*value)];
         else
-          return *value;
+          return kind == OptionKind::HostPath ? *value : AnsiToUtf8(*value);
       },
       member);
 }
@@ -139,7 +180,7 @@ void UnattendedOption::Set(UnattendedOptions& options, const std::string& where,
         else if constexpr (std::is_enum_v<T>)
           value = static_cast<T>(ParseChoice(where, text, choices));
         else
-          value = text;
+          value = kind == OptionKind::HostPath ? text : SystemText(where, text, problem);
       },
       member);
 }
@@ -172,11 +213,11 @@ std::string ToString(InstallType type) { return kInstallTypeWords[static_cast<si
 std::string ToString(FinishAction finish) { return kFinishActionWords[static_cast<size_t>(finish)]; }
 
 UnattendedOptions ReadAnswersFile(const std::string& hostPath) {
-  const IniFile ini = AnswersIni(hostPath);
-  if (!fs::FileExists(ini.FileName())) throw EFOpenError("Cannot open file " + hostPath);
+  const std::optional<std::string> text = AnswersText(hostPath);
+  if (!text) throw EFOpenError("Cannot open file " + hostPath);
   UnattendedOptions options;
-  for (const std::string& key : ini.ReadSection(kAnswersSection)) {
-    const std::string value = ini.ReadString(kAnswersSection, key, "");
+  for (const std::string& key : profile::GetKeys(*text, kAnswersSection, IniFile::kKeyListBuffer)) {
+    const std::string value = profile::GetValue(*text, kAnswersSection, key).value_or("");
     const std::string where = hostPath + ": " + key;
     const auto known =
         std::ranges::find_if(kOptions, [&](const UnattendedOption& option) { return SameText(key, option.Key()); });
@@ -188,18 +229,22 @@ UnattendedOptions ReadAnswersFile(const std::string& hostPath) {
 }
 
 void WriteAnswersFile(const std::string& hostPath, const UnattendedOptions& options) {
-  IniFile ini = AnswersIni(hostPath);
-  ini.EraseSection(kAnswersSection);
+  std::string text;
+  if (HostFileExists(hostPath)) {
+    // A file that is there but cannot be read is not replaced by the answers.
+    const std::optional<std::string> old = AnswersText(hostPath);
+    if (!old) throw EIniFileException("Unable to write to " + hostPath);
+    text = profile::RemoveSection(*old, kAnswersSection);
+  }
   for (const UnattendedOption& option : kOptions)
-    if (const auto value = option.TextIn(options)) ini.WriteString(kAnswersSection, option.Key(), *value);
+    if (const auto value = option.TextIn(options))
+      text = profile::SetValue(text, kAnswersSection, option.Key(), *value);
+  if (!WriteHostFile(hostPath, text)) throw EIniFileException("Unable to write to " + hostPath);
 }
 
 UnattendedUi::UnattendedUi(const UnattendedOptions& options, std::ostream& diagnostics)
     : options_(options), diagnostics_(diagnostics) {
-  if (options_.LogFile) {
-    logFile_.open(*options_.LogFile, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!logFile_) throw EFCreateError("Cannot create file " + *options_.LogFile);
-  }
+  if (options_.LogFile) logFile_ = std::make_unique<HostOutputFile>(*options_.LogFile);
 }
 
 UnattendedUi::UnattendedUi(const UnattendedOptions& options) : UnattendedUi(options, std::cerr) {}
@@ -221,12 +266,14 @@ bool UnattendedUi::ErrorOkCancel(const std::string& text) {
   return false;
 }
 
-void UnattendedUi::Log(const std::string& line) {
+void UnattendedUi::Log(const std::string& ansiLine) { WriteLine(LogText(ansiLine)); }
+
+void UnattendedUi::WriteLine(const std::string& utf8) {
   // Questions and paths carry names from the set; the log is read on a
   // terminal as often as the diagnostics.
-  const std::string shown = TerminalText(line);
+  const std::string shown = TerminalText(utf8);
   diagnostics_ << shown << "\n" << std::flush;
-  if (logFile_.is_open()) logFile_ << shown << "\n" << std::flush;
+  if (logFile_) *logFile_ << shown << "\n" << std::flush;
 }
 
 void UnattendedUi::Record(const Prompt& prompt) {
@@ -244,7 +291,7 @@ void UnattendedUi::Record(const Prompt& prompt) {
     case Kind::Exception: line = "error: " + LogText(prompt.text); break;
     case Kind::Warning: line = "warning: " + LogText(prompt.text); break;
   }
-  Log(line);
+  WriteLine(line);
 }
 
 }  // namespace wux

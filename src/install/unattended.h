@@ -4,14 +4,15 @@
 // and answer, and the answers file that records the choices of one run
 // (--save-answers) and plays them back (--answers).
 
-#include <fstream>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <variant>
 
 #include "platform/exceptions.h"
+#include "platform/host_file.h"
 #include "platform/scripted_ui.h"
 
 namespace wux {
@@ -27,6 +28,9 @@ enum class FinishAction { Launch, Return, Reboot };
 // Every choice is optional: an unset one keeps the preset the wizard would
 // show, and an unset answer takes the dialog's default button (Yes). The
 // options themselves are described in UnattendedOptionTable().
+//
+// Text values are held as the setup program holds them: Dest and Folder in
+// the code page of the set's names, LogFile as a host path (UTF-8).
 struct UnattendedOptions {
   std::optional<std::string> Dest;      // --dest PATH (Windows path)
   std::optional<std::string> Folder;    // --folder NAME
@@ -68,14 +72,20 @@ struct UnattendedOption {
   OptionKind kind;
   Member member;
   std::span<const char* const> choices = {};  // Choice: the words, in the order of the enum's values
+  // Text and WindowsPath: why a value (in the code page) is refused, empty
+  // when it is taken; none: every value is.
+  std::string (*problem)(const std::string& value) = nullptr;
 
   // The answers-file key: the name without its dashes ("dest").
   const char* Key() const { return name + 2; }
-  // The value `options` hold as text ("C:\Apps", "network", "yes");
-  // nothing when it is unset.
+  // The value `options` hold as text, UTF-8 as on the command line
+  // ("C:\Apps", "network", "yes"); nothing when it is unset.
   std::optional<std::string> TextIn(const UnattendedOptions& options) const;
-  // Sets the value from text; a bad value raises EUnattendedOption naming
-  // `where` ("--type: expected full or network, not \"x\"").
+  // Sets the value from text as given on the command line or in an answers
+  // file (UTF-8; Text and WindowsPath values are converted to the code page
+  // here, once); a bad value raises EUnattendedOption naming `where`
+  // ("--type: expected full or network, not \"x\"", "--folder: \"a:b\": the
+  // character ':' is not allowed in a name").
   void Set(UnattendedOptions& options, const std::string& where, const std::string& text) const;
   // The value of `source`, when it has one, into `target`.
   void Take(UnattendedOptions& target, const UnattendedOptions& source) const;
@@ -116,16 +126,19 @@ public:
 
   bool Confirm(const std::string& text) override;
   bool ErrorOkCancel(const std::string& text) override;
-  // Writes one line to the log and the diagnostics stream.
-  void Log(const std::string& line);
+  // Writes one line of the system's 8-bit text to the log and the
+  // diagnostics stream (both UTF-8).
+  void Log(const std::string& ansiLine);
 
 protected:
   void Record(const Prompt& prompt) override;
 
 private:
+  void WriteLine(const std::string& utf8);
+
   UnattendedOptions options_;
   std::ostream& diagnostics_;
-  std::ofstream logFile_;
+  std::unique_ptr<HostOutputFile> logFile_;
 };
 
 }  // namespace wux

@@ -11,7 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/exceptions.h"
+
 namespace wux {
+
+// Text that cannot become one of the system's 8-bit strings: a character the
+// code page has no place for, or bytes that are not UTF-8.
+WUX_DECLARE_EXCEPTION(ECodePageText, Exception);
 
 // Selects the ANSI code page by number or iconv name ("1252", "437", "932",
 // "CP850"). Raises Exception when iconv does not know it.
@@ -27,6 +33,11 @@ std::string Utf8ToAnsi(std::string_view utf8);
 // Utf8ToAnsi of a text the code page holds whole; nothing when a character
 // has no counterpart (a host file name that would read as "?" there).
 std::optional<std::string> Utf8ToAnsiExact(std::string_view utf8);
+// UTF-8 -> ANSI for text a person typed or gave (options, answers files,
+// edit fields): character for character, or ECodePageText naming the first
+// character the code page lacks ("the character 'Ж' (U+0416) is not in
+// code page CP1252") or the first byte that is not UTF-8.
+std::string Utf8ToAnsiChecked(std::string_view utf8);
 
 // Whether `byte` is the first of a character of two bytes (in double-byte
 // code pages such as 932; never in single-byte ones).

@@ -1,11 +1,86 @@
 #include "platform/code_page.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 // The letter-case rules that do not depend on how the host converts text,
 // and the choice of the code page.
 
 namespace wux {
+namespace {
+
+// The length of the UTF-8 character at `pos` and its code point; 0 for a
+// byte that starts no valid character (overlong forms and surrogates
+// included).
+size_t DecodeUtf8(std::string_view s, size_t pos, char32_t& code) {
+  const auto lead = static_cast<unsigned char>(s[pos]);
+  if (lead < 0x80) {
+    code = lead;
+    return 1;
+  }
+  // The lead byte gives the length, the bits it carries and the smallest
+  // code point that needs that length.
+  struct Form {
+    unsigned char first, last, bits;
+    size_t length;
+    char32_t minimum;
+  };
+  static constexpr Form kForms[] = {
+      {0xC2, 0xDF, 0x1F, 2, 0x80}, {0xE0, 0xEF, 0x0F, 3, 0x800}, {0xF0, 0xF4, 0x07, 4, 0x10000}};
+  const Form* form = nullptr;
+  for (const Form& f : kForms)
+    if (lead >= f.first && lead <= f.last) form = &f;
+  if (!form) return 0;
+  const size_t length = form->length;
+  const char32_t minimum = form->minimum;
+  code = lead & form->bits;
+  if (pos + length > s.size()) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(s[pos + i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = code << 6 | (next & 0x3F);
+  }
+  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+std::string Hex(unsigned value, int digits) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%0*X", digits, value);
+  return buffer;
+}
+
+// "the character 'Ж' (U+0416)"; characters that do not print (controls,
+// marks that change the direction or spacing of text) by their number only.
+std::string DescribeCharacter(std::string_view utf8, char32_t code) {
+  const bool printable = code >= 0xA0 && !(code >= 0x2000 && code <= 0x206F) && code != 0xFEFF;
+  const std::string number = "U+" + Hex(code, 4);
+  return printable ? "the character '" + std::string(utf8) + "' (" + number + ")" : "the character " + number;
+}
+
+}  // namespace
+
+std::string Utf8ToAnsiChecked(std::string_view utf8) {
+  for (size_t pos = 0, length = 0; pos < utf8.size(); pos += length) {
+    char32_t code = 0;
+    length = DecodeUtf8(utf8, pos, code);
+    if (length == 0)
+      throw ECodePageText("the text is not UTF-8 (byte 0x" + Hex(static_cast<unsigned char>(utf8[pos]), 2) +
+                          " at position " + std::to_string(pos + 1) + ")");
+  }
+  std::string ansi = Utf8ToAnsi(utf8);
+  if (AnsiToUtf8(ansi) == utf8) return ansi;
+  // Something did not survive the way there and back: name the first
+  // character that does not.
+  for (size_t pos = 0, length = 0; pos < utf8.size(); pos += length) {
+    char32_t code = 0;
+    length = DecodeUtf8(utf8, pos, code);
+    const std::string_view character = utf8.substr(pos, length);
+    if (AnsiToUtf8(Utf8ToAnsi(character)) != character)
+      throw ECodePageText(DescribeCharacter(character, code) + " is not in code page " + CodePageName());
+  }
+  throw ECodePageText("the text cannot be written in code page " + CodePageName());
+}
 
 void SetCodePageFromOption(const std::string& option) {
   std::string name = option;

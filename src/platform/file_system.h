@@ -56,6 +56,9 @@ std::optional<std::string> TryHostPath(const std::string& path);
 std::string HostPath(const std::string& path);
 // The Windows path of a host path (the drive whose folder holds it).
 std::string WindowsPathOf(const std::string& hostPath);
+// Why the drive of a Windows path cannot be used here, with what to do
+// about it ("drive D: is not mapped ..."); empty when it can.
+std::string DriveProblem(const std::string& path);
 
 // While an object of this class lives, a folder at or under its folder is
 // read once: its names are kept, keyed by their upper-cased form, and kept

@@ -8,6 +8,7 @@
 
 #include "platform/code_page.h"
 #include "platform/file_system.h"
+#include "platform/host_path.h"
 
 namespace wux::fs {
 namespace {
@@ -26,7 +27,7 @@ std::vector<sfs::directory_entry> SortedEntries(const sfs::path& folder) {
 std::string Join(const std::string& windowsFolder, const sfs::path& name) {
   std::string out = windowsFolder;
   if (out.empty() || out.back() != '\\') out += '\\';
-  return out + Utf8ToAnsi(name.filename().string());
+  return out + Utf8ToAnsi(Utf8Of(name.filename()));
 }
 
 bool IsRealFolder(const sfs::directory_entry& entry) {
@@ -49,7 +50,7 @@ void Find(const sfs::path& host, const std::string& windows, const std::string& 
   for (const auto& entry : SortedEntries(host)) {
     if (IsRealFolder(entry)) {
       if (depth > 0) Find(entry.path(), Join(windows, entry.path()), name, depth - 1, out);
-    } else if (const auto ansi = Utf8ToAnsiExact(entry.path().filename().string()); ansi && AnsiSameText(*ansi, name)) {
+    } else if (const auto ansi = Utf8ToAnsiExact(Utf8Of(entry.path().filename())); ansi && AnsiSameText(*ansi, name)) {
       out.push_back(Join(windows, entry.path()));
     }
   }
@@ -59,20 +60,21 @@ void Find(const sfs::path& host, const std::string& windows, const std::string& 
 
 std::vector<std::string> FilesInTree(const std::string& folder, size_t limit) {
   std::vector<std::string> out;
-  if (const auto host = TryHostPath(folder); host && DirectoryExists(folder)) Walk(*host, folder, limit, out);
+  if (const auto host = TryHostPath(folder); host && DirectoryExists(folder)) Walk(FsPath(*host), folder, limit, out);
   return out;
 }
 
 std::vector<std::string> FindInTree(const std::string& folder, const std::string& name, int depth) {
   std::vector<std::string> out;
-  if (const auto host = TryHostPath(folder); host && DirectoryExists(folder)) Find(*host, folder, name, depth, out);
+  if (const auto host = TryHostPath(folder); host && DirectoryExists(folder))
+    Find(FsPath(*host), folder, name, depth, out);
   return out;
 }
 
 bool ReadSmallFile(const std::string& path, size_t maxBytes, std::string& bytes) {
   const auto host = TryHostPath(path);
   if (!host || !FileExists(path) || FileSize(path) > static_cast<int64_t>(maxBytes)) return false;
-  std::ifstream in(*host, std::ios::binary);
+  std::ifstream in(FsPath(*host), std::ios::binary);
   if (!in) return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return bytes.size() <= maxBytes;

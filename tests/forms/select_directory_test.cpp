@@ -112,6 +112,50 @@ TEST_F(SelectDirectoryTest, SameFolderInOtherLetterCaseIsAChange) {
   EXPECT_EQ(w.Label1.Caption, "c:\\program files\\demo");
 }
 
+// A folder Windows would refuse is named with the reason instead of the
+// question, and the destination stays.
+TEST_F(SelectDirectoryTest, FoldersWindowsRefusesAreNamedWithTheReason) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"relative\\path",
+       "Cannot install into \"relative\\path\": not an absolute path with a drive letter, such "
+       "as C:\\Games."},
+      {"", "Cannot install into \"\": not an absolute path with a drive letter, such as C:\\Games."},
+      {"C:\\a?b", "Cannot install into \"C:\\a?b\": the character '?' is not allowed in a name."},
+      {"C:\\CON\\x", "Cannot install into \"C:\\CON\\x\": \"CON\" is the name of a device in Windows."},
+      {"C:\\Demo Punkt.",
+       "Cannot install into \"C:\\Demo Punkt.\": the name ends in a dot, which Windows drops from names."},
+  };
+  for (const auto& [typed, message] : cases) {
+    SCOPED_TRACE(typed);
+    TWUX& w = Wizard("C:\\Program Files\\Demo");
+    front.Then<TForm3>([typed = typed](TForm3& f) {
+      f.Edit1.Typed(typed);
+      f.BitBtn1Click();
+    });
+    const size_t before = ui.Prompts().size();
+    w.browseClick();
+    ASSERT_EQ(ui.Prompts().size(), before + 1) << "a message and no question";
+    EXPECT_EQ(ui.Prompts().back().kind, ScriptedUi::Kind::Message);
+    EXPECT_EQ(ui.Prompts().back().text, message);
+    EXPECT_EQ(w.Label1.Caption, "C:\\Program Files\\Demo");
+  }
+}
+
+// What the code page cannot hold is refused as typed, not as the '?' that
+// stands for it.
+TEST_F(SelectDirectoryTest, TypedFolderTheCodePageCannotHoldIsRefused) {
+  TWUX& w = Wizard("C:\\Program Files\\Demo");
+  front.Then<TForm3>([](TForm3& f) {
+    f.Edit1.Typed("C:\\\u041d\u0430\u0431\u043e\u0440\u044b");
+    f.BitBtn1Click();
+  });
+  w.browseClick();
+  EXPECT_EQ(TextsOf(ui, ScriptedUi::Kind::Message),
+            std::vector<std::string>{"Cannot install into \"C:\\??????\": the character '\u041d' (U+041D) is not in "
+                                     "code page CP1252."});
+  EXPECT_EQ(w.Label1.Caption, "C:\\Program Files\\Demo");
+}
+
 TEST_F(SelectDirectoryTest, MissingDestinationOpensAtThePreviousFolder) {
   TWUX& w = Wizard("D:\\GAMES");
   front.Then<TForm3>([](TForm3& f) {

@@ -174,6 +174,43 @@ TEST_F(UnattendedTest, ChoicesTheSetDoesNotOfferFailBeforeInstalling) {
   EXPECT_TRUE(Logged("--type network"));
 }
 
+// A destination or program folder Windows would refuse (from the options or
+// the set's presets), or a drive that is not there, ends the run before
+// anything is made, with the reason in the log.
+TEST_F(UnattendedTest, RefusedFoldersFailBeforeAnythingIsMade) {
+  struct Case {
+    const char* presets;  // extra [Setup - Main] lines
+    std::optional<std::string> dest, folder;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"", "C:\\CON\\x", std::nullopt,
+       "unattended: Cannot install into \"C:\\CON\\x\": \"CON\" is the name of a device in Windows."},
+      {"", "Q:\\Games", std::nullopt, "unattended: Cannot install into \"Q:\\Games\": drive Q: is not "},
+      {"Install Dir=Demo Punkt.\r\n", std::nullopt, std::nullopt,
+       "unattended: Cannot install into \"C:\\Program Files\\Demo Punkt.\": the name ends in a dot"},
+      {"", std::nullopt, "a|b",
+       "unattended: Cannot use \"a|b\" as the program folder: the character '|' is not allowed in a name."},
+      {"Folder=Spiele: f\xFCr\r\n", std::nullopt, std::nullopt,
+       "unattended: Cannot use \"Spiele: f\xC3\xBCr\" as the program folder: the character ':' is not allowed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.logged);
+    StandardSet("");
+    WriteConfig(std::string("[Setup - Main]\r\n") + c.presets +
+                "Install Dir=Demo\r\nAdd to Program Files=1\r\nFolder=Demo\r\n[Directories]\r\nD=<INSTALLDIR>~\r\n");
+    log.str("");
+    UnattendedOptions o;
+    o.Dest = c.dest;
+    o.Folder = c.folder;
+    EXPECT_EQ(RunUnattended(o), UnattendedOutcome::Failed);
+    EXPECT_FALSE(app->WUX().InstallStarted);
+    EXPECT_TRUE(Logged(c.logged)) << log.str();
+    EXPECT_FALSE(fs::DirectoryExists("C:\\Program Files")) << "nothing made";
+    EXPECT_FALSE(fs::DirectoryExists("C:\\CON"));
+  }
+}
+
 #ifndef _WIN32  // runs the Linux program
 // A value for each kind of option, unlike the presets of the set of the test
 // below, which presets a network install and a restart: the last word of

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 
 #include "forms/forms_fixture.h"
@@ -211,6 +212,46 @@ TEST_F(WizardTest, FolderListAndDoubleClick) {
   w.Folders.ItemIndex = 1;
   w.FoldersDblClick();
   EXPECT_EQ(w.CreateFolder.Text, w.Folders.Items[1]);
+}
+
+// Next names what Windows would refuse on the destination and folders
+// pages and stays there; the set's own presets are checked as well.
+TEST_F(WizardTest, NextRefusesFoldersWindowsWouldRefuse) {
+  struct Case {
+    const char* config;                         // after [Setup - Main]
+    std::function<void(TWUX&)> type = nullptr;  // on the folders page
+    int page;                                   // where Next stops
+    std::string message;
+  };
+  const Case cases[] = {
+      {"Install Dir=Demo Punkt.\r\nFolder=Demo\r\n", nullptr, 2,
+       "Cannot install into \"C:\\Demo Punkt.\": the name ends in a dot, which Windows drops from names."},
+      {"Install Dir=aux\r\nFolder=Demo\r\n", nullptr, 2,
+       "Cannot install into \"C:\\aux\": \"aux\" is the name of a device in Windows."},
+      {"Install Dir=Demo\r\nFolder=Spiele: f\xFCr\r\n", nullptr, 3,
+       "Cannot use \"Spiele: f\xFCr\" as the program folder: the character ':' is not allowed in a name."},
+      {"Install Dir=Demo\r\nFolder=Demo\r\n", [](TWUX& w) { w.CreateFolder.Typed("Kinder?*"); }, 3,
+       "Cannot use \"Kinder?*\" as the program folder: the character '?' is not allowed in a name."},
+      {"Install Dir=Demo\r\nFolder=Demo\r\n", [](TWUX& w) { w.CreateFolder.Typed("\u041d\u0430\u0431\u043e\u0440"); },
+       3, "Cannot use \"?????\" as the program folder: the character '\u041d' (U+041D) is not in code page CP1252."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.config);
+    WriteConfig(std::string("[Setup - Main]\r\n") + c.config);
+    App().MainSetup().FormShow();
+    TWUX& w = App().WUX();
+    w.ShowPage(0);
+    w.FormShow();
+    w.nextClick();  // destination (no licence)
+    if (c.page == 3) w.nextClick();
+    if (c.type) c.type(w);
+    const size_t before = ui.Prompts().size();
+    w.nextClick();
+    EXPECT_EQ(w.Notebook1.PageIndex, c.page);
+    ASSERT_EQ(ui.Prompts().size(), before + 1);
+    EXPECT_EQ(ui.Prompts().back().text, c.message);
+    EXPECT_FALSE(fs::DirectoryExists(w.Label1.Caption));
+  }
 }
 
 TEST_F(WizardTest, DeclineCancelAndCloseBoxClearTheRestart) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #endif
 
+#include "install/destination.h"
 #include "install/install_run.h"
 #include "install/later_mentions.h"
 #include "install_fixture.h"
@@ -380,6 +381,42 @@ TEST_F(InstallRunTest, EmptyDestinationEndsTheRun) {
     EXPECT_STREQ(e.what(), "Unable to create directory");
   }
   EXPECT_FALSE(wizard.closed);
+}
+
+// Whatever hands the run a folder Windows would refuse learns why before
+// anything is made.
+TEST_F(InstallRunTest, RefusedDestinationOrProgramFolderEndsTheRunBeforeAnythingIsMade) {
+  struct Case {
+    std::string destination, programFolder, message;
+  };
+  const Case cases[] = {
+      {"C:\\a?b", "Demo", "Cannot install into \"C:\\a?b\": the character '?' is not allowed in a name."},
+      {"C:\\Program Files\\COM1", "Demo",
+       "Cannot install into \"C:\\Program Files\\COM1\": \"COM1\" is the name of a device in Windows."},
+      {"Program Files\\Demo", "Demo",
+       "Cannot install into \"Program Files\\Demo\": not an absolute path with a drive letter, such as C:\\Games."},
+      {"C:\\Program Files\\Demo", "Spiele/Kinder",
+       "Cannot use \"Spiele/Kinder\" as the program folder: the character '/' is not allowed in a name."},
+  };
+  config.DirectoriesList = {"<INSTALLDIR>~", "<SUB1>~Data"};
+  config.FilesList = {"D:\\Work\\a.txt~<INSTALLDIR>~"};
+  config.DesktopList = {"Demo~<INSTALLDIR>a.txt~X~X~"};
+  PutTemp("a.txt", "a");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    wizard.destination = c.destination;
+    wizard.programFolder = c.programFolder;
+    try {
+      Run();
+      ADD_FAILURE() << "the run went on";
+    } catch (const ERefusedChoice& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+    EXPECT_TRUE(wizard.events.empty()) << "nothing shown";
+    EXPECT_FALSE(fs::DirectoryExists("C:\\a?b"));
+    EXPECT_FALSE(fs::DirectoryExists("C:\\Program Files"));
+    EXPECT_TRUE(Exists(Temp("a.txt"))) << "nothing copied";
+  }
 }
 
 // A package that installs only into the Windows folders (fonts, drivers):

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "install/unattended.h"
@@ -202,6 +203,82 @@ TEST(AnswersFile, BadFilesAreNamedInTheError) {
     }
   }
   EXPECT_THROW(ReadAnswersFile(prefix.Prefix() + "/missing.ini"), EFOpenError);
+}
+
+// Names and paths arrive as UTF-8 and are held in the set's code page;
+// what the code page cannot hold, or Windows would refuse, is refused with
+// the option and the reason.
+TEST(UnattendedOptions, TextValuesAreConvertedOnceOrRefusedWithTheReason) {
+  struct Case {
+    const char* option;
+    std::string given;
+    std::string held;     // in the code page, when taken
+    std::string refusal;  // when refused
+  };
+  const Case cases[] = {
+      {"--dest", "C:\\Programme\\Gr\u00f6\u00dfe \u00fc",
+       "C:\\Programme\\Gr\xF6\xDF"
+       "e \xFC",
+       ""},
+      {"--folder", "\u00c4rger Zwei", "\xC4rger Zwei", ""},
+      {"--folder", "", "", ""},
+      {"--folder", "Games\\Demo", "Games\\Demo", ""},
+      {"--dest", "C:\\\u041d\u0430\u0431\u043e\u0440\u044b", "",
+       "--dest: \"C:\\\u041d\u0430\u0431\u043e\u0440\u044b\": the character '\u041d' (U+041D) is not in code page "
+       "CP1252 (--codepage chooses the set's code page)"},
+      {"--dest", "C:\\a?b", "", "--dest: \"C:\\a?b\": the character '?' is not allowed in a name"},
+      {"--dest", "C:\\CON\\x", "", "--dest: \"C:\\CON\\x\": \"CON\" is the name of a device in Windows"},
+      {"--dest", "relative\\path", "",
+       "--dest: \"relative\\path\": not an absolute path with a drive letter, such as C:\\Games"},
+      {"--dest", "C:\\Demo Punkt.", "",
+       "--dest: \"C:\\Demo Punkt.\": the name ends in a dot, which Windows drops from names"},
+      {"--folder", "Spiele: f\u00fcr/Kinder?*", "",
+       "--folder: \"Spiele: f\u00fcr/Kinder?*\": the character ':' is not allowed in a name"},
+      {"--folder", "nul", "", "--folder: \"nul\": \"nul\" is the name of a device in Windows"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.given);
+    const auto option = std::ranges::find_if(
+        UnattendedOptionTable(), [&](const UnattendedOption& o) { return std::string(o.name) == c.option; });
+    ASSERT_NE(option, UnattendedOptionTable().end());
+    UnattendedOptions options;
+    try {
+      option->Set(options, c.option, c.given);
+      EXPECT_EQ(c.refusal, "");
+      EXPECT_EQ(std::string(c.option) == "--dest" ? options.Dest : options.Folder, c.held);
+      EXPECT_EQ(option->TextIn(options), c.given);  // back as UTF-8
+    } catch (const EUnattendedOption& e) {
+      EXPECT_EQ(e.what(), c.refusal);
+    }
+  }
+}
+
+// Answers files are UTF-8 text, whatever the set's code page.
+TEST(AnswersFile, IsUtf8AndItsNamesAreHeldInTheCodePage) {
+  TempHost prefix;
+  const std::string path = prefix.Prefix() + "/answers.ini";
+  UnattendedOptions options;
+  options.Dest =
+      "C:\\Programme\\Gr\xF6\xDF"
+      "e \xFC";
+  options.Folder = "\xC4rger Zwei";
+  WriteAnswersFile(path, options);
+  EXPECT_EQ(ReadHostFile(path),
+            "[Answers]\r\ndest=C:\\Programme\\Gr\u00f6\u00dfe \u00fc\r\nfolder=\u00c4rger Zwei\r\n");
+  EXPECT_EQ(ReadAnswersFile(path), options);
+
+  // As an editor saves it: with a byte-order mark, and a name the code page lacks.
+  WriteHostFile(path, "\xEF\xBB\xBF[Answers]\nfolder=\u00c4rger\n");
+  EXPECT_EQ(ReadAnswersFile(path).Folder, "\xC4rger");
+  WriteHostFile(path, "[Answers]\nfolder=\u0416\n");
+  try {
+    ReadAnswersFile(path);
+    ADD_FAILURE();
+  } catch (const EUnattendedOption& e) {
+    EXPECT_EQ(std::string(e.what()), path +
+                                         ": folder: \"\u0416\": the character '\u0416' (U+0416) is not in code page "
+                                         "CP1252 (--codepage chooses the set's code page)");
+  }
 }
 
 TEST(UnattendedOptions, ValuesParseOrNameTheOption) {

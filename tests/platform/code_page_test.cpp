@@ -82,5 +82,43 @@ TEST_F(CodePageTest, ExactConversionRefusesWhatTheCodePageCannotHold) {
   EXPECT_EQ(Utf8ToAnsiExact("\u0414\u043d\u0435\u0432\u043d\u0438\u043a \u00e9"), std::nullopt);
 }
 
+TEST_F(CodePageTest, GivenTextConvertsExactlyOrNamesTheCharacterThatDoesNot) {
+  struct Case {
+    const char* page;
+    std::string utf8;
+    std::string ansi;     // when it converts
+    std::string problem;  // when it does not
+  };
+  const Case cases[] = {
+      {"1252", "Gr\u00f6\u00dfe \u00fc",
+       "Gr\xF6\xDF"
+       "e \xFC",
+       ""},
+      {"1252", "plain", "plain", ""},
+      {"1252", "\u20ac", "\x80", ""},
+      {"1252", "C:\\\u041d\u0430\u0431\u043e\u0440\u044b", "",
+       "the character '\u041d' (U+041D) is not in code page CP1252"},
+      {"1252", "a\u0101", "", "the character '\u0101' (U+0101) is not in code page CP1252"},  // no best fit to 'a'
+      {"1252", "x\u202e", "", "the character U+202E is not in code page CP1252"},
+      {"1252", "\U0001F600", "", "the character '\U0001F600' (U+1F600) is not in code page CP1252"},
+      {"1252", "Caf\xE9", "", "the text is not UTF-8 (byte 0xE9 at position 4)"},
+      {"1252", "\xC0\xAF", "", "the text is not UTF-8 (byte 0xC0 at position 1)"},      // overlong '/'
+      {"1252", "\xED\xA0\x80", "", "the text is not UTF-8 (byte 0xED at position 1)"},  // a surrogate
+      {"1251", "\u041d\u0430\u0431\u043e\u0440\u044b", "\xCD\xE0\xE1\xEE\xF0\xFB", ""},
+      {"932", "\u65e5\u672c", "\x93\xfa\x96\x7b", ""},
+      {"932", "\u00e9", "", "the character '\u00e9' (U+00E9) is not in code page CP932"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.page) + ": " + c.utf8);
+    SetCodePage(c.page);
+    try {
+      EXPECT_EQ(Utf8ToAnsiChecked(c.utf8), c.ansi);
+      EXPECT_EQ(c.problem, "");
+    } catch (const ECodePageText& e) {
+      EXPECT_EQ(e.what(), c.problem);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wux::test

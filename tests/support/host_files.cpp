@@ -1,14 +1,18 @@
 #include "support/host_files.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <limits>
+
+#include "platform/host_file.h"
 
 namespace wux::test {
 
+// Host paths are UTF-8, also on Windows, where a plain std::string would
+// be read in the ANSI code page.
 std::string ReadHostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string bytes;
+  if (!::wux::ReadHostFile(path, std::numeric_limits<size_t>::max(), bytes)) bytes.clear();
+  return bytes;
 }
 
 std::vector<uint8_t> ReadHostBytes(const std::string& path) {
@@ -17,10 +21,9 @@ std::vector<uint8_t> ReadHostBytes(const std::string& path) {
 }
 
 void WriteHostFile(const std::string& path, std::string_view bytes) {
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  const std::filesystem::path folder = std::filesystem::path(std::u8string(path.begin(), path.end())).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ::wux::WriteHostFile(path, bytes);
 }
 
 void WriteHostFile(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -4,7 +4,6 @@
 // options.
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -24,10 +23,12 @@
 #include "forms/uninstall_session.h"
 #include "forms/wizard.h"
 #include "install/unattended.h"
+#include "platform/code_page.h"
 #include "platform/console.h"
 #include "platform/desktop_menu.h"
 #include "platform/exceptions.h"
 #include "platform/file_system.h"
+#include "platform/host_file.h"
 #include "platform/process.h"
 #include "platform/restart.h"
 #include "platform/terminal_text.h"
@@ -252,11 +253,10 @@ int RunUninstall(const SetupOptions& o, const std::optional<std::string>& logFil
   const std::string folder = wux::app::WindowsPathArgument(o.uninstall);
   if (o.unattended) {
     std::vector<std::ostream*> outs = {&std::cerr};
-    std::ofstream log;
+    std::unique_ptr<wux::HostOutputFile> log;
     if (logFile) {
-      log.open(*logFile, std::ios::out | std::ios::trunc);
-      if (!log) throw wux::EFCreateError("Cannot create file " + *logFile);
-      outs.push_back(&log);
+      log = std::make_unique<wux::HostOutputFile>(*logFile);
+      outs.push_back(log.get());
     }
     wux::StreamUninstallView view(outs);
     return wux::RunUninstallSession(folder, view);
@@ -354,6 +354,9 @@ int main(int argc, char** argv) {
     wux::ConfigureHost(o.host);
     wux::UnattendedOptions choices, commandLine;
     try {
+      // Names and paths given as text become the set's 8-bit text as they
+      // are read, so the code page must be the run's one by then.
+      wux::SetCodePageFromOption(o.host.codePage);
       if (!o.answers.empty()) choices = wux::ReadAnswersFile(o.answers);
       commandLine = CommandLineChoices(o, app);
       choices = choices.MergedWith(commandLine);

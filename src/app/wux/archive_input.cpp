@@ -1,6 +1,5 @@
 #include "app/wux/archive_input.h"
 
-#include <fstream>
 #include <iostream>
 #include <limits>
 
@@ -12,6 +11,7 @@
 #include "platform/file_system.h"
 #include "platform/file_utils.h"
 #include "platform/terminal_text.h"
+#include "platform/host_file.h"
 
 namespace wux::app {
 
@@ -62,9 +62,11 @@ void AddKeyOptions(CLI::App* command, KeyOptions& options) {
 int32_t ResolveKey(const KeyOptions& options, bool positiveOnly) {
   std::optional<int64_t> key = options.key;
   if (!options.keyFile.empty()) {
-    std::ifstream in(options.keyFile);
-    std::string line;
-    if (!in || !std::getline(in, line)) throw Exception(options.keyFile + ": cannot read the key");
+    constexpr size_t kMaxKeyFileBytes = 4096;
+    std::string text;
+    if (!ReadHostFile(options.keyFile, kMaxKeyFileBytes, text) || text.empty())
+      throw Exception(options.keyFile + ": cannot read the key");
+    const std::string line = text.substr(0, text.find('\n'));
     try {
       size_t used = 0;
       key = std::stoll(line, &used);

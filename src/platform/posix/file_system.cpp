@@ -546,6 +546,13 @@ std::optional<std::string> TryHostPath(const std::string& path) {
   return std::move(resolved->path);
 }
 
+std::string DriveProblem(const std::string& path) {
+  const std::string drive = std::string(1, DriveLetterOf(ExpandFileName(path))) + ":";
+  if (Host().drives.count(drive[0])) return {};
+  return "drive " + drive + " is not mapped to a folder of this computer (map it with --drive " + drive.substr(0, 1) +
+         "=FOLDER or in WUX_DRIVES)";
+}
+
 std::string WindowsPathOf(const std::string& hostPath) {
   std::error_code ec;
   std::filesystem::path abs = std::filesystem::absolute(hostPath, ec);

@@ -305,6 +305,16 @@ std::string WindowsPathOf(const std::string& hostPath) {
   return out;
 }
 
+std::string DriveProblem(const std::string& path) {
+  const char letter = DriveLetterOf(ExpandFileName(path));
+  const std::string drive = std::string(1, letter) + ":";
+  if (!Host().drives.empty())
+    return Host().drives.count(letter) ? std::string() : "drive " + drive + " is not mapped in this test host";
+  const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
+  return ::GetDriveTypeW(root) == DRIVE_NO_ROOT_DIR ? "there is no drive " + drive + " on this computer"
+                                                    : std::string();
+}
+
 bool FileExists(const std::string& path) { return IsFile(Attributes(path)); }
 
 bool DirectoryExists(const std::string& path) { return IsFolder(Attributes(path)); }

@@ -30,17 +30,27 @@ void ConsoleFrontEnd::Print(const std::string& ansiText) {
 }
 
 InputLine ConsoleFrontEnd::Ask(const std::string& ansiPrompt) {
-  Print(ansiPrompt);
-  InputLine line = input_.ReadLine();
-  if (line.kind == InputLine::Kind::Line) {
-    if (!options_.terminal) out_ << line.text;
-    line.text = Utf8ToAnsi(line.text);
-  } else if (line.kind == InputLine::Kind::EndOfInput) {
-    inputEnded_ = true;
-    if (!options_.terminal) out_ << "(end of input)";
+  for (;;) {
+    Print(ansiPrompt);
+    InputLine line = input_.ReadLine();
+    std::string unheld;
+    if (line.kind == InputLine::Kind::Line) {
+      if (!options_.terminal) out_ << line.text;
+      try {
+        line.text = Utf8ToAnsiChecked(line.text);
+      } catch (const ECodePageText& e) {
+        unheld = e.what();
+      }
+    } else if (line.kind == InputLine::Kind::EndOfInput) {
+      inputEnded_ = true;
+      if (!options_.terminal) out_ << "(end of input)";
+    }
+    out_ << "\n" << std::flush;
+    if (unheld.empty()) return line;
+    // Setup's names and paths are 8-bit text: an answer it cannot hold is
+    // asked again rather than taken with '?' in its place.
+    out_ << "That answer cannot be taken: " << unheld << ".\n" << std::flush;
   }
-  out_ << "\n" << std::flush;
-  return line;
 }
 
 void ConsoleFrontEnd::WaitForEvents(TForm& active, int64_t timeoutMs) {

@@ -237,7 +237,7 @@ public:
           if (c.rest.empty())
             front_.Print("Type f and the folder name (f My Programs); f \"\" leaves the program folder empty.\n");
           else
-            w.CreateFolder.Text = c.rest == "\"\"" ? "" : c.rest;
+            w.CreateFolder.SetText(c.rest == "\"\"" ? "" : c.rest);
           return true;
         }
         if (Is(c, {"s", "startmenu"})) return Toggle(w.CheckBox1);
@@ -326,11 +326,11 @@ public:
     if (Is(c, {"c", "cancel"})) return run([&] { f.BitBtn2Click(); });
     if (Is(c, {"q", "close"})) return run([&] { f.CloseRequest(); });
     if (Is(c, {"t", "type"})) {
-      f.Edit1.Text = c.rest;
+      f.Edit1.SetText(c.rest);
       return true;
     }
     if (answer.find('\\') != std::string::npos) {
-      f.Edit1.Text = Trimmed(answer);
+      f.Edit1.SetText(Trimmed(answer));
       return true;
     }
     if (c.word == "..") {

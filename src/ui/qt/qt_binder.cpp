@@ -189,11 +189,13 @@ QLineEdit* Binder::Edit(QWidget* parent, TEdit& edit, const char* name) {
   auto* widget = new QLineEdit(parent);
   widget->setObjectName(name);
   Register(widget, edit);
-  QObject::connect(widget, &QLineEdit::textEdited, widget, [&edit](const QString& text) { edit.Text = FromQt(text); });
+  QObject::connect(widget, &QLineEdit::textEdited, widget,
+                   [&edit](const QString& text) { edit.Typed(text.toStdString()); });
   Add([widget, &edit] {
     SyncControl(widget, edit);
-    const QString text = ToQt(edit.Text);
-    if (widget->text() != text) widget->setText(text);
+    // What was typed stays as typed, also where the model holds '?' for a
+    // character the code page lacks; a text the program put there replaces it.
+    if (FromQt(widget->text()) != edit.Text) widget->setText(ToQt(edit.Text));
   });
   return widget;
 }

@@ -247,11 +247,13 @@ HWND Binder::Memo(HWND parent, TMemo& memo, const char* name) {
 HWND Binder::Edit(HWND parent, TEdit& edit, const char* name) {
   const HWND window = System(L"EDIT", parent, edit, name, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
   Hooks(window).command = [this, window, &edit](WORD code) {
-    if (code == EN_CHANGE && !syncing_) edit.Text = Ansi(WindowText(window));
+    if (code == EN_CHANGE && !syncing_) edit.Typed(ToUtf8(WindowText(window)));
   };
   Add([this, window, &edit] {
     SyncControl(window, edit);
-    SetText(window, Wide(edit.Text));
+    // What was typed stays as typed, also where the model holds '?' for a
+    // character the code page lacks; a text the program put there replaces it.
+    if (Ansi(WindowText(window)) != edit.Text) SetText(window, Wide(edit.Text));
   });
   return window;
 }

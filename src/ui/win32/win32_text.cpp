@@ -13,6 +13,8 @@ std::wstring FromUtf8(const std::string& utf8) {
   return wide;
 }
 
+}  // namespace
+
 std::string ToUtf8(const std::wstring& wide) {
   if (wide.empty()) return {};
   const int size =
@@ -21,8 +23,6 @@ std::string ToUtf8(const std::wstring& wide) {
   ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size, nullptr, nullptr);
   return utf8;
 }
-
-}  // namespace
 
 // The platform layer knows the set's code page; UTF-8 is the common ground.
 std::wstring Wide(const std::string& ansi) { return FromUtf8(AnsiToUtf8(ansi)); }

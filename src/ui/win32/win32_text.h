@@ -22,6 +22,8 @@ namespace wux::win32 {
 // ANSI text of the host code page to and from UTF-16.
 std::wstring Wide(const std::string& ansi);
 std::string Ansi(const std::wstring& text);
+// UTF-16 to UTF-8 (what a user typed, before it meets the code page).
+std::string ToUtf8(const std::wstring& wide);
 
 // The text of a window, as UTF-16.
 std::wstring WindowText(HWND window);

@@ -181,6 +181,32 @@ TEST_F(ConsoleTest, PageTitles) {
     EXPECT_FALSE(Has(out, name)) << name;
 }
 
+// Names are taken in the set's code page: a folder it cannot hold is asked
+// for again, one Windows would refuse is named by Next, and a good one
+// installs under its own name.
+TEST_F(ConsoleTest, TypedNamesAreHeldInTheCodePageOrRefusedWithTheReason) {
+  StandardSet("");
+  const std::string out = RunConsole(
+      "n\n"                                 // warning page
+      "n\n"                                 // destination: next
+      "f \u041d\u0430\u0431\u043e\u0440\n"  // folders: a name cp1252 lacks
+      "f Spiele: f\u00fcr\n"                //   one Windows refuses
+      "n\n"                                 //   next: refused
+      "\n"                                  //   OK
+      "f Spiele f\u00fcr Kinder\n"          //   a good one
+      "n\n"                                 //   next
+      "2\n"                                 // ready: return to Windows
+      "i\n");                               //   install
+  EXPECT_TRUE(app->WUX().InstallFinished) << out;
+  EXPECT_TRUE(Has(out, "That answer cannot be taken: the character '\u041d' (U+041D) is not in code page CP1252."))
+      << out;
+  EXPECT_TRUE(Has(out,
+                  "Cannot use \"Spiele: f\u00fcr\" as the program folder: the character ':' is not allowed in a "
+                  "name."))
+      << out;
+  EXPECT_EQ(app->WUX().CreateFolder.Text, "Spiele f\xFCr Kinder");
+}
+
 TEST_F(ConsoleTest, QuestionsTakeTheirAnswersAndTheirDefaults) {
   std::istringstream in("maybe\nno\n\nc\n\n");
   console::StreamLineSource source(in);
