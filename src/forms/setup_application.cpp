@@ -6,6 +6,7 @@
 #include "forms/select_directory.h"
 #include "forms/unzip.h"
 #include "forms/wizard.h"
+#include "platform/code_page.h"
 #include "platform/exceptions.h"
 
 namespace wux {
@@ -59,7 +60,7 @@ void SetupApplication::Dispatch(const std::function<void()>& handler) {
   } catch (const EAbort&) {
     // Stopped by the user, who knows.
   } catch (const std::exception& e) {
-    ui_.ShowException(e.what());
+    ui_.ShowException(AnsiMessage(e));
   }
   RefreshViews();
 }

@@ -11,7 +11,7 @@ int RunUninstallSession(const std::string& folder, UninstallView& view) {
   try {
     plan = PlanUninstall(FindUninstallLog(folder));
   } catch (const std::exception& e) {
-    view.ShowError(e.what());
+    view.ShowError(Utf8Message(e));
     return 1;
   }
   const std::string name = AnsiToUtf8(plan.ProgramFolder.empty() ? plan.InstallFolder : plan.ProgramFolder);

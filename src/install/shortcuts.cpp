@@ -51,7 +51,7 @@ MenuEntry UninstallMenuEntry(const ShellFolders& places, const std::string& prog
   MenuEntry entry;
   entry.LinkFile = ShortcutFile(places.programs + "\\" + programFolder, name);
   entry.Name = name;
-  entry.Command = {SetupProgram(), "--prefix", Host().prefix, "--uninstall", installFolder};
+  entry.Command = {SetupProgram(), "--prefix", Host().prefix, "--uninstall", AnsiToUtf8(installFolder)};
   return entry;
 }
 

@@ -15,7 +15,7 @@ namespace wux {
 namespace {
 
 [[noreturn]] void BadValue(const std::string& option, const std::string& value, const std::string& expected) {
-  throw EUnattendedOption(option + ": expected " + expected + ", not \"" + value + "\"");
+  throw Utf8Error<EUnattendedOption>(option + ": expected " + expected + ", not \"" + value + "\"");
 }
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
@@ -126,11 +126,12 @@ std::string SystemText(const std::string& where, const std::string& utf8, std::s
   try {
     ansi = Utf8ToAnsiChecked(utf8);
   } catch (const ECodePageText& e) {
-    throw EUnattendedOption(where + ": \"" + utf8 + "\": " + e.what() + " (--codepage chooses the set's code page)");
+    throw Utf8Error<EUnattendedOption>(where + ": \"" + utf8 + "\": " + e.what() +
+                                       " (--codepage chooses the set's code page)");
   }
   if (problem)
     if (const std::string why = problem(ansi); !why.empty())
-      throw EUnattendedOption(where + ": \"" + utf8 + "\": " + why);
+      throw Utf8Error<EUnattendedOption>(where + ": \"" + utf8 + "\": " + AnsiToUtf8(why));
   return ansi;
 }
 
@@ -214,7 +215,7 @@ std::string ToString(FinishAction finish) { return kFinishActionWords[static_cas
 
 UnattendedOptions ReadAnswersFile(const std::string& hostPath) {
   const std::optional<std::string> text = AnswersText(hostPath);
-  if (!text) throw EFOpenError("Cannot open file " + hostPath);
+  if (!text) throw Utf8Error<EFOpenError>("Cannot open file " + hostPath);
   UnattendedOptions options;
   for (const std::string& key : profile::GetKeys(*text, kAnswersSection, IniFile::kKeyListBuffer)) {
     const std::string value = profile::GetValue(*text, kAnswersSection, key).value_or("");
@@ -222,7 +223,8 @@ UnattendedOptions ReadAnswersFile(const std::string& hostPath) {
     const auto known =
         std::ranges::find_if(kOptions, [&](const UnattendedOption& option) { return SameText(key, option.Key()); });
     if (known == std::end(kOptions))
-      throw EUnattendedOption(hostPath + ": unknown key \"" + key + "\" in section [" + kAnswersSection + "]");
+      throw Utf8Error<EUnattendedOption>(hostPath + ": unknown key \"" + key + "\" in section [" + kAnswersSection +
+                                         "]");
     known->Set(options, where, value);
   }
   return options;
@@ -233,13 +235,13 @@ void WriteAnswersFile(const std::string& hostPath, const UnattendedOptions& opti
   if (HostFileExists(hostPath)) {
     // A file that is there but cannot be read is not replaced by the answers.
     const std::optional<std::string> old = AnswersText(hostPath);
-    if (!old) throw EIniFileException("Unable to write to " + hostPath);
+    if (!old) throw Utf8Error<EIniFileException>("Unable to write to " + hostPath);
     text = profile::RemoveSection(*old, kAnswersSection);
   }
   for (const UnattendedOption& option : kOptions)
     if (const auto value = option.TextIn(options))
       text = profile::SetValue(text, kAnswersSection, option.Key(), *value);
-  if (!WriteHostFile(hostPath, text)) throw EIniFileException("Unable to write to " + hostPath);
+  if (!WriteHostFile(hostPath, text)) throw Utf8Error<EIniFileException>("Unable to write to " + hostPath);
 }
 
 UnattendedUi::UnattendedUi(const UnattendedOptions& options, std::ostream& diagnostics)

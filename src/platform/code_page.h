@@ -39,6 +39,12 @@ std::optional<std::string> Utf8ToAnsiExact(std::string_view utf8);
 // code page CP1252") or the first byte that is not UTF-8.
 std::string Utf8ToAnsiChecked(std::string_view utf8);
 
+// The message of an exception as UTF-8 (for standard error and log files)
+// or as the system's 8-bit text (for its message boxes), whichever form it
+// was raised in (exceptions.h).
+std::string Utf8Message(const std::exception& error);
+std::string AnsiMessage(const std::exception& error);
+
 // Whether `byte` is the first of a character of two bytes (in double-byte
 // code pages such as 932; never in single-byte ones).
 bool IsLeadByte(char byte);

@@ -82,6 +82,18 @@ std::string Utf8ToAnsiChecked(std::string_view utf8) {
   throw ECodePageText("the text cannot be written in code page " + CodePageName());
 }
 
+// Exceptions of other kinds (the standard library's, the command-line
+// parser's) speak in the program's own words and what was given: UTF-8.
+std::string Utf8Message(const std::exception& error) {
+  const auto* own = dynamic_cast<const Exception*>(&error);
+  return own && !own->Utf8() ? AnsiToUtf8(error.what()) : std::string(error.what());
+}
+
+std::string AnsiMessage(const std::exception& error) {
+  const auto* own = dynamic_cast<const Exception*>(&error);
+  return own && !own->Utf8() ? std::string(error.what()) : Utf8ToAnsi(error.what());
+}
+
 void SetCodePageFromOption(const std::string& option) {
   std::string name = option;
   if (name.empty())

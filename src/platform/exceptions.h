@@ -9,11 +9,28 @@
 
 namespace wux {
 
+// Messages are the system's 8-bit text (names and paths in the code page),
+// except where marked as UTF-8: raised by code that names host files or
+// repeats what a user gave (Utf8Error). Utf8Message and AnsiMessage
+// (code_page.h) give either form.
 class Exception : public std::runtime_error {
 public:
   explicit Exception(const std::string& message) : std::runtime_error(message) {}
   std::string Message() const { return what(); }
+  bool Utf8() const { return utf8_; }
+  void MarkUtf8() { utf8_ = true; }
+
+private:
+  bool utf8_ = false;
 };
+
+// An exception of class E whose message is UTF-8 text.
+template <class E>
+E Utf8Error(const std::string& message) {
+  E error(message);
+  error.MarkUtf8();
+  return error;
+}
 
 #define WUX_DECLARE_EXCEPTION(Name, Base)                        \
   class Name : public Base {                                     \

@@ -48,6 +48,61 @@ std::string PathBelow(const std::string& base, const std::vector<std::string>& n
   return path;
 }
 
+namespace {
+
+// Whether a name (in the code page) would be read as more than one name, or
+// as a drive, in a Windows path.
+bool SplitsAPath(const std::string& ansi) {
+  for (size_t i = 0; i < ansi.size(); ++i) {
+    if (IsLeadByte(ansi[i])) {
+      ++i;
+      continue;
+    }
+    if (ansi[i] == '\\' || ansi[i] == '/' || ansi[i] == ':') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+char DriveLetterFor(const std::string& hostFolder) {
+  auto& drives = Host().drives;
+  for (const auto& [letter, root] : drives)
+    if (root == hostFolder) return letter;
+  for (char letter = 'Y'; letter >= 'D'; --letter) {
+    if (drives.count(letter) || !HostDriveLetterFree(letter)) continue;
+    drives[letter] = hostFolder;
+    Host().folderDrives.insert(letter);
+    return letter;
+  }
+  throw Utf8Error<EPathError>("No free drive letter for the folder " + hostFolder);
+}
+
+std::string WindowsPathBelow(char letter, const std::string& driveRoot, const std::vector<std::string>& names,
+                             char separator) {
+  std::vector<std::string> ansi(names.size());
+  size_t aliased = 0;  // names before this one lie in a drive of their own
+  for (size_t i = 0; i < names.size(); ++i) {
+    try {
+      ansi[i] = Utf8ToAnsiChecked(names[i]);
+      if (SplitsAPath(ansi[i])) aliased = i + 1;
+    } catch (const ECodePageText&) {
+      aliased = i + 1;
+    }
+  }
+  if (aliased > 0) {
+    std::string folder = driveRoot;
+    for (size_t i = 0; i < aliased; ++i) {
+      if (folder.empty() || folder.back() != separator) folder += separator;
+      folder += names[i];
+    }
+    letter = DriveLetterFor(folder);
+  }
+  std::string out = std::string(1, letter) + ":\\";
+  for (size_t i = aliased; i < names.size(); ++i) out += (i > aliased ? "\\" : "") + ansi[i];
+  return out;
+}
+
 }  // namespace detail
 
 namespace {
@@ -128,7 +183,9 @@ bool ForceDirectories(const std::string& path) {
   std::string win = ExpandFileName(path);
   while (win.size() > 3 && win.back() == '\\') win.pop_back();
   if (DirectoryExists(win)) return true;
-  if (win.size() <= 3) return false;  // a drive root that is not there
+  // A drive root that is not there: only a folder given a drive of its own
+  // can be made.
+  if (win.size() <= 3) return Host().folderDrives.count(DriveLetterOf(win)) && CreateDir(win);
   const std::string parent = win.substr(0, win.rfind('\\'));
   if (!ForceDirectories(parent.size() == 2 ? parent + "\\" : parent)) return false;
   return CreateDir(win);

@@ -16,6 +16,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct HostEnvironment {
   // The name of the user's profile folder in a prefix (C:\users\NAME), as
   // Wine names it: $USER, else the login name. Empty on Windows.
   std::string user;
+  // Drives given to host folders whose names the code page cannot hold
+  // (fs::WindowsPathOf); such a folder is made when its root is asked for.
+  std::set<char> folderDrives;
 };
 
 // Sets up the process-wide host from options and the environment. Nothing

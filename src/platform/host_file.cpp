@@ -12,15 +12,14 @@ namespace wux {
 HostOutputFile::HostOutputFile(const std::string& hostPath) : std::ostream(nullptr) {
   rdbuf(&buffer_);
   if (!buffer_.open(FsPath(hostPath), std::ios::out | std::ios::trunc | std::ios::binary))
-    throw EFCreateError("Cannot create file " + hostPath);
+    throw Utf8Error<EFCreateError>("Cannot create file " + hostPath);
 }
 
 bool ReadHostFile(const std::string& hostPath, size_t maxBytes, std::string& bytes) {
   std::error_code ec;
-  const std::filesystem::path path = FsPath(hostPath);
-  const auto size = std::filesystem::file_size(path, ec);
+  const auto size = std::filesystem::file_size(FsPath(hostPath), ec);
   if (ec || size > maxBytes) return false;
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(FsPath(hostPath), std::ios::binary);
   if (!in) return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad() && bytes.size() <= maxBytes;

@@ -28,5 +28,19 @@ std::vector<std::string> SplitComponents(const std::string& rest);
 std::optional<std::vector<std::string>> NamesBelow(const std::string& base, const std::string& path, bool orSame);
 // The Windows path of the first `count` of those names below `base`.
 std::string PathBelow(const std::string& base, const std::vector<std::string>& names, size_t count);
+// The Windows path of a host path on drive `letter`, whose host folder is
+// `driveRoot`, given by the names below it (UTF-8). Names the code page
+// cannot hold, or that hold a separator or a colon, cannot be part of a
+// Windows path: the host folder down to the last of them becomes a drive of
+// its own, on the first free letter from Y: down, and the path lies below
+// that drive. `separator` joins host names ('/' or '\').
+std::string WindowsPathBelow(char letter, const std::string& driveRoot, const std::vector<std::string>& names,
+                             char separator);
+// The drive letter whose host folder is `hostFolder`, made for it when there
+// is none; raises EPathError when every letter is taken.
+char DriveLetterFor(const std::string& hostFolder);
+// Whether the host itself has no drive of that letter (hosts with real
+// drive letters); the drive map is looked at by the caller.
+bool HostDriveLetterFree(char letter);
 
 }  // namespace wux::fs::detail

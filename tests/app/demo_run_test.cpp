@@ -7,6 +7,7 @@
 
 #include "app/demo_install.h"
 #include "platform/file_system.h"
+#include "support/host_files.h"
 #include "support/program_runner.h"
 
 namespace wux::test {
@@ -95,6 +96,74 @@ TEST_F(DemoRunTest, SecondInstallAsksBeforeOverwritingTheFlaggedFiles) {
   DemoChoices again;
   again.reinstall = true;
   ExpectDemoInstalled(host, again);
+}
+
+// Names given as UTF-8 (options, log and answers files) are the set's
+// cp1252 text inside: the host folders carry them as UTF-8 again, the
+// Windows files (uninstall.cfg) as cp1252, and everything the host reads
+// (log, answers file, menu entries) is UTF-8.
+TEST_F(DemoRunTest, NamesGivenInUtf8AreInstalledInTheSetsCodePage) {
+  TempFolder xdg("wux-xdg");
+  const std::string log = xdg.HostPath() + "/Gr\u00f6\u00dfe.log";
+  const std::string answers = xdg.HostPath() + "/\u00c4rger.ini";
+  std::vector<std::string> args = {BuiltProgram("wux-setup"),
+                                   "--prefix",
+                                   host.Prefix(),
+                                   "--set",
+                                   set.HostPath(),
+                                   "--dest",
+                                   "C:\\Programme\\Gr\u00f6\u00dfe \u00fc",
+                                   "--folder",
+                                   "\u00c4rger Zwei",
+                                   "--menu",
+                                   "--log",
+                                   log,
+                                   "--save-answers",
+                                   answers};
+  args.insert(args.end(), kUnattendedFull.begin(), kUnattendedFull.end());
+  const RunOptions options{
+      .environment = {{"XDG_DATA_HOME", xdg.HostPath() + "/data"}, {"XDG_CONFIG_HOME", xdg.HostPath() + "/config"}},
+      .mergeErrors = true};
+  const ProgramResult r = RunProgram(args, options);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  const std::string cp1252Dest =
+      "C:\\Programme\\Gr\xF6\xDF"
+      "e \xFC";
+  EXPECT_TRUE(fs::FileExists(cp1252Dest + "\\demo.bat"));
+  EXPECT_EQ(fs::HostPath(cp1252Dest), host.Prefix() + "/drive_c/Programme/Gr\u00f6\u00dfe \u00fc");
+  EXPECT_TRUE(fs::DirectoryExists("C:\\WINDOWS\\Start Menu\\Programs\\\xC4rger Zwei"));
+  EXPECT_TRUE(Has(host.ReadFile(cp1252Dest + "\\uninstall.cfg"), "[UNINS]\r\n" + cp1252Dest + "\\*.*=\r\n"));
+
+  const std::string logText = ReadHostFile(log);
+  EXPECT_TRUE(Has(logText, "unattended: destination C:\\Programme\\Gr\u00f6\u00dfe \u00fc\n")) << logText;
+  EXPECT_TRUE(Has(logText, "unattended: program folder \"\u00c4rger Zwei\"")) << logText;
+  EXPECT_TRUE(Has(r.output, "unattended: destination C:\\Programme\\Gr\u00f6\u00dfe \u00fc\n")) << r.output;
+  EXPECT_TRUE(Has(ReadHostFile(answers), "dest=C:\\Programme\\Gr\u00f6\u00dfe \u00fc\r\nfolder=\u00c4rger Zwei\r\n"));
+
+  const std::string entry =
+      xdg.HostPath() + "/data/applications/wine/Programs/\u00c4rger Zwei/Uninstall \u00c4rger Zwei.desktop";
+  const std::string text = ReadHostFile(entry);
+  EXPECT_TRUE(Has(text, "\"--uninstall\" \"C:\\\\\\\\Programme\\\\\\\\Gr\u00f6\u00dfe \u00fc\"\n")) << text;
+  const ProgramResult validation = RunProgram({"desktop-file-validate", entry}, {.mergeErrors = true});
+  EXPECT_EQ(validation.exitCode, 0) << validation.output;
+  EXPECT_EQ(validation.output, "") << text;
+}
+
+// A name the code page cannot hold is a usage error before anything is made.
+TEST_F(DemoRunTest, NamesTheCodePageCannotHoldAreRefusedBeforeAnythingIsMade) {
+  std::vector<std::string> args = {"--folder", "\u041d\u0430\u0431\u043e\u0440\u044b"};
+  args.insert(args.end(), kUnattendedFull.begin(), kUnattendedFull.end());
+  const ProgramResult r = RunDemoSetup(args);
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_EQ(
+      r.output,
+      "wux-setup: --folder: \"\u041d\u0430\u0431\u043e\u0440\u044b\": the character '\u041d' (U+041D) is not in code "
+      "page CP1252 (--codepage chooses the set's code page)\n");
+  ExpectNothingInstalled();
+  // The same name in a set whose code page has it.
+  args.insert(args.end(), {"--codepage", "1251"});
+  EXPECT_EQ(RunDemoSetup(args).exitCode, 0);
 }
 
 TEST_F(DemoRunTest, ConsoleRunThroughAPipe) {

@@ -148,6 +148,26 @@ TEST(WindowsPathOf, ExpressesHostPathsThroughTheDriveMap) {
   EXPECT_EQ(fs::WindowsPathOf(host.Prefix() + "/drive_c"), "C:\\");
   EXPECT_EQ(fs::WindowsPathOf("/usr/share"), "Z:\\usr\\share");
 }
+
+// A host folder whose name the code page cannot hold (or that holds a
+// colon) cannot be spelled in a Windows path: it becomes a drive of its
+// own, the same one each time, and the files below it are reached there.
+TEST(WindowsPathOf, FoldersTheCodePageCannotNameGetADriveOfTheirOwn) {
+  TempHost host;
+  const std::string sets = host.Prefix() + "/drive_c/\u041d\u0430\u0431\u043e\u0440\u044b";
+  const std::string set = fs::WindowsPathOf(sets + "/set");
+  EXPECT_EQ(set, "Y:\\set");
+  EXPECT_EQ(fs::WindowsPathOf(sets + "/set/wuxsetup.001"), "Y:\\set\\wuxsetup.001");
+  EXPECT_EQ(fs::HostPath("Y:\\set\\wuxsetup.001"), sets + "/set/wuxsetup.001");
+  EXPECT_EQ(fs::WindowsPathOf(sets + "/\u00c4rger/a:b/x"), "X:\\x");
+  EXPECT_EQ(fs::HostPath("X:\\x"), sets + "/\u00c4rger/a:b/x");
+  EXPECT_EQ(fs::WindowsPathOf(sets + "/\u00c4rger"), "Y:\\\xC4rger");
+  EXPECT_EQ(fs::DriveProblem("Y:\\set"), "");
+  EXPECT_TRUE(fs::ForceDirectories("Y:\\set"));
+  host.WriteFile("C:\\\xC4rger.txt", "");  // the other drives are as they were
+  EXPECT_TRUE(fs::FileExists("C:\\\xC4rger.txt"));
+  EXPECT_EQ(fs::WindowsPathOf(sets + "/set"), "Y:\\set") << "the folder made, the drive kept";
+}
 #endif
 
 TEST(FileSystem, FoldersAreCreatedWithTheirParentsAndRemovedWhenEmpty) {

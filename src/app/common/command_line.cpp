@@ -15,17 +15,20 @@
 namespace wux::app {
 
 std::string WindowsPathArgument(const std::string& arg) {
-  if (arg.size() >= 2 && std::isalpha(static_cast<unsigned char>(arg[0])) && arg[1] == ':') return Utf8ToAnsi(arg);
-  return fs::WindowsPathOf(arg);
+  if (arg.size() < 2 || !std::isalpha(static_cast<unsigned char>(arg[0])) || arg[1] != ':')
+    return fs::WindowsPathOf(arg);
+  try {
+    return Utf8ToAnsiChecked(arg);
+  } catch (const ECodePageText& e) {
+    throw Utf8Error<Exception>(arg + ": " + e.what() + ", so no install of this code page lies there");
+  }
 }
 
 int RunGuarded(const char* tool, const std::function<int()>& body) {
   try {
     return body();
-  } catch (const Exception& e) {
-    std::cerr << tool << ": " << TerminalText(e.what(), TextLayout::Lines) << "\n";
   } catch (const std::exception& e) {
-    std::cerr << tool << ": " << TerminalText(e.what(), TextLayout::Lines) << "\n";
+    std::cerr << tool << ": " << TerminalText(Utf8Message(e), TextLayout::Lines) << "\n";
   }
   return kExitFailed;
 }

@@ -11,7 +11,8 @@
 namespace wux::app {
 
 // A path given on the command line as a Windows path ("C:\Games\Demo",
-// UTF-8) or as a host path, in the Windows form the engine speaks.
+// UTF-8) or as a host path, in the Windows form the engine speaks. A
+// Windows path the code page cannot hold raises an Exception that says so.
 std::string WindowsPathArgument(const std::string& arg);
 
 // Runs a command body, turning exceptions into a one-line message on

@@ -361,7 +361,7 @@ int main(int argc, char** argv) {
       commandLine = CommandLineChoices(o, app);
       choices = choices.MergedWith(commandLine);
     } catch (const wux::EUnattendedOption& e) {
-      std::cerr << kProgram << ": " << wux::TerminalText(e.what(), wux::TextLayout::Lines) << "\n";
+      std::cerr << kProgram << ": " << wux::TerminalText(wux::Utf8Message(e), wux::TextLayout::Lines) << "\n";
       return wux::app::kExitUsage;
     } catch (const wux::EFOpenError&) {
       std::cerr << kProgram << ": --answers: no such file: " << o.answers << "\n";

@@ -30,10 +30,10 @@ ArchiveInput ResolveInput(const std::string& hostPath, const std::string& baseNa
     in.baseName = baseName.empty() ? "wuxsetup" : baseName;
     const std::string first = IncludeTrailingBackslash(path) + in.baseName + ".001";
     if (!fs::FileExists(first))
-      throw Exception(hostPath + ": no segment " + in.baseName + ".001 in this folder (see --base-name)");
+      throw Utf8Error<Exception>(hostPath + ": no segment " + in.baseName + ".001 in this folder (see --base-name)");
     return in;
   }
-  if (!fs::FileExists(path)) throw Exception(hostPath + ": no such file or folder");
+  if (!fs::FileExists(path)) throw Utf8Error<Exception>(hostPath + ": no such file or folder");
   char magic[4] = {};
   {
     FileStream probe(path, fmOpenRead | fmShareDenyWrite);
@@ -47,7 +47,8 @@ ArchiveInput ResolveInput(const std::string& hostPath, const std::string& baseNa
     return in;
   }
   if (std::string(magic, 4) != "KPAK")
-    throw Exception(hostPath + ": " + kMsgInvalidHeader + " (neither a KPAK archive nor a segment of a set)");
+    throw Utf8Error<Exception>(hostPath + ": " + kMsgInvalidHeader +
+                               " (neither a KPAK archive nor a segment of a set)");
   in.file = path;
   return in;
 }
@@ -65,7 +66,7 @@ int32_t ResolveKey(const KeyOptions& options, bool positiveOnly) {
     constexpr size_t kMaxKeyFileBytes = 4096;
     std::string text;
     if (!ReadHostFile(options.keyFile, kMaxKeyFileBytes, text) || text.empty())
-      throw Exception(options.keyFile + ": cannot read the key");
+      throw Utf8Error<Exception>(options.keyFile + ": cannot read the key");
     const std::string line = text.substr(0, text.find('\n'));
     try {
       size_t used = 0;
@@ -128,12 +129,12 @@ void SetReader::Run(TSegArcList& list, const std::function<std::string()>& where
   } catch (const ESegError& e) {
     if (seg_.SegAborted() && !ui_.lastDialog.empty()) {
       const std::string dialog = ui_.lastDialog.substr(0, ui_.lastDialog.find('\n'));
-      throw Exception(ShownPath(seg_.SegPath()) + ": " + AnsiToUtf8(dialog));
+      throw Utf8Error<Exception>(ShownPath(seg_.SegPath()) + ": " + AnsiToUtf8(dialog));
     }
-    throw Exception(input_.display + ": " + e.what());
+    throw Utf8Error<Exception>(input_.display + ": " + Utf8Message(e));
   } catch (const Exception& e) {
     const std::string detail = where ? where() : std::string();
-    throw Exception(input_.display + ": " + (detail.empty() ? "" : detail + ": ") + e.what());
+    throw Utf8Error<Exception>(input_.display + ": " + (detail.empty() ? "" : detail + ": ") + Utf8Message(e));
   }
 }
 

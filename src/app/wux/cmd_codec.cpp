@@ -33,7 +33,7 @@ public:
   int32_t Read(void* buffer, int32_t count) override {
     if (count <= 0) return 0;
     const size_t n = std::fread(buffer, 1, static_cast<size_t>(count), file_);
-    if (n < static_cast<size_t>(count) && std::ferror(file_)) throw EReadError("Cannot read " + name_);
+    if (n < static_cast<size_t>(count) && std::ferror(file_)) throw Utf8Error<EReadError>("Cannot read " + name_);
     position_ += static_cast<int64_t>(n);
     return static_cast<int32_t>(n);
   }
@@ -45,7 +45,7 @@ public:
   }
   int64_t Seek(int64_t offset, SeekOrigin origin) override {
     if (offset == 0 && origin == SeekOrigin::Current) return position_;
-    throw EStreamError(name_ + " cannot seek");
+    throw Utf8Error<EStreamError>(name_ + " cannot seek");
   }
   void Flush() {
     if (std::fflush(file_) != 0) throw EWriteError(DescribeWriteFailure());

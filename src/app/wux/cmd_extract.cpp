@@ -104,7 +104,7 @@ void Configure(TCompress& c, Placement& place, int32_t key, int jobs) {
 int Extract(const ExtractOptions& options, int32_t key, bool quiet) {
   const ArchiveInput input = ResolveInput(options.path, options.baseName);
   const std::string out = fs::WindowsPathOf(options.out);
-  if (!fs::ForceDirectories(out)) throw Exception(options.out + ": cannot create the folder");
+  if (!fs::ForceDirectories(out)) throw Utf8Error<Exception>(options.out + ": cannot create the folder");
   ProgressBar bar(!quiet);
   Placement place(options, out, bar);
   // Nothing else is expected to write into OUT while the files arrive (the
@@ -139,7 +139,7 @@ int Extract(const ExtractOptions& options, int32_t key, bool quiet) {
     bar.Clear();
     if (input.isSet) throw;
     const std::string name = place.CurrentName();
-    throw Exception(options.path + ": " + (name.empty() ? "" : name + ": ") + e.what());
+    throw Utf8Error<Exception>(options.path + ": " + (name.empty() ? "" : name + ": ") + Utf8Message(e));
   }
   bar.Clear();
   if (!quiet) {

@@ -50,7 +50,8 @@ std::string FindSetupProgram(const PackOptions& options) {
   if (!options.setup.empty()) {
     const std::string given = fs::WindowsPathOf(options.setup);
     if (const auto fault = SetupProgramFault(given))
-      throw Exception("--setup " + options.setup + ": " + *fault + "; a set needs the 32-bit Windows install.exe");
+      throw Utf8Error<Exception>("--setup " + options.setup + ": " + *fault +
+                                 "; a set needs the 32-bit Windows install.exe");
     return given;
   }
   std::string looked;
@@ -59,7 +60,7 @@ std::string FindSetupProgram(const PackOptions& options) {
     if (!fault) return candidate;
     looked += "\n  " + fs::TryHostPath(candidate).value_or(AnsiToUtf8(candidate)) + ": " + *fault;
   }
-  throw Exception("no 32-bit Windows setup program to put into the set as install.exe; looked at:" + looked +
+  throw Utf8Error<Exception>("no 32-bit Windows setup program to put into the set as install.exe; looked at:" + looked +
                   "\nGive one with --setup FILE, or write the set without one with --no-setup");
 }
 
@@ -127,7 +128,7 @@ int Pack(const PackOptions& options, int32_t key, bool quiet) {
   for (size_t k = 0; k < options.sources.size(); ++k) {
     const std::string& hostSource = options.sources[k];
     const std::string source = fs::WindowsPathOf(hostSource);
-    if (!fs::DirectoryExists(source)) throw Exception(hostSource + ": not a folder");
+    if (!fs::DirectoryExists(source)) throw Utf8Error<Exception>(hostSource + ": not a folder");
     std::vector<std::string> skip;
     if (k == 0 && fs::FileExists(IncludeTrailingBackslash(source) + "install.cfg")) {
       config = IncludeTrailingBackslash(source) + "install.cfg";
@@ -148,7 +149,7 @@ int Pack(const PackOptions& options, int32_t key, bool quiet) {
   }
   // Refused before anything is written.
   const std::string setup = options.noSetup ? std::string() : FindSetupProgram(options);
-  if (!fs::ForceDirectories(out)) throw Exception(options.out + ": cannot create the folder");
+  if (!fs::ForceDirectories(out)) throw Utf8Error<Exception>(options.out + ": cannot create the folder");
 
   ProgressBar bar(!quiet);
   SetWriteOptions write;

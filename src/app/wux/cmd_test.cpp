@@ -34,7 +34,7 @@ void Report(const std::string& where, const ArchiveCheck& check, Tally& tally) {
     ++tally.entries;
     if (!e.Error.empty()) {
       ++tally.failures;
-      std::cout << where << ": " << name << ": " << e.Error << "\n";
+      std::cout << where << ": " << name << ": " << AnsiToUtf8(e.Error) << "\n";
     }
   }
   if (check.TrailingBytes > 0) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "archive/byte_order.h"
+#include "platform/code_page.h"
 #include "platform/exceptions.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
@@ -35,7 +36,7 @@ std::optional<std::string> SetupProgramFault(const std::string& path) {
     if (machine == kMachineAmd64) return "a 64-bit Windows program, which 32-bit Windows cannot run";
     if (machine != kMachineI386 || magic != kOptionalMagicPe32) return "not a 32-bit x86 Windows program";
   } catch (const Exception& e) {
-    return e.what();
+    return Utf8Message(e);
   }
   return std::nullopt;
 }

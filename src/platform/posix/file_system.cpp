@@ -546,6 +546,11 @@ std::optional<std::string> TryHostPath(const std::string& path) {
   return std::move(resolved->path);
 }
 
+namespace detail {
+// No drive letter is the host's own: every one comes from the drive map.
+bool HostDriveLetterFree(char) { return true; }
+}  // namespace detail
+
 std::string DriveProblem(const std::string& path) {
   const std::string drive = std::string(1, DriveLetterOf(ExpandFileName(path))) + ":";
   if (Host().drives.count(drive[0])) return {};
@@ -558,27 +563,22 @@ std::string WindowsPathOf(const std::string& hostPath) {
   std::filesystem::path abs = std::filesystem::absolute(hostPath, ec);
   const std::string normal = (ec ? std::filesystem::path(hostPath) : abs).lexically_normal().string();
   char bestLetter = 0;
-  size_t bestLength = 0;
+  std::string bestRoot;
   for (const auto& [letter, root] : Host().drives) {
     const bool covers =
         root == "/" || normal == root ||
         (normal.compare(0, root.size(), root) == 0 && normal.size() > root.size() && normal[root.size()] == '/');
-    if (covers && (bestLetter == 0 || root.size() > bestLength)) {
+    if (covers && (bestLetter == 0 || root.size() > bestRoot.size())) {
       bestLetter = letter;
-      bestLength = root.size();
+      bestRoot = root;
     }
   }
-  if (!bestLetter) return "Z:\\" + Utf8ToAnsi(normal.substr(1));
-  const std::string root = Host().drives.at(bestLetter);
-  std::string rest = normal.substr(std::min(normal.size(), root == "/" ? size_t{0} : root.size()));
-  std::string out = std::string(1, bestLetter) + ":\\";
-  bool first = true;
-  for (const std::string& part : SplitComponents(rest)) {
-    if (!first) out += '\\';
-    out += Utf8ToAnsi(part);
-    first = false;
+  if (!bestLetter) {
+    bestLetter = 'Z';
+    bestRoot = "/";
   }
-  return out;
+  const std::string rest = normal.substr(std::min(normal.size(), bestRoot == "/" ? size_t{0} : bestRoot.size()));
+  return detail::WindowsPathBelow(bestLetter, bestRoot, SplitComponents(rest), '/');
 }
 
 namespace {

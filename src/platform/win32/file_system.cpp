@@ -276,14 +276,42 @@ std::optional<std::string> TryHostPath(const std::string& path) {
   return win32::WideToUtf8(*wide);
 }
 
-std::string WindowsPathOf(const std::string& hostPath) {
+namespace {
+
+// A host of tests maps its drives to folders; the real host has the
+// system's drives, and the drive map only adds letters for folders whose
+// names the code page cannot hold.
+bool RealDrives() { return Host().prefix.empty(); }
+
+// The full form of a host path, without a "\\?\" prefix.
+std::wstring FullWidePath(const std::string& hostPath) {
   const std::wstring wide = win32::Utf8ToWide(hostPath.empty() ? std::string(".") : hostPath);
-  const DWORD n = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  std::wstring full(n, L'\0');
-  full.resize(n ? ::GetFullPathNameW(wide.c_str(), n, full.data(), nullptr) : 0);
+  std::wstring full(::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
+  const DWORD n =
+      full.empty() ? 0 : ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  full.resize(n < full.size() ? n : 0);
   if (full.empty()) full = wide;
+  if (full.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + full.substr(8);
+  if (full.rfind(L"\\\\?\\", 0) == 0) return full.substr(4);
+  return full;
+}
+
+bool HasDriveLetter(const std::wstring& path) {
+  return path.size() >= 3 && path[1] == L':' && path[2] == L'\\' &&
+         ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
+}
+
+}  // namespace
+
+namespace detail {
+bool HostDriveLetterFree(char letter) { return !RealDrives() || !(::GetLogicalDrives() & (1u << (letter - 'A'))); }
+}  // namespace detail
+
+std::string WindowsPathOf(const std::string& hostPath) {
+  const std::wstring full = FullWidePath(hostPath);
   const std::string utf8 = win32::WideToUtf8(full);
-  // In a host with mapped drives, the drive whose folder holds the path.
+  // The drive of the map whose folder holds the path (test hosts, and
+  // folders that have a letter of their own).
   char bestLetter = 0;
   size_t bestLength = 0;
   for (const auto& [letter, root] : Host().drives) {
@@ -294,22 +322,27 @@ std::string WindowsPathOf(const std::string& hostPath) {
       bestLength = root.size();
     }
   }
-  if (!bestLetter) return win32::WideToAnsi(full);
-  std::string out = std::string(1, bestLetter) + ":\\";
-  bool first = true;
-  for (const std::string& part : SplitComponents(utf8.substr(bestLength))) {
-    if (!first) out += '\\';
-    out += Utf8ToAnsi(part);
-    first = false;
-  }
-  return out;
+  if (bestLetter)
+    return detail::WindowsPathBelow(bestLetter, Host().drives.at(bestLetter), SplitComponents(utf8.substr(bestLength)),
+                                    '\\');
+  if (!RealDrives()) return win32::WideToAnsi(full);
+  if (HasDriveLetter(full))
+    return detail::WindowsPathBelow(static_cast<char>(std::toupper(static_cast<unsigned char>(utf8[0]))),
+                                    utf8.substr(0, 3), SplitComponents(utf8.substr(3)), '\\');
+  // A network path (\\server\share\...): the share gets a letter, as a
+  // mapped network drive would.
+  const std::vector<std::string> parts = SplitComponents(utf8);
+  if (parts.size() < 2) throw Utf8Error<EPathError>("Not a path Setup can use: " + hostPath);
+  const std::string share = "\\\\" + parts[0] + "\\" + parts[1];
+  return detail::WindowsPathBelow(detail::DriveLetterFor(share), share,
+                                  std::vector<std::string>(parts.begin() + 2, parts.end()), '\\');
 }
 
 std::string DriveProblem(const std::string& path) {
   const char letter = DriveLetterOf(ExpandFileName(path));
   const std::string drive = std::string(1, letter) + ":";
-  if (!Host().drives.empty())
-    return Host().drives.count(letter) ? std::string() : "drive " + drive + " is not mapped in this test host";
+  if (Host().drives.count(letter)) return {};
+  if (!RealDrives()) return "drive " + drive + " is not mapped in this test host";
   const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
   return ::GetDriveTypeW(root) == DRIVE_NO_ROOT_DIR ? "there is no drive " + drive + " on this computer"
                                                     : std::string();
@@ -503,13 +536,11 @@ std::vector<SearchRec> FindFiles(const std::string& pattern, int32_t attrMask) {
 
 std::vector<char> DriveLetters() {
   std::vector<char> letters;
-  if (!Host().drives.empty()) {
-    for (const auto& drive : Host().drives) letters.push_back(drive.first);
-    return letters;
+  const DWORD present = RealDrives() ? ::GetLogicalDrives() : 0;
+  for (int bit = 0; bit < 26; ++bit) {
+    const char letter = static_cast<char>('A' + bit);
+    if ((present & (1u << bit)) || Host().drives.count(letter)) letters.push_back(letter);
   }
-  const DWORD present = ::GetLogicalDrives();
-  for (int bit = 0; bit < 26; ++bit)
-    if (present & (1u << bit)) letters.push_back(static_cast<char>('A' + bit));
   return letters;
 }
 
@@ -535,18 +566,36 @@ int64_t UnixFromDosDateTime(int32_t dosDateTime) {
 
 namespace wux::win32 {
 
+namespace {
+
+// Paths this long reach past the classic limit (MAX_PATH less the room a
+// folder needs for an 8.3 name): they go to the system in the "\\?\" form,
+// which takes a path as it stands, up to 32767 characters. Ours are full
+// and normalised already.
+constexpr size_t kLongPath = MAX_PATH - 12;
+
+std::wstring LongPathForm(std::wstring path) {
+  if (path.size() < kLongPath || path.rfind(L"\\\\?\\", 0) == 0) return path;
+  if (path.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + path.substr(2);
+  return L"\\\\?\\" + path;
+}
+
+}  // namespace
+
 std::optional<std::wstring> WidePath(const std::string& windowsPath) {
   const std::string win = fs::ExpandFileName(windowsPath);
   const auto& drives = Host().drives;
-  if (drives.empty()) return AnsiToWide(win);
   const auto it = drives.find(fs::detail::DriveLetterOf(win));
-  if (it == drives.end()) return std::nullopt;
+  if (it == drives.end()) {
+    if (!Host().prefix.empty()) return std::nullopt;  // a test host knows only its own drives
+    return LongPathForm(AnsiToWide(win));
+  }
   std::wstring host = Utf8ToWide(it->second);
   if (!host.empty() && host.back() == L'\\') host.pop_back();
   for (const std::string& part : fs::detail::SplitComponents(win.substr(2))) host += L"\\" + AnsiToWide(part);
   if (host.size() == 2) host += L'\\';  // a drive root
   if (win.size() > 3 && win.back() == '\\') host += L'\\';
-  return host;
+  return LongPathForm(host);
 }
 
 int32_t DosDateTimeFromFileTime(const FILETIME& time) {

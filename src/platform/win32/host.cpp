@@ -1,6 +1,7 @@
 #include "platform/host.h"
 
 #include <cstdlib>
+#include <functional>
 
 #include "platform/code_page.h"
 #include "platform/exceptions.h"
@@ -32,11 +33,16 @@ std::string FullHostPath(const std::string& path) {
   return win32::WideToUtf8(full);
 }
 
-std::string SystemFolder(UINT(WINAPI* query)(LPWSTR, UINT)) {
-  wchar_t buffer[MAX_PATH + 1] = {};
-  const UINT n = query(buffer, MAX_PATH);
-  if (n == 0 || n > MAX_PATH) return "C:\\WINDOWS";
-  return win32::WideToAnsi(std::wstring_view(buffer, n));
+// A path the system hands out through a buffer of the caller's: asked for
+// its length first, however long it is.
+template <class Size>
+std::wstring AskedPath(const std::function<Size(Size, wchar_t*)>& query, const char* what) {
+  std::wstring buffer(query(0, nullptr), L'\0');
+  const Size n = buffer.empty() ? 0 : query(static_cast<Size>(buffer.size()), buffer.data());
+  if (n == 0 || n >= buffer.size())
+    throw Utf8Error<Exception>(std::string("Cannot read ") + what + ": " + win32::ErrorText(::GetLastError()));
+  buffer.resize(n);
+  return buffer;
 }
 
 }  // namespace
@@ -71,16 +77,18 @@ void ConfigureHost(const HostOptions& options) {
   if (!options.drives.empty()) throw Exception("--drive is not used on Windows: every drive letter is the real one");
 
   HostEnvironment env;
-  env.windowsDir = SystemFolder(::GetWindowsDirectoryW);
+  env.windowsDir = win32::WideToAnsi(AskedPath<UINT>(
+      [](UINT size, wchar_t* buffer) { return ::GetWindowsDirectoryW(buffer, size); }, "the Windows folder"));
+  Current() = env;
   if (options.currentDir) {
-    Current() = env;
     Current().currentDir = fs::ExpandFileName(*options.currentDir);
     return;
   }
-  wchar_t buffer[MAX_PATH + 1] = {};
-  const DWORD n = ::GetCurrentDirectoryW(MAX_PATH, buffer);
-  env.currentDir = n > 0 && n <= MAX_PATH ? win32::WideToAnsi(std::wstring_view(buffer, n)) : std::string("C:\\");
-  Current() = env;
+  // The current folder as the engine names it: a folder whose names the code
+  // page cannot hold, or a network path, gets a drive letter of its own.
+  const std::wstring current = AskedPath<DWORD>(
+      [](DWORD size, wchar_t* buffer) { return ::GetCurrentDirectoryW(size, buffer); }, "the current folder");
+  Current().currentDir = fs::WindowsPathOf(win32::WideToUtf8(current));
 }
 
 ScopedHost::ScopedHost(HostEnvironment env) : saved_(Current()) { Current() = std::move(env); }

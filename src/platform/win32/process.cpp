@@ -87,8 +87,11 @@ std::string CurrentProgramPath() {
 }
 
 std::string ProgramSearchPath() {
-  const char* path = std::getenv("PATH");
-  return path && *path ? path : "C:\\WINDOWS\\system32;C:\\WINDOWS";
+  // The wide environment: the narrow one is in the ANSI code page.
+  std::wstring path(::GetEnvironmentVariableW(L"PATH", nullptr, 0), L'\0');
+  const DWORD n = path.empty() ? 0 : ::GetEnvironmentVariableW(L"PATH", path.data(), static_cast<DWORD>(path.size()));
+  path.resize(n < path.size() ? n : 0);
+  return path.empty() ? "C:\\WINDOWS\\system32;C:\\WINDOWS" : win32::WideToUtf8(path);
 }
 
 std::optional<std::string> FindProgram(const std::string& name, const std::string& searchPath) {

@@ -10,9 +10,10 @@
 namespace wux {
 
 TempFolder::TempFolder(const std::string& tag) {
-  wchar_t base[MAX_PATH + 1] = {};
-  const DWORD n = ::GetTempPathW(MAX_PATH, base);
-  std::wstring folder = n > 0 && n <= MAX_PATH ? std::wstring(base, n) : L"C:\\WINDOWS\\Temp\\";
+  std::wstring folder(::GetTempPathW(0, nullptr), L'\0');
+  const DWORD n = folder.empty() ? 0 : ::GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+  folder.resize(n < folder.size() ? n : 0);
+  if (folder.empty()) throw EInOutError("Unable to find the folder for temporary files");
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::wstring candidate = folder + win32::Utf8ToWide(tag) + L"-" + std::to_wstring(::GetCurrentProcessId()) +

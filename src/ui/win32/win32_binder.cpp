@@ -390,7 +390,7 @@ PictureBox* Binder::Image(HWND parent, TImage& image, const char* name, std::sha
       return;
     }
     std::shared_ptr<const Picture> loaded = LoadedPicture(picture);
-    if (!loaded) std::cerr << "wux-setup: warning: cannot show the picture " << picture.FileName << "\n";
+    if (!loaded) std::cerr << "wux-setup: warning: cannot show the picture " << AnsiToUtf8(picture.FileName) << "\n";
     made->SetPicture(std::move(loaded));
   });
   return made;
