@@ -89,7 +89,7 @@ void TEdit::Typed(const std::string& utf8) {
     Unheld.clear();
   } catch (const ECodePageText& e) {
     Text = Utf8ToAnsi(utf8);
-    Unheld = e.what();
+    Unheld = e.AnsiReason();
   }
 }
 

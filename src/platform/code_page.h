@@ -10,14 +10,27 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <utility>
 
 #include "platform/exceptions.h"
 
 namespace wux {
 
 // Text that cannot become one of the system's 8-bit strings: a character the
-// code page has no place for, or bytes that are not UTF-8.
-WUX_DECLARE_EXCEPTION(ECodePageText, Exception);
+// code page has no place for, or bytes that are not UTF-8. The message is
+// UTF-8 and shows the character; AnsiReason says the same for the system's
+// own boxes, the character by its number only.
+class ECodePageText : public Exception {
+public:
+  ECodePageText(const std::string& utf8Message, std::string ansiReason)
+      : Exception(utf8Message), ansiReason_(std::move(ansiReason)) {
+    MarkUtf8();
+  }
+  const std::string& AnsiReason() const { return ansiReason_; }
+
+private:
+  std::string ansiReason_;
+};
 
 // Selects the ANSI code page by number or iconv name ("1252", "437", "932",
 // "CP850"). Raises Exception when iconv does not know it.
@@ -36,7 +49,8 @@ std::optional<std::string> Utf8ToAnsiExact(std::string_view utf8);
 // UTF-8 -> ANSI for text a person typed or gave (options, answers files,
 // edit fields): character for character, or ECodePageText naming the first
 // character the code page lacks ("the character 'Ж' (U+0416) is not in
-// code page CP1252") or the first byte that is not UTF-8.
+// code page CP1252"; for the boxes "the character U+0416 ...") or the
+// first byte that is not UTF-8.
 std::string Utf8ToAnsiChecked(std::string_view utf8);
 
 // The message of an exception as UTF-8 (for standard error and log files)

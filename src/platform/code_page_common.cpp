@@ -51,9 +51,10 @@ std::string Hex(unsigned value, int digits) {
 }
 
 // "the character 'Ж' (U+0416)"; characters that do not print (controls,
-// marks that change the direction or spacing of text) by their number only.
-std::string DescribeCharacter(std::string_view utf8, char32_t code) {
-  const bool printable = code >= 0xA0 && !(code >= 0x2000 && code <= 0x206F) && code != 0xFEFF;
+// marks that change the direction or spacing of text) by their number only,
+// and so every character when `glyph` is false.
+std::string DescribeCharacter(std::string_view utf8, char32_t code, bool glyph) {
+  const bool printable = glyph && code >= 0xA0 && !(code >= 0x2000 && code <= 0x206F) && code != 0xFEFF;
   const std::string number = "U+" + Hex(code, 4);
   return printable ? "the character '" + std::string(utf8) + "' (" + number + ")" : "the character " + number;
 }
@@ -64,9 +65,11 @@ std::string Utf8ToAnsiChecked(std::string_view utf8) {
   for (size_t pos = 0, length = 0; pos < utf8.size(); pos += length) {
     char32_t code = 0;
     length = DecodeUtf8(utf8, pos, code);
-    if (length == 0)
-      throw ECodePageText("the text is not UTF-8 (byte 0x" + Hex(static_cast<unsigned char>(utf8[pos]), 2) +
-                          " at position " + std::to_string(pos + 1) + ")");
+    if (length == 0) {
+      const std::string reason = "the text is not UTF-8 (byte 0x" + Hex(static_cast<unsigned char>(utf8[pos]), 2) +
+                                 " at position " + std::to_string(pos + 1) + ")";
+      throw ECodePageText(reason, reason);
+    }
   }
   std::string ansi = Utf8ToAnsi(utf8);
   if (AnsiToUtf8(ansi) == utf8) return ansi;
@@ -76,10 +79,14 @@ std::string Utf8ToAnsiChecked(std::string_view utf8) {
     char32_t code = 0;
     length = DecodeUtf8(utf8, pos, code);
     const std::string_view character = utf8.substr(pos, length);
-    if (AnsiToUtf8(Utf8ToAnsi(character)) != character)
-      throw ECodePageText(DescribeCharacter(character, code) + " is not in code page " + CodePageName());
+    if (AnsiToUtf8(Utf8ToAnsi(character)) != character) {
+      const std::string missing = " is not in code page " + CodePageName();
+      throw ECodePageText(DescribeCharacter(character, code, true) + missing,
+                          DescribeCharacter(character, code, false) + missing);
+    }
   }
-  throw ECodePageText("the text cannot be written in code page " + CodePageName());
+  const std::string reason = "the text cannot be written in code page " + CodePageName();
+  throw ECodePageText(reason, reason);
 }
 
 // Exceptions of other kinds (the standard library's, the command-line
@@ -90,6 +97,7 @@ std::string Utf8Message(const std::exception& error) {
 }
 
 std::string AnsiMessage(const std::exception& error) {
+  if (const auto* text = dynamic_cast<const ECodePageText*>(&error)) return text->AnsiReason();
   const auto* own = dynamic_cast<const Exception*>(&error);
   return own && !own->Utf8() ? std::string(error.what()) : Utf8ToAnsi(error.what());
 }

@@ -9,6 +9,8 @@ namespace wux {
 namespace {
 
 constexpr std::string_view kRefusedCharacters = "/:*?\"<>|\\";
+// The longest name the Windows file systems take, in characters.
+constexpr size_t kMaxNameLength = 255;
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
@@ -52,14 +54,19 @@ std::string WindowsNameProblem(std::string_view name) {
   if (name == ".") return "\".\" stands for the folder itself, not for a name";
   if (name == "..") return "\"..\" stands for the parent folder, not for a name";
   size_t last = 0;
+  size_t characters = 0;
   for (size_t pos = 0; pos < name.size(); pos += CharacterLength(name, pos)) {
     last = pos;
+    ++characters;
     if (CharacterLength(name, pos) == 2) continue;
     const auto c = static_cast<unsigned char>(name[pos]);
     if (IsControl(c)) return DescribeCharacter(c) + " is not allowed in a name";
     if (kRefusedCharacters.find(static_cast<char>(c)) != std::string_view::npos)
       return DescribeCharacter(c) + " is not allowed in a name";
   }
+  if (characters > kMaxNameLength)
+    return "the name has " + std::to_string(characters) + " characters; Windows takes at most " +
+           std::to_string(kMaxNameLength);
   if (IsDeviceName(name)) {
     const std::string_view stem = name.substr(0, name.find_first_of(". "));
     return "\"" + std::string(stem) + "\" is the name of a device in Windows";

@@ -21,8 +21,9 @@ bool IsDeviceName(std::string_view name);
 
 // Why Windows refuses `name` as the name of a file or folder: empty, "." or
 // "..", a character out of / : * ? " < > | \, a control character (codes 1
-// to 31 and 127), a device name, or a dot or space at the end (which Windows
-// would drop, so the name made would not be the name asked for).
+// to 31 and 127), longer than 255 characters, a device name, or a dot or
+// space at the end (which Windows would drop, so the name made would not be
+// the name asked for).
 std::string WindowsNameProblem(std::string_view name);
 
 // As WindowsNameProblem for a path of names separated by '\'; empty names

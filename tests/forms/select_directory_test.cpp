@@ -151,7 +151,7 @@ TEST_F(SelectDirectoryTest, TypedFolderTheCodePageCannotHoldIsRefused) {
   });
   w.browseClick();
   EXPECT_EQ(TextsOf(ui, ScriptedUi::Kind::Message),
-            std::vector<std::string>{"Cannot install into \"C:\\??????\": the character '\u041d' (U+041D) is not in "
+            std::vector<std::string>{"Cannot install into \"C:\\??????\": the character U+041D is not in "
                                      "code page CP1252."});
   EXPECT_EQ(w.Label1.Caption, "C:\\Program Files\\Demo");
 }

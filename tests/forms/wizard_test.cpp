@@ -233,7 +233,7 @@ TEST_F(WizardTest, NextRefusesFoldersWindowsWouldRefuse) {
       {"Install Dir=Demo\r\nFolder=Demo\r\n", [](TWUX& w) { w.CreateFolder.Typed("Kinder?*"); }, 3,
        "Cannot use \"Kinder?*\" as the program folder: the character '?' is not allowed in a name."},
       {"Install Dir=Demo\r\nFolder=Demo\r\n", [](TWUX& w) { w.CreateFolder.Typed("\u041d\u0430\u0431\u043e\u0440"); },
-       3, "Cannot use \"?????\" as the program folder: the character '\u041d' (U+041D) is not in code page CP1252."},
+       3, "Cannot use \"?????\" as the program folder: the character U+041D is not in code page CP1252."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.config);

@@ -116,6 +116,11 @@ TEST_F(CodePageTest, GivenTextConvertsExactlyOrNamesTheCharacterThatDoesNot) {
       EXPECT_EQ(c.problem, "");
     } catch (const ECodePageText& e) {
       EXPECT_EQ(e.what(), c.problem);
+      // The system's boxes name the character by its number alone.
+      std::string ansi = c.problem;
+      if (const size_t quote = ansi.find(" '"); quote != std::string::npos)
+        ansi.erase(quote + 1, ansi.find("' (") + 3 - (quote + 1)).erase(ansi.find(')'), 1);
+      EXPECT_EQ(e.AnsiReason(), ansi);
     }
   }
 }

@@ -58,6 +58,8 @@ TEST_F(WindowsNamesTest, NamesAreTakenOrRefusedWithTheirReason) {
       {"Demo Punkt.", "the name ends in a dot, which Windows drops from names"},
       {"Demo ", "the name ends in a space, which Windows drops from names"},
       {"...", "the name ends in a dot, which Windows drops from names"},
+      {std::string(255, 'a'), ""},
+      {std::string(256, 'a'), "the name has 256 characters; Windows takes at most 255"},
   };
   for (const NameCase& c : cases) EXPECT_EQ(WindowsNameProblem(c.name), c.problem) << "name: " << c.name;
 }
@@ -70,6 +72,9 @@ TEST_F(WindowsNamesTest, TwoByteCharactersAreOneCharacter) {
   EXPECT_EQ(WindowsNameProblem("\x83\x7C.txt"), "");
   EXPECT_EQ(WindowsFolderPathProblem("C:\\\x95\x5C\\Demo"), "");
   EXPECT_EQ(WindowsNameProblem("\x95\x5C?"), "the character '?' is not allowed in a name");
+  std::string twoByteName;
+  for (int i = 0; i < 255; ++i) twoByteName += "\x95\x5C";
+  EXPECT_EQ(WindowsNameProblem(twoByteName), "") << "255 characters of two bytes each";
   SetCodePage("1252");
   EXPECT_EQ(WindowsNameProblem("\x95\x5C"), "the character '\\' is not allowed in a name");
 }

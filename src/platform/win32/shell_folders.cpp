@@ -26,7 +26,7 @@ const ShellFolders& HostShellFolders() {
   if (resolvedFor != windowsFolder) {
     folders = ClassicShellFolders(windowsFolder);
     // A host with a scratch drive C: (tests) has no shell of its own.
-    if (Host().drives.empty()) {
+    if (Host().prefix.empty()) {
       folders.desktop = ShellFolder(CSIDL_DESKTOPDIRECTORY, folders.desktop);
       folders.startMenu = ShellFolder(CSIDL_STARTMENU, folders.startMenu);
       folders.programs = ShellFolder(CSIDL_PROGRAMS, folders.programs);

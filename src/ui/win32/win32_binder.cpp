@@ -9,6 +9,7 @@
 
 #include "forms/keyboard.h"
 #include "forms/setup_application.h"
+#include "platform/code_page.h"
 
 namespace wux::win32 {
 namespace {

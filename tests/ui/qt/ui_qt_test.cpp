@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -339,6 +340,46 @@ TEST_F(QtFrontEndTest, DoubleClickOnTheIconEndsTheRunBeforeThePreparation) {
   EXPECT_TRUE(boxes_->seen.empty());
   EXPECT_FALSE(app.WUX().reboot.Checked);
   EXPECT_FALSE(fs::DirectoryExists(app.MainSetup().TempDir));
+}
+
+// A folder name with characters the set's code page lacks stays in the field
+// as typed (no '?' in its place), and Next names the first of them.
+TEST_F(QtFrontEndTest, TypedFolderNameTheCodePageCannotHoldStaysAsTypedAndIsRefused) {
+  MakeInstallSet(host_, kInstallCfg);
+  SetupApplication app(*front_, *front_);
+  DrivenFrontEnd& f = *front_;
+  const QString typed = QString::fromUtf8("\u041d\u0430\u0431\u043e\u0440\u044b");
+  f.Then("WUX", [](TForm& w) { return OnPage(w, 0); }, [](TForm& w) { Click(w, "next"); });
+  f.Then("WUX", [](TForm& w) { return OnPage(w, 1); }, [](TForm& w) { Click(w, "accept"); });
+  f.Then("WUX", [](TForm& w) { return OnPage(w, 2); }, [](TForm& w) { Click(w, "next"); });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 3); },
+      [&](TForm& w) {
+        auto* edit = Widget<QLineEdit>(w, "CreateFolder");
+        edit->selectAll();
+        // As a keyboard layout or an input method delivers it: a key event
+        // that carries the text.
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+        QApplication::sendEvent(edit, &key);
+        boxes_->answers.push_back("OK");
+        Click(w, "next");
+      });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 3); },
+      [&](TForm& w) {
+        EXPECT_EQ(Widget<QLineEdit>(w, "CreateFolder")->text(), typed);
+        Click(w, "cancel");
+      });
+
+  app.Run();
+
+  EXPECT_FALSE(f.TimedOut());
+  EXPECT_EQ(f.Pending(), 0u);
+  EXPECT_EQ(boxes_->Texts(),
+            std::vector<std::string>{"Cannot use \"??????\" as the program folder: the character U+041D is "
+                                     "not in code page CP1252."});
+  EXPECT_EQ(boxes_->unexpected, 0);
+  EXPECT_FALSE(app.WUX().InstallStarted);
 }
 
 // Qt draws bitmaps but no metafiles: the preparation leaves those out.
