@@ -5,8 +5,8 @@
 #include "forms/select_directory.h"
 #include "forms/setup_application.h"
 #include "forms/wizard.h"
-#include "platform/code_page.h"
 #include "install/destination.h"
+#include "platform/code_page.h"
 
 namespace wux {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "app/demo_install.h"
 #include "platform/file_system.h"
+#include "platform/shell_folders.h"
 #include "support/host_files.h"
 #include "support/program_runner.h"
 
@@ -132,7 +133,7 @@ TEST_F(DemoRunTest, NamesGivenInUtf8AreInstalledInTheSetsCodePage) {
       "e \xFC";
   EXPECT_TRUE(fs::FileExists(cp1252Dest + "\\demo.bat"));
   EXPECT_EQ(fs::HostPath(cp1252Dest), host.Prefix() + "/drive_c/Programme/Gr\u00f6\u00dfe \u00fc");
-  EXPECT_TRUE(fs::DirectoryExists("C:\\WINDOWS\\Start Menu\\Programs\\\xC4rger Zwei"));
+  EXPECT_TRUE(fs::DirectoryExists(HostShellFolders().programs + "\\\xC4rger Zwei"));
   EXPECT_TRUE(Has(host.ReadFile(cp1252Dest + "\\uninstall.cfg"), "[UNINS]\r\n" + cp1252Dest + "\\*.*=\r\n"));
 
   const std::string logText = ReadHostFile(log);

@@ -12,6 +12,7 @@
 #include "platform/exceptions.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
+#include "platform/file_tree.h"
 #include "platform/host.h"
 #include "platform/shell_folders.h"
 #include "platform/temp_folder.h"
@@ -180,6 +181,23 @@ TEST(FileSystem, FoldersAreCreatedWithTheirParentsAndRemovedWhenEmpty) {
   EXPECT_FALSE(fs::ForceDirectories("Q:\\x"));
   host.WriteFile("C:\\file", "x");
   EXPECT_FALSE(fs::ForceDirectories("C:\\file\\sub"));
+}
+
+// Paths past 260 characters are made, found and compared like short ones;
+// their host paths are plain paths (Windows is handed its long form).
+TEST(FileSystem, PathsPastTheClassicLimitWorkLikeShortOnes) {
+  TempHost host;
+  std::string folder = "C:\\Ein Ordner";
+  for (int i = 0; i < 10; ++i) folder += "\\Ordner Nummer " + std::to_string(i) + " mit langem Namen";
+  ASSERT_GT(folder.size(), 300u);
+  const std::string file = folder + "\\Data\\words.txt";
+  ASSERT_TRUE(fs::ForceDirectories(folder + "\\Data"));
+  host.WriteFile(file, "x");
+  EXPECT_TRUE(fs::FileExists(file));
+  EXPECT_EQ(fs::HostPath(file).find('?'), std::string::npos) << fs::HostPath(file);
+  EXPECT_TRUE(fs::LiesInside(file, folder));
+  EXPECT_FALSE(fs::LiesInside(file, folder + "\\Help"));
+  EXPECT_EQ(fs::FilesInTree(folder, 10), std::vector<std::string>{file});
 }
 
 TEST(FileSystem, AttributesMapReadOnlyToTheWriteBit) {

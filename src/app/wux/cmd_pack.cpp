@@ -61,7 +61,7 @@ std::string FindSetupProgram(const PackOptions& options) {
     looked += "\n  " + fs::TryHostPath(candidate).value_or(AnsiToUtf8(candidate)) + ": " + *fault;
   }
   throw Utf8Error<Exception>("no 32-bit Windows setup program to put into the set as install.exe; looked at:" + looked +
-                  "\nGive one with --setup FILE, or write the set without one with --no-setup");
+                             "\nGive one with --setup FILE, or write the set without one with --no-setup");
 }
 
 bool IsSegment(const std::string& path) {

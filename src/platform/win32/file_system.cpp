@@ -190,6 +190,15 @@ std::optional<std::vector<std::wstring>> HostNamesBelow(const std::string& hostB
   return names;
 }
 
+// A path without its "\\?\" prefix: the form host paths take, which
+// std::filesystem reads as a path with a drive (it takes "\\?\C:\x" for a
+// relative path).
+std::wstring WithoutLongPathPrefix(std::wstring path) {
+  if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
+  if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
+  return path;
+}
+
 }  // namespace
 
 Removal DeleteFileBelow(const std::string& base, const std::string& path) {
@@ -273,7 +282,7 @@ std::string SystemPathForm(const std::string& path) {
 std::optional<std::string> TryHostPath(const std::string& path) {
   const auto wide = win32::WidePath(path);
   if (!wide) return std::nullopt;
-  return win32::WideToUtf8(*wide);
+  return win32::WideToUtf8(WithoutLongPathPrefix(*wide));
 }
 
 namespace {
@@ -291,9 +300,7 @@ std::wstring FullWidePath(const std::string& hostPath) {
       full.empty() ? 0 : ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
   full.resize(n < full.size() ? n : 0);
   if (full.empty()) full = wide;
-  if (full.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + full.substr(8);
-  if (full.rfind(L"\\\\?\\", 0) == 0) return full.substr(4);
-  return full;
+  return WithoutLongPathPrefix(full);
 }
 
 bool HasDriveLetter(const std::wstring& path) {

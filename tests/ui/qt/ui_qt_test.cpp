@@ -349,9 +349,12 @@ TEST_F(QtFrontEndTest, TypedFolderNameTheCodePageCannotHoldStaysAsTypedAndIsRefu
   SetupApplication app(*front_, *front_);
   DrivenFrontEnd& f = *front_;
   const QString typed = QString::fromUtf8("\u041d\u0430\u0431\u043e\u0440\u044b");
-  f.Then("WUX", [](TForm& w) { return OnPage(w, 0); }, [](TForm& w) { Click(w, "next"); });
-  f.Then("WUX", [](TForm& w) { return OnPage(w, 1); }, [](TForm& w) { Click(w, "accept"); });
-  f.Then("WUX", [](TForm& w) { return OnPage(w, 2); }, [](TForm& w) { Click(w, "next"); });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 0); }, [](TForm& w) { Click(w, "next"); });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 1); }, [](TForm& w) { Click(w, "accept"); });
+  f.Then(
+      "WUX", [](TForm& w) { return OnPage(w, 2); }, [](TForm& w) { Click(w, "next"); });
   f.Then(
       "WUX", [](TForm& w) { return OnPage(w, 3); },
       [&](TForm& w) {
