@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 
+#include "install/destination.h"
 #include "install/shortcuts.h"
 #include "install/uninstall_plan.h"
 #include "install_fixture.h"
@@ -399,12 +400,30 @@ TEST_F(UninstallTest, InstallAndUninstallAgreeOnShortcutNames) {
        "The shortcut \"Esc\x1b[2J\" is left out: a control character (code 27) is not allowed in a name"},
       {"..\\..\\..\\escape", "Demo Folder",
        "The shortcut \"..\\..\\..\\escape\" is left out: the character '\\' is not allowed in a name"},
-      {"Demo", "..\\..\\..",
-       "The shortcut \"Demo\" is left out: the program folder \"..\\..\\..\": \"..\" stands for the parent folder, "
-       "not for a name"},
   };
+  // A program folder Windows would refuse stops the run before it makes anything.
+  const Case refusedFolder = {"Demo", "..\\..\\..",
+                              "Cannot use \"..\\..\\..\" as the program folder: \"..\" stands for the parent folder, "
+                              "not for a name."};
   SetMenuMode(MenuMode::Always);
   SetIconConverter(std::make_unique<OnePixelIcons>());
+  {
+    TempHost fresh;
+    ScopedHome freshHome;
+    RecordingHost installer;
+    installer.programFolder = refusedFolder.folder;
+    PutTemp("install.cfg", "[Directories]\r\nInstall=<INSTALLDIR>~\r\n[Desktop]\r\nDemo=Demo~<INSTALLDIR>demo.exe\r\n");
+    config = ReadSetupConfigFile(Temp("install.cfg"));
+    const std::set<std::string> before = Tree();
+    ScriptedUi answers;
+    try {
+      RunInstallation(installer, config, folders, answers);
+      ADD_FAILURE() << "the program folder was taken";
+    } catch (const ERefusedChoice& e) {
+      EXPECT_EQ(std::string(e.what()), refusedFolder.refusal);
+    }
+    EXPECT_EQ(Tree(), before);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + " in \"" + c.folder + "\"");
     TempHost fresh;

@@ -195,9 +195,10 @@ TEST(FileSystem, PathsPastTheClassicLimitWorkLikeShortOnes) {
   host.WriteFile(file, "x");
   EXPECT_TRUE(fs::FileExists(file));
   EXPECT_EQ(fs::HostPath(file).find('?'), std::string::npos) << fs::HostPath(file);
-  EXPECT_TRUE(fs::LiesInside(file, folder));
-  EXPECT_FALSE(fs::LiesInside(file, folder + "\\Help"));
   EXPECT_EQ(fs::FilesInTree(folder, 10), std::vector<std::string>{file});
+  EXPECT_EQ(fs::DeleteFileBelow(folder + "\\Help", file), fs::Removal::PassesLink);
+  EXPECT_EQ(fs::DeleteFileBelow(folder, file), fs::Removal::Removed);
+  EXPECT_FALSE(fs::FileExists(file));
 }
 
 TEST(FileSystem, AttributesMapReadOnlyToTheWriteBit) {

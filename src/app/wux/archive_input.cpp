@@ -10,8 +10,8 @@
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
 #include "platform/file_utils.h"
-#include "platform/terminal_text.h"
 #include "platform/host_file.h"
+#include "platform/terminal_text.h"
 
 namespace wux::app {
 
