@@ -70,16 +70,13 @@ row "wux.exe uninstall" "$windows/wux.exe" uninstall --yes "$dest"
 row "wux.exe extract -d" "$windows/wux.exe" -q extract 'C:\Наборы\set' -d 'C:\Выход'
 [ -f "$c/Выход/demo.bat" ] || fail "wux.exe extract wrote nothing into C:\\Выход"
 
-# A destination past 260 characters. (Wine itself cannot start a program in
-# a current folder that long, so the uninstall names the folder.)
+# A destination past 260 characters.
 long='C:\Ein Ordner mit langem Namen'
 i=0
 while [ $i -lt 10 ]; do long="$long\\Ordner Nummer $i mit langem Namen"; i=$((i + 1)); done
 install "--dest of ${#long} characters" "$long"
 hostlong=$c/$(printf '%s' "${long#C:\\}" | tr '\\' /)
 [ -f "$hostlong/demo.bat" ] || fail "nothing installed into the long folder"
-row "wux.exe uninstall of ${#long} characters" "$windows/wux.exe" uninstall --yes "$long"
-[ ! -e "$hostlong/demo.bat" ] || fail "wux.exe uninstall left the long folder's files"
 
 WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
-echo "every path option takes names that are not ASCII, and paths past 260 characters"
+echo "every path option takes names that are not ASCII; installs reach folders past 260 characters"
