@@ -21,32 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/wide.h"
+
 namespace wux::test {
 namespace {
 
 constexpr DWORD kRunLimitMs = 90000;  // a program that hangs fails the test instead of blocking CTest
-
-std::string Narrow(const std::wstring& text) {
-  const int size =
-      ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-  return out;
-}
-
-class Handle {
-public:
-  explicit Handle(HANDLE h = nullptr) : h_(h) {}
-  ~Handle() {
-    if (h_ && h_ != INVALID_HANDLE_VALUE) ::CloseHandle(h_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE Get() const { return h_; }
-
-private:
-  HANDLE h_;
-};
 
 // The driver's own standard output, kept before it gives up its console.
 HANDLE gReport = nullptr;
@@ -54,23 +34,6 @@ HANDLE gReport = nullptr;
 void Report(const std::string& text) {
   DWORD written = 0;
   ::WriteFile(gReport, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-}
-
-std::wstring QuoteArgument(const std::wstring& arg) {
-  if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
-  std::wstring out = L"\"";
-  size_t backslashes = 0;
-  for (wchar_t c : arg) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    out += c;
-  }
-  out.append(backslashes * 2, L'\\');
-  return out + L"\"";
 }
 
 struct Child {
@@ -87,7 +50,7 @@ struct Child {
 // Explorer (Wine would otherwise hand it the driver's).
 bool Start(Child& child, const std::vector<std::wstring>& argv, DWORD flags, bool noStandardHandles = false) {
   std::wstring line;
-  for (const std::wstring& arg : argv) line += (line.empty() ? L"" : L" ") + QuoteArgument(arg);
+  for (const std::wstring& arg : argv) line += (line.empty() ? L"" : L" ") + win32::QuoteArgument(arg);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW | (noStandardHandles ? STARTF_USESTDHANDLES : 0);
@@ -101,8 +64,8 @@ bool Start(Child& child, const std::vector<std::wstring>& argv, DWORD flags, boo
 // The text of the console the driver is attached to, row by row without
 // the padding at the end of each row, up to the cursor's row.
 std::string ConsoleText() {
-  Handle screen(::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr));
+  win32::Handle screen(::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr));
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!::GetConsoleScreenBufferInfo(screen.Get(), &info)) return {};
   std::string text;
@@ -113,14 +76,14 @@ std::string ConsoleText() {
       break;
     std::wstring line = row.substr(0, read);
     line.erase(line.find_last_not_of(L' ') + 1);
-    text += Narrow(line) + "\n";
+    text += win32::WideToUtf8(line) + "\n";
   }
   return text;
 }
 
 // Whether a program file is a GUI program (IMAGE_SUBSYSTEM_WINDOWS_GUI).
 bool IsGuiProgram(const std::wstring& path) {
-  Handle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  win32::Handle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   unsigned char header[1024] = {};
   DWORD read = 0;
   if (!::ReadFile(file.Get(), header, sizeof header, &read, nullptr) || read < 0x40) return false;
@@ -223,7 +186,7 @@ int wmain(int argc, wchar_t** argv) {
   std::string waitText;
   if (args[0] == L"--wait") {
     if (args.size() < 3) return usage();
-    waitText = Narrow(args[1]);
+    waitText = wux::win32::WideToUtf8(args[1]);
     args.erase(args.begin(), args.begin() + 2);
   }
   return DoubleClick(waitText, args);

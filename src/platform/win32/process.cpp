@@ -7,6 +7,29 @@
 #include "platform/win32/wide.h"
 
 namespace wux {
+
+namespace win32 {
+
+std::wstring QuoteArgument(std::wstring_view arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring_view::npos) return std::wstring(arg);
+  std::wstring out = L"\"";
+  size_t backslashes = 0;
+  for (wchar_t c : arg) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(backslashes * 2, L'\\');
+  out += L'"';
+  return out;
+}
+
+}  // namespace win32
+
 namespace {
 
 // The handles of started processes, kept until they are waited for or let
@@ -32,25 +55,6 @@ win32::Handle TakeProcess(pid_t pid) {
 bool IsFile(const std::wstring& path) {
   const DWORD attr = ::GetFileAttributesW(path.c_str());
   return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// One argument quoted the way the C runtime's parser splits it again.
-std::wstring Quote(const std::wstring& arg) {
-  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
-  std::wstring out = L"\"";
-  size_t backslashes = 0;
-  for (wchar_t c : arg) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    out += c;
-  }
-  out.append(backslashes * 2, L'\\');
-  out += L'"';
-  return out;
 }
 
 // The process's environment block with the given values set or replaced.
@@ -128,7 +132,7 @@ std::optional<pid_t> SpawnProcess(const ProcessCommand& command, int& error) {
   std::wstring line;
   for (const std::string& arg : command.argv) {
     if (!line.empty()) line += L' ';
-    line += Quote(win32::Utf8ToWide(arg));
+    line += win32::QuoteArgument(win32::Utf8ToWide(arg));
   }
   std::wstring environment = EnvironmentBlock(command.environment);
   const std::wstring folder = win32::Utf8ToWide(command.workingDirectory);

@@ -25,6 +25,10 @@ std::optional<std::string> WideToAnsiExact(std::wstring_view wide);
 std::wstring Utf8ToWide(std::string_view utf8);
 std::string WideToUtf8(std::wstring_view wide);
 
+// One command-line argument quoted the way the C runtime's parser splits
+// the line again (process.cpp).
+std::wstring QuoteArgument(std::wstring_view arg);
+
 // The message of a Windows error code, without the line end.
 std::string ErrorText(DWORD error);
 
