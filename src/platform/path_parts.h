@@ -43,4 +43,15 @@ char DriveLetterFor(const std::string& hostFolder);
 // drive letters); the drive map is looked at by the caller.
 bool HostDriveLetterFree(char letter);
 
+// An entry of a host folder: its name and host path (UTF-8), and whether it
+// is a folder that is no link (on Windows no reparse point).
+struct HostEntry {
+  std::string name;
+  std::string path;
+  bool realFolder = false;
+};
+// The entries of the host folder `hostFolder` (UTF-8), without "." and
+// "..", sorted by name; empty when it cannot be listed. Any length of path.
+std::vector<HostEntry> HostFolderEntries(const std::string& hostFolder);
+
 }  // namespace wux::fs::detail

@@ -6,7 +6,8 @@
 # install.exe installs the demo set from C:\Наборы\set (a folder the set's
 # code page 1252 cannot name) into C:\Program Files\Größe Übung with its log
 # and answers file under such names; install.exe --uninstall and wux.exe
-# uninstall remove it again; wux.exe extract writes into C:\Выход.
+# uninstall remove it again; wux.exe extract writes into C:\Выход; an install
+# into a folder past 260 characters is uninstalled too.
 set -eu
 linux=$1
 windows=$2
@@ -77,6 +78,8 @@ while [ $i -lt 10 ]; do long="$long\\Ordner Nummer $i mit langem Namen"; i=$((i 
 install "--dest of ${#long} characters" "$long"
 hostlong=$c/$(printf '%s' "${long#C:\\}" | tr '\\' /)
 [ -f "$hostlong/demo.bat" ] || fail "nothing installed into the long folder"
+row "wux.exe uninstall of the long folder" "$windows/wux.exe" uninstall --yes "$long"
+[ ! -e "$hostlong" ] || fail "wux.exe uninstall left $(find "$hostlong" | head -5)"
 
 WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
-echo "every path option takes names that are not ASCII; installs reach folders past 260 characters"
+echo "every path option takes names that are not ASCII; folders past 260 characters install and uninstall"

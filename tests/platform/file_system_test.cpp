@@ -196,14 +196,14 @@ TEST(FileSystem, PathsPastTheClassicLimitWorkLikeShortOnes) {
   EXPECT_TRUE(fs::FileExists(file));
   EXPECT_EQ(fs::HostPath(file).find('?'), std::string::npos) << fs::HostPath(file);
   EXPECT_EQ(fs::DeleteFileBelow(folder + "\\Help", file), fs::Removal::PassesLink);
-#ifndef _WIN32
-  // Not yet on Windows: the runtime's folder iterator cannot open a folder
-  // past MAX_PATH, and the link-safe walk refuses such a path (it removes
-  // nothing there).
+  std::string text;
+  EXPECT_TRUE(fs::ReadSmallFile(file, 10, text));
+  EXPECT_EQ(text, "x");
   EXPECT_EQ(fs::FilesInTree(folder, 10), std::vector<std::string>{file});
+  EXPECT_EQ(fs::FindInTree("C:\\Ein Ordner", "WORDS.TXT", 20), std::vector<std::string>{file});
   EXPECT_EQ(fs::DeleteFileBelow(folder, file), fs::Removal::Removed);
   EXPECT_FALSE(fs::FileExists(file));
-#endif
+  EXPECT_EQ(fs::RemoveDirBelow(folder, folder + "\\Data"), fs::Removal::Removed);
 }
 
 TEST(FileSystem, AttributesMapReadOnlyToTheWriteBit) {

@@ -549,6 +549,24 @@ std::optional<std::string> TryHostPath(const std::string& path) {
 namespace detail {
 // No drive letter is the host's own: every one comes from the drive map.
 bool HostDriveLetterFree(char) { return true; }
+
+std::vector<HostEntry> HostFolderEntries(const std::string& hostFolder) {
+  std::vector<HostEntry> entries;
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(hostFolder.c_str()), &::closedir);
+  if (!dir) return entries;
+  while (const dirent* e = ::readdir(dir.get())) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    bool folder = e->d_type == DT_DIR;
+    if (e->d_type == DT_UNKNOWN) {
+      struct stat st;
+      folder = ::fstatat(::dirfd(dir.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+    }
+    entries.push_back({name, hostFolder + (hostFolder.ends_with('/') ? "" : "/") + name, folder});
+  }
+  std::sort(entries.begin(), entries.end(), [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
+  return entries;
+}
 }  // namespace detail
 
 std::string DriveProblem(const std::string& path) {

@@ -11,6 +11,8 @@
 #include "platform/path_parts.h"
 #include "platform/win32/wide.h"
 
+#include <winternl.h>
+
 namespace wux::fs {
 namespace {
 
@@ -50,12 +52,15 @@ FILETIME UnixToFileTime(int64_t seconds) {
 // cannot be renamed, removed or swapped for a link.
 win32::Handle OpenEntry(const std::wstring& path, bool followLinks = false) {
   const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-  return win32::Handle(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                     OPEN_EXISTING, flags, nullptr));
+  return win32::Handle(::CreateFileW(win32::LongPathForm(path).c_str(), FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr));
 }
 
 // The path the system reaches through a handle, every link and junction on
-// the way resolved; empty when it cannot tell.
+// the way resolved, as "\\?\C:\..."; empty when it cannot tell. Wine's
+// GetFinalPathNameByHandleW fails on paths past MAX_PATH; the handle's
+// object name, which it is made from there, is the same path in the
+// "\??\" form.
 std::wstring FinalPath(HANDLE handle) {
   std::wstring path(MAX_PATH, L'\0');
   DWORD n = ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
@@ -63,7 +68,18 @@ std::wstring FinalPath(HANDLE handle) {
     path.resize(n);
     n = ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
   }
-  path.resize(n < path.size() ? n : 0);
+  if (n > 0 && n < path.size()) {
+    path.resize(n);
+    return path;
+  }
+  std::vector<char> name(sizeof(UNICODE_STRING) + 65536);
+  ULONG length = 0;
+  if (::NtQueryObject(handle, ObjectNameInformation, name.data(), static_cast<ULONG>(name.size()), &length) != 0)
+    return {};
+  const UNICODE_STRING text = reinterpret_cast<const OBJECT_NAME_INFORMATION*>(name.data())->Name;
+  path.assign(text.Buffer, text.Length / sizeof(wchar_t));
+  if (path.rfind(L"\\??\\", 0) != 0) return {};
+  path[1] = L'\\';
   return path;
 }
 
@@ -158,7 +174,7 @@ Removal RemoveWide(std::wstring start, const std::vector<std::wstring>& names, b
   if (folder) {
     if (e.link) return Removal::Link;
     if (!isFolder) return Removal::WrongKind;
-    if (::RemoveDirectoryW(target.c_str())) return Removal::Removed;
+    if (::RemoveDirectoryW(win32::LongPathForm(target).c_str())) return Removal::Removed;
     return ::GetLastError() == ERROR_DIR_NOT_EMPTY ? Removal::NotEmpty : Removal::Failed;
   }
   if (isFolder) return Removal::WrongKind;
@@ -167,7 +183,7 @@ Removal RemoveWide(std::wstring start, const std::vector<std::wstring>& names, b
   if (e.link) return Removal::Link;
   // Checked here too: Wine run as root would delete a read-only file.
   if (e.attributes & FILE_ATTRIBUTE_READONLY) return Removal::ReadOnly;
-  return ::DeleteFileW(target.c_str()) ? Removal::Removed : Removal::Failed;
+  return ::DeleteFileW(win32::LongPathForm(target).c_str()) ? Removal::Removed : Removal::Failed;
 }
 
 std::vector<std::wstring> WideNames(const std::vector<std::string>& ansiNames) {
@@ -311,6 +327,30 @@ bool HasDriveLetter(const std::wstring& path) {
 }  // namespace
 
 namespace detail {
+
+std::vector<HostEntry> HostFolderEntries(const std::string& hostFolder) {
+  std::vector<std::pair<std::wstring, bool>> found;
+  std::wstring folder = FullWidePath(hostFolder);
+  if (folder.empty() || folder.back() != L'\\') folder += L'\\';
+  const std::wstring all = folder + L'*';
+  WIN32_FIND_DATAW data{};
+  std::unique_ptr<void, FindCloser> find(
+      ::FindFirstFileExW(win32::LongPathForm(all).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
+  if (find.get() == INVALID_HANDLE_VALUE) return {};
+  do {
+    const std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const DWORD attr = data.dwFileAttributes;
+    found.emplace_back(name, (attr & FILE_ATTRIBUTE_DIRECTORY) && !(attr & FILE_ATTRIBUTE_REPARSE_POINT));
+  } while (::FindNextFileW(find.get(), &data));
+  std::sort(found.begin(), found.end());
+  std::vector<HostEntry> entries;
+  entries.reserve(found.size());
+  for (const auto& [name, realFolder] : found)
+    entries.push_back({win32::WideToUtf8(name), win32::WideToUtf8(folder + name), realFolder});
+  return entries;
+}
+
 bool HostDriveLetterFree(char letter) { return !RealDrives() || !(::GetLogicalDrives() & (1u << (letter - 'A'))); }
 }  // namespace detail
 
@@ -573,21 +613,15 @@ int64_t UnixFromDosDateTime(int32_t dosDateTime) {
 
 namespace wux::win32 {
 
-namespace {
-
 // Paths this long reach past the classic limit (MAX_PATH less the room a
 // folder needs for an 8.3 name): they go to the system in the "\\?\" form,
-// which takes a path as it stands, up to 32767 characters. Ours are full
-// and normalised already.
-constexpr size_t kLongPath = MAX_PATH - 12;
-
+// which takes a path as it stands, up to 32767 characters.
 std::wstring LongPathForm(std::wstring path) {
+  constexpr size_t kLongPath = MAX_PATH - 12;
   if (path.size() < kLongPath || path.rfind(L"\\\\?\\", 0) == 0) return path;
   if (path.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + path.substr(2);
   return L"\\\\?\\" + path;
 }
-
-}  // namespace
 
 std::optional<std::wstring> WidePath(const std::string& windowsPath) {
   const std::string win = fs::ExpandFileName(windowsPath);

@@ -73,6 +73,10 @@ namespace wux::win32 {
 // drives, or the folder of its drive in a host with mapped drives (tests).
 // Nothing when its drive is not mapped there.
 std::optional<std::wstring> WidePath(const std::string& windowsPath);
+// A full, normalised path in the "\\?\" form when it is too long for the
+// classic calls; shorter paths and those in that form already stay as
+// they are.
+std::wstring LongPathForm(std::wstring path);
 
 // FILETIME <-> local DOS date (high word) and time (low word).
 int32_t DosDateTimeFromFileTime(const FILETIME& time);
