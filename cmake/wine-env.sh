@@ -10,6 +10,8 @@
 #   ARCH i686 is the private 32-bit Wine that `./run test` unpacks into
 #   $WUX_WINE32_ROOT (default /opt/wux-wine32), run through QEMU with
 #   Debian's native wineserver: the system's own Wine stays 64-bit only.
+#   $WUX_WINE32_ROOT/qemu-i386 runs it, registered in binfmt_misc as
+#   wux-i386.
 # wine32_missing
 #   Prints why the 32-bit Wine cannot run here, or nothing when it can.
 # wine_make_prefix
@@ -44,11 +46,12 @@ wine_use() {
 
 wine32_missing() {
   if [ "${WUX_TEST_32BIT:-0}" != 1 ]; then
-    echo "the 32-bit runs are part of ./run test --full (or set WUX_TEST_32BIT=1)"
-  elif [ ! -x "$WUX_WINE32_ROOT/usr/lib/wine/wine" ]; then
+    echo "the 32-bit runs are off (./run test turns them on where it can set them up; or set WUX_TEST_32BIT=1)"
+  elif [ ! -x "$WUX_WINE32_ROOT/usr/lib/wine/wine" ] || [ ! -x "$WUX_WINE32_ROOT/qemu-i386" ]; then
     echo "no 32-bit Wine in $WUX_WINE32_ROOT (./run test unpacks it there when run as root)"
-  elif ! grep -qs '^enabled' /proc/sys/fs/binfmt_misc/qemu-i386; then
-    echo "32-bit Linux programs do not start here: qemu-i386 is not registered in binfmt_misc (./run test does that as root)"
+  elif ! grep -qs '^enabled' /proc/sys/fs/binfmt_misc/wux-i386 ||
+    ! grep -qsx "interpreter $WUX_WINE32_ROOT/qemu-i386" /proc/sys/fs/binfmt_misc/wux-i386; then
+    echo "32-bit Linux programs do not start here: $WUX_WINE32_ROOT/qemu-i386 is not registered in binfmt_misc (./run test does that as root)"
   elif ! QEMU_LD_PREFIX="$WUX_WINE32_ROOT" "$WUX_WINE32_ROOT/usr/lib/wine/wine" --version >/dev/null 2>&1; then
     echo "the 32-bit Wine in $WUX_WINE32_ROOT does not start"
   fi

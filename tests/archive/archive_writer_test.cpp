@@ -77,7 +77,7 @@ TEST(ArchiveCheck, DecoderMustEndOnTheLastByteOfTheData) {
     RawEntry e{name, data};
     e.method = 4;
     e.expandedSize = size;
-    e.checksum = static_cast<int32_t>(ByteSum(std::string(static_cast<size_t>(size), 'q')));
+    e.checksum = static_cast<int32_t>(static_cast<uint32_t>(size) * uint32_t{'q'});  // the byte sum of the 'q's
     return e;
   };
   const struct {
