@@ -22,7 +22,7 @@
 # wine_copy_prefix TEMPLATE TARGET [ARCH]
 #   Makes the prefix TEMPLATE when missing (under its lock, which wine-run.sh
 #   takes too) and copies it to TARGET: a fresh prefix without the cost of
-#   making one (minutes for the 32-bit one under QEMU). Then wine_use TARGET.
+#   making one (the 32-bit one takes QEMU a while). Then wine_use TARGET.
 # The lock is TEMPLATE.lock on descriptor 9; what the Wine commands start
 # (the server lives on) must not inherit it.
 
