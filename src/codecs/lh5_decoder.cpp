@@ -17,6 +17,9 @@ namespace {
 
 using namespace lh5;
 
+// Blocks of this many symbols or more get position symbols in their table.
+constexpr uint32_t kCombineFrom = 4096;
+
 class Lzh5Decoder {
 public:
   explicit Lzh5Decoder(CodecIo& io) : io_(io), bits_(io), history_(io, kWindowFill) {}
@@ -128,7 +131,9 @@ void Lzh5Decoder::ReadBlockHeader() {
   ReadAuxLengths(lengthTable_, kLengthCodeCount, kLengthCountBits, kSpecialIndex);
   ReadCharLengths();
   ReadAuxLengths(positionTable_, kPositionCount, kPositionCountBits, -1);
-  charTable_.Combine(positionTable_);
+  // Resolving position symbols in the table costs up to a few thousand
+  // entries; a short block (a small file is one) looks them up instead.
+  if (blockLeft_ >= kCombineFrom) charTable_.Combine(positionTable_);
 }
 
 // One symbol, reading through the bit reader's rules.
