@@ -37,7 +37,8 @@ _best() {
   local var=$1 best="" cpu="" mem="" out wall user sys rss
   shift
   for _ in $(seq "${ROUNDS:-3}"); do
-    out=$(/usr/bin/time -f '%e %U %S %M' "$@" 2>&1 >/dev/null | tail -1)
+    out=$(/usr/bin/time -f '%e %U %S %M' "$@" 2>&1 >/dev/null | tail -1) ||
+      { echo "${0##*/}: $var failed: $*" >&2; exit 1; }
     read -r wall user sys rss <<<"$out"
     if [ -z "$best" ] || awk "BEGIN{exit !($wall < $best)}"; then
       best=$wall; cpu=$(awk "BEGIN{print $user + $sys}"); mem=$rss
@@ -52,9 +53,9 @@ pack_case() {
   files=$(find "$data" -type f | wc -l)
   local parts=()
   for p in "$data"/*; do parts+=("$(basename "$p")"); done
-  _best wux sh -c 'rm -rf "$1" && exec "$2" -q pack -o "$1" --segment-size 1440000 "$3" 2>/dev/null' \
+  _best wux sh -c 'rm -rf "$1" && exec "$2" -q pack --no-setup -o "$1" --segment-size 1440000 "$3" 2>/dev/null' \
     sh "$work/set" "$wux" "$data"
-  _best wux1 sh -c 'rm -rf "$1" && exec "$2" -q pack -j 1 -o "$1" --segment-size 1440000 "$3" 2>/dev/null' \
+  _best wux1 sh -c 'rm -rf "$1" && exec "$2" -q pack --no-setup -j 1 -o "$1" --segment-size 1440000 "$3" 2>/dev/null' \
     sh "$work/set1" "$wux" "$data"
   cmp -s <(cat "$work/set"/wuxsetup.*) <(cat "$work/set1"/wuxsetup.*) ||
     { echo "bench: wux pack gave another set with -j 1" >&2; exit 1; }

@@ -180,7 +180,8 @@ int Pack(const PackOptions& options, int32_t key, bool quiet) {
 
   const int64_t firstSegment = fs::FileSize(result.Segments.front());
   if (!firstDiskFits)
-    std::cerr << "wux pack: warning: " << firstDisk.names << " take " << firstDisk.bytes
+    std::cerr << "wux pack: warning: " << firstDisk.names
+              << (firstDisk.names.find(" and ") == std::string::npos ? " takes " : " take ") << firstDisk.bytes
               << " bytes, which leaves less than " << kSmallestSegment << " bytes of a " << options.segmentSize
               << "-byte disk for " << AnsiToUtf8(ExtractFileName(result.Segments.front()))
               << ": it has the full size, so disk 1 must hold " << firstDisk.bytes + firstSegment
