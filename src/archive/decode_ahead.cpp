@@ -12,6 +12,32 @@ constexpr size_t kBatchEntries = 64;
 
 int64_t Weight(const TEntryHeader& h) { return int64_t{h.CompressedSize} + h.ExpandedSize; }
 
+// What may lie between the data of two entries of a batch that is read at
+// once (the next entry's header).
+constexpr int64_t kMostBetweenEntries = 4 << 10;
+
+// The compressed data of a batch's entries in one read, where they follow
+// each other closely: small files would otherwise cost a read each. Empty
+// when they do not, or when the read comes up short (each entry is then
+// read by itself, which tells which ones cannot be).
+std::vector<uint8_t> ReadSpan(const FileStream& file, const AheadEntry* first, const AheadEntry* end) {
+  if (end - first < 2) return {};
+  int64_t spanEnd = first->dataStart;
+  for (const AheadEntry* e = first; e != end; ++e) {
+    if (e->header.CompressedSize < 0 || e->dataStart < spanEnd || e->dataStart - spanEnd > kMostBetweenEntries)
+      return {};
+    spanEnd = e->dataStart + e->header.CompressedSize;
+  }
+  const int64_t size = spanEnd - first->dataStart;
+  if (size > kBatchBytes + static_cast<int64_t>(kBatchEntries) * kMostBetweenEntries) return {};
+  std::vector<uint8_t> span(static_cast<size_t>(size));
+  try {
+    if (file.ReadAt(first->dataStart, span.data(), static_cast<int32_t>(size)) == size) return span;
+  } catch (const std::exception&) {
+  }
+  return {};
+}
+
 }  // namespace
 
 AheadDecoder::AheadDecoder(const FileStream& file, std::vector<AheadEntry> entries, int threads, Decode decode)
@@ -40,18 +66,26 @@ AheadDecoder::AheadDecoder(const FileStream& file, std::vector<AheadEntry> entri
 
 AheadDecoder::Batch AheadDecoder::Run(size_t batch) const {
   Batch out;
+  const AheadEntry* const first = entries_.data() + batchStart_[batch];
+  const std::vector<uint8_t> span = ReadSpan(file_, first, entries_.data() + batchStart_[batch + 1]);
   for (size_t i = batchStart_[batch]; i < batchStart_[batch + 1]; ++i) {
     const AheadEntry& entry = entries_[i];
     DecodedEntry& decoded = out.emplace_back();
-    std::vector<uint8_t> data(static_cast<size_t>(entry.header.CompressedSize));
-    try {
-      if (file_.ReadAt(entry.dataStart, data.data(), entry.header.CompressedSize) != entry.header.CompressedSize) {
+    std::vector<uint8_t> data;
+    if (!span.empty()) {
+      const auto from = span.begin() + (entry.dataStart - first->dataStart);
+      data.assign(from, from + entry.header.CompressedSize);
+    } else {
+      data.resize(static_cast<size_t>(entry.header.CompressedSize));
+      try {
+        if (file_.ReadAt(entry.dataStart, data.data(), entry.header.CompressedSize) != entry.header.CompressedSize) {
+          decoded.unread = true;
+          continue;
+        }
+      } catch (const std::exception&) {
         decoded.unread = true;
         continue;
       }
-    } catch (const std::exception&) {
-      decoded.unread = true;
-      continue;
     }
     MemoryStream source(std::move(data));
     MemoryStream dest;

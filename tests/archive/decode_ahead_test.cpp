@@ -93,6 +93,19 @@ std::string Damaged(std::string archive, const std::string& name) {
   return archive;
 }
 
+// The archive cut short in the middle of the named entry's data.
+std::string CutInside(const std::string& archive, const std::string& name) {
+  TempHost host;
+  host.WriteFile("C:\\a.kp", archive);
+  std::vector<ListedEntry> entries;
+  TCompress().ListArchive("C:\\a.kp", entries);
+  for (const ListedEntry& e : entries)
+    if (e.Name == name)
+      return archive.substr(0, static_cast<size_t>(e.Info.HeaderPosition) + TEntryHeader::kSize + name.size() +
+                                   static_cast<size_t>(e.Info.CompressedSize) / 2);
+  return archive;
+}
+
 void RecordAll(TCompress& c, std::vector<std::string>& events) {
   c.OnCheckFile = [&events](std::string& target, TCProcessMode) { events.push_back("check " + target); };
   c.OnShowProgress = [&events](int32_t& percent) { events.push_back("progress " + std::to_string(percent)); };
@@ -114,6 +127,9 @@ TEST(DecodeAhead, ExpandsAsEntriesInTurnDo) {
       {"without handlers", lh5, [](TCompress&, std::vector<std::string>&) {}},
       {"a damaged entry", Damaged(lh5, "F17.TXT"), RecordAll},
       {"a damaged large entry", Damaged(lh5, "LARGE.TXT"), RecordAll},
+      // Small entries are read a batch at a time: the cut one ends the
+      // expansion where it would in turn, after every entry before it.
+      {"cut short inside a small entry", CutInside(lh5, "F22.TXT"), RecordAll},
       {"the wrong key", BuiltArchive(Files(6), coLZH5, 4711),
        [](TCompress& c, std::vector<std::string>& events) {
          RecordAll(c, events);
