@@ -33,8 +33,7 @@ std::vector<uint8_t> ReadSpan(const FileStream& file, const AheadEntry* first, c
   std::vector<uint8_t> span(static_cast<size_t>(size));
   try {
     if (file.ReadAt(first->dataStart, span.data(), static_cast<int32_t>(size)) == size) return span;
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   return {};
 }
 
