@@ -552,7 +552,7 @@ bool HostDriveLetterFree(char) { return true; }
 
 std::vector<HostEntry> HostFolderEntries(const std::string& hostFolder) {
   std::vector<HostEntry> entries;
-  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(hostFolder.c_str()), &::closedir);
+  const std::unique_ptr<DIR, DirCloser> dir(::opendir(hostFolder.c_str()));
   if (!dir) return entries;
   while (const dirent* e = ::readdir(dir.get())) {
     const std::string name = e->d_name;

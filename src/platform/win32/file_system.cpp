@@ -29,6 +29,18 @@ struct FindCloser {
   }
 };
 
+// Calls visit(data) for every entry the search `pattern` (a wide path
+// ending in a mask) finds, "." and ".." among them.
+template <class Visit>
+void ForEachFound(const std::wstring& pattern, Visit visit) {
+  WIN32_FIND_DATAW data{};
+  const std::unique_ptr<void, FindCloser> find(
+      ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
+  if (find.get() == INVALID_HANDLE_VALUE) return;
+  do visit(data);
+  while (::FindNextFileW(find.get(), &data));
+}
+
 DWORD Attributes(const std::string& path) {
   const auto wide = win32::WidePath(path);
   return wide ? ::GetFileAttributesW(wide->c_str()) : INVALID_FILE_ATTRIBUTES;
@@ -332,17 +344,12 @@ std::vector<HostEntry> HostFolderEntries(const std::string& hostFolder) {
   std::vector<std::pair<std::wstring, bool>> found;
   std::wstring folder = FullWidePath(hostFolder);
   if (folder.empty() || folder.back() != L'\\') folder += L'\\';
-  const std::wstring all = folder + L'*';
-  WIN32_FIND_DATAW data{};
-  std::unique_ptr<void, FindCloser> find(
-      ::FindFirstFileExW(win32::LongPathForm(all).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
-  if (find.get() == INVALID_HANDLE_VALUE) return {};
-  do {
+  ForEachFound(win32::LongPathForm(folder + L'*'), [&](const WIN32_FIND_DATAW& data) {
     const std::wstring name = data.cFileName;
-    if (name == L"." || name == L"..") continue;
+    if (name == L"." || name == L"..") return;
     const DWORD attr = data.dwFileAttributes;
     found.emplace_back(name, (attr & FILE_ATTRIBUTE_DIRECTORY) && !(attr & FILE_ATTRIBUTE_REPARSE_POINT));
-  } while (::FindNextFileW(find.get(), &data));
+  });
   std::sort(found.begin(), found.end());
   std::vector<HostEntry> entries;
   entries.reserve(found.size());
@@ -547,30 +554,26 @@ std::vector<SearchRec> FindFiles(const std::string& pattern, int32_t attrMask) {
   std::wstring all = *wideFolder;
   if (all.empty() || all.back() != L'\\') all += L'\\';
   all += L'*';
-  WIN32_FIND_DATAW data{};
-  // Our own mask test, as on every host: the system's also matches short
-  // 8.3 names, which the setup program never sees.
-  std::unique_ptr<void, FindCloser> find(
-      ::FindFirstFileExW(all.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
-  if (find.get() == INVALID_HANDLE_VALUE) return found;
   const bool atRoot = folder.size() <= 3;
   const int32_t excluded = ~attrMask & (faHidden | faSysFile | faVolumeID | faDirectory);
-  do {
+  // Our own mask test, as on every host: the system's also matches short
+  // 8.3 names, which the setup program never sees.
+  ForEachFound(all, [&](const WIN32_FIND_DATAW& data) {
     const std::wstring wideName = data.cFileName;
-    if (atRoot && (wideName == L"." || wideName == L"..")) continue;
+    if (atRoot && (wideName == L"." || wideName == L"..")) return;
     SearchRec rec;
     const auto exact = win32::WideToAnsiExact(wideName);
     rec.name = exact ? *exact : win32::WideToAnsi(wideName);
     rec.exact = exact.has_value();
-    if (!MatchesMask(rec.name, mask)) continue;
+    if (!MatchesMask(rec.name, mask)) return;
     rec.attr = static_cast<int32_t>(data.dwFileAttributes) & kKeptAttributes;
-    if (rec.attr & excluded) continue;
+    if (rec.attr & excluded) return;
     rec.size = (rec.attr & faDirectory)
                    ? 0
                    : static_cast<int64_t>(static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
     rec.time = win32::DosDateTimeFromFileTime(data.ftLastWriteTime);
     found.push_back(std::move(rec));
-  } while (::FindNextFileW(find.get(), &data));
+  });
   std::sort(found.begin(), found.end(), [](const SearchRec& a, const SearchRec& b) {
     const bool aDot = a.name == "." || a.name == "..";
     const bool bDot = b.name == "." || b.name == "..";
