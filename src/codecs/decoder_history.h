@@ -63,7 +63,8 @@ public:
 
 private:
   static constexpr int kFlushAt = WindowSize + 65536;
-  // A copy may write up to 15 bytes past its end.
+  // A copy may write up to 15 bytes past its end, an inner loop 32 bytes
+  // from a cursor below the limit.
   static constexpr int kSize = kFlushAt + MaxMatch + 16;
 
   CodecIo& io_;

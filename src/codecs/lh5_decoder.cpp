@@ -2,6 +2,7 @@
 // window, stopped by the expanded size.
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -16,6 +17,22 @@ namespace wux::codecs {
 namespace {
 
 using namespace lh5;
+
+// The byte values 0 to 255, and room for a 32-byte load from the last: a
+// literal is copied from its own value's place.
+constexpr std::array<uint8_t, 256 + 32> kByteValues = [] {
+  std::array<uint8_t, 256 + 32> values{};
+  for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<uint8_t>(i);
+  return values;
+}();
+
+// a where mask is all ones, b where it is 0; computed, so that compilers
+// cannot make a branch of it.
+inline const uint8_t* SelectByMask(uint32_t mask, const uint8_t* a, const uint8_t* b) {
+  const auto x = reinterpret_cast<uintptr_t>(a);
+  const auto y = reinterpret_cast<uintptr_t>(b);
+  return reinterpret_cast<const uint8_t*>(y ^ ((x ^ y) & static_cast<uintptr_t>(int64_t{static_cast<int32_t>(mask)})));
+}
 
 // Blocks of this many symbols or more get position symbols in their table.
 constexpr uint32_t kCombineFrom = 4096;
@@ -47,6 +64,7 @@ private:
 
   void ReadBlockHeader();
   void DecodeOne(int64_t& count);
+  uint32_t Complete(uint32_t e, uint64_t bits) const;
   int64_t DecodeBuffered(int64_t wanted);
   template <class Table>
   void ReadAuxLengths(Table& table, int symbolCount, int countBits, int specialIndex);
@@ -154,19 +172,51 @@ void Lzh5Decoder::DecodeOne(int64_t& count) {
   }
 }
 
+// The entry of a symbol that the root entry leaves open (a code word past
+// the root table, a match whose position code did not fit, an empty code),
+// made whole from the next 16 + 16 bits: its bits count those of both code
+// words.
+uint32_t Lzh5Decoder::Complete(uint32_t e, uint64_t bits) const {
+  using namespace entry;
+  if (e & kSpecial) e = charTable_.Resolve(e, bits);
+  if (!(e & kMatch)) return e;
+  const int first = FirstBits(e);
+  const uint32_t p = positionTable_.Lookup(bits << first);
+  return (e & ~(kOpen | kBitsMask | (15u << kSecondShift))) | ((p & 0xFFFF) << kSecondShift) |
+         (static_cast<uint32_t>(first) + (p >> 16));
+}
+
+// Takes the bits of a whole entry and the extra bits of its position from
+// the register; returns the match's distance (1 for a literal, whose
+// position symbol is 0). Position symbol j stands for 2^(j - 1) plus j - 1
+// extra bits (0 for symbol 0, 1 for symbol 1): a 1 bit put in front of the
+// extra bits and the whole shifted down by one.
+inline uint32_t TakeSymbol(uint32_t e, uint64_t& bits, uint64_t& avail) {
+  using namespace entry;
+  bits <<= (e & kBitsMask);
+  avail -= e;
+  const auto j = static_cast<uint32_t>(Position(e));
+  const uint64_t marked = (bits >> 1) | (uint64_t{1} << 63);
+  const auto distance = static_cast<uint32_t>((marked >> (63 - j)) >> 1) + 1;
+  const uint32_t extra = j - (j != 0);
+  bits <<= extra;
+  avail -= extra;
+  return distance;
+}
+
 // Symbols of the current block for as long as the input buffer holds eight
 // bytes ahead, the output buffer has room and fewer than wanted bytes are
 // out; the register lives in locals. A symbol takes at most 44 bits (16 +
-// 16 + 12), a literal resolved by the root table at most 12, so after a load
-// of 56 bits or more a literal and any symbol after it need no more input.
-// A pass of n such steps is planned ahead so that the steps check nothing:
-// a load takes at most 7 bytes, so their loads start within 7(n - 1) bytes;
-// they take at most 2n symbols and write at most 257n bytes (1 + 256; the
-// last pass before wanted bytes makes one step at a time). Returns the
-// bytes produced.
+// 16 + 12), so after a load of 56 bits or more at least 12 are left: the
+// root entry of the next symbol is read before the next load. A pass of n
+// steps of one symbol each is planned ahead so that the steps check only
+// the output: a load takes at most 7 bytes, so their loads start within
+// 7(n - 1) bytes. Literals and matches of up to 32 bytes from 17 or more
+// bytes back take one path without branches: a literal is a copy of one
+// byte from a table of byte values, and every copy moves 32 bytes. Returns
+// the bytes produced.
 int64_t Lzh5Decoder::DecodeBuffered(int64_t wanted) {
   using namespace entry;
-  constexpr int64_t kStepOutput = 1 + kMaxMatch;
   uint64_t bits = bits_.Register();
   // Only the low 6 bits of avail count: whole entries are subtracted from it,
   // and their bit counts are their low 6 bits.
@@ -179,63 +229,37 @@ int64_t Lzh5Decoder::DecodeBuffered(int64_t wanted) {
   const uint8_t* const outLimit = history_.Limit();
   const uint8_t* const outEnd = wanted < outLimit - outStart ? outStart + wanted : outLimit;
   uint32_t left = blockLeft_;
-  while (in <= inLast && out < outEnd && left >= 2) {
-    const int64_t n = std::min(
-        {int64_t{left / 2}, int64_t{(inLast - in) / 7 + 1}, std::max<int64_t>(1, (outEnd - out) / kStepOutput)});
-    for (int64_t step = 0; step < n; ++step) {
+  while (in <= inLast && out < outEnd && left > 0) {
+    const auto n = static_cast<uint32_t>(std::min(int64_t{left}, int64_t{(inLast - in) / 7 + 1}));
+    uint32_t step = 0;
+    do {
+      ++step;
+      uint32_t e = charTable_.Root(bits);
       bits |= LoadBigEndian64(in) >> (avail & 63);
       in += 7 - ((avail >> 3) & 7);
       avail |= 56;
-      uint32_t e = charTable_.Root(bits);
-      if (!(e & kMatch)) {
-        // A literal takes at most 12 bits here, so the bits after it still
-        // hold a whole symbol: one more without a load.
-        *out++ = static_cast<uint8_t>(Value(e));
-        bits <<= (e & kBitsMask);
-        avail -= e;
-        e = charTable_.Root(bits);
-        if (!(e & kMatch)) {
+      if (e & (kOpen | kLongMatch | kNearMatch)) [[unlikely]] {
+        if (e & kOpen) e = Complete(e, bits);
+        const uint32_t distance = TakeSymbol(e, bits, avail);
+        if (e & kMatch) {
+          const int length = Value(e) + kMinMatch;
+          history_.CopyMatch(out, static_cast<int>(distance), length);
+          out += length;
+        } else {
           *out++ = static_cast<uint8_t>(Value(e));
-          bits <<= (e & kBitsMask);
-          avail -= e;
-          left -= 2;
-          continue;
         }
-        --left;
+        continue;
       }
-      --left;
-      if (e & kSpecial) [[unlikely]] {
-        e = charTable_.Resolve(e, bits);
-        if (!(e & kMatch)) {
-          *out++ = static_cast<uint8_t>(Value(e));
-          bits <<= (e & kBitsMask);
-          avail -= e;
-          continue;
-        }
-      }
-      const int length = Value(e) + kMinMatch;
-      bits <<= (e & kBitsMask);
-      avail -= e;
-      uint32_t j;
-      if (e & kPosition) {
-        j = static_cast<uint32_t>(Position(e));
-      } else {
-        const uint32_t p = positionTable_.Lookup(bits);
-        bits <<= (p >> 16);
-        avail -= p >> 16;
-        j = p & 0xFFFF;
-      }
-      // Position symbol j stands for 2^(j - 1) plus j - 1 extra bits (0 for
-      // symbol 0, 1 for symbol 1): a 1 bit put in front of the extra bits
-      // and the whole shifted down by one.
-      const uint64_t marked = (bits >> 1) | (uint64_t{1} << 63);
-      const auto distance = static_cast<uint32_t>((marked >> (63 - j)) >> 1);
-      const uint32_t extra = j - (j != 0);
-      bits <<= extra;
-      avail -= extra;
-      history_.CopyMatch(out, static_cast<int>(distance) + 1, length);
-      out += length;
-    }
+      const uint32_t distance = TakeSymbol(e, bits, avail);
+      // Literal or match is not foreseeable: a mask instead of branches.
+      const uint32_t matchMask = 0u - (e >> 31);
+      const auto value = static_cast<uint32_t>(Value(e));
+      const uint8_t* const from = SelectByMask(matchMask, out - distance, kByteValues.data() + value);
+      std::memcpy(out, from, 16);
+      std::memcpy(out + 16, from + 16, 16);
+      out += 1 + ((value + kMinMatch - 1) & matchMask);
+    } while (step < n && out < outEnd);
+    left -= step;
   }
   avail &= 63;
   io_.SkipBuffered(static_cast<int32_t>(in - inStart));
@@ -252,8 +276,8 @@ void Lzh5Decoder::Run(int64_t destSize) {
   for (;;) {
     if (blockLeft_ == 0) ReadBlockHeader();
     // Bytes left in the buffer after a cancelled refill read as 0: only the
-    // careful path knows that. The fast path leaves the last symbol of a
-    // block, and the symbols of its last few bytes, to the careful one.
+    // careful path knows that. The fast path leaves the symbols of the last
+    // few bytes to the careful one.
     const int64_t before = count;
     if (io_.Buffered() >= 8 && !io_.EndOfInput()) count += DecodeBuffered(destSize - count);
     if (count == before) DecodeOne(count);

@@ -15,10 +15,12 @@ constexpr int FollowStart(int length) {
   return (2 << SymbolTable::kRootBits) - (2 << (SymbolTable::kRootBits - length));
 }
 
-uint32_t SingleEntry(int symbol, int length) {
-  const auto bits = static_cast<uint32_t>(length) | (static_cast<uint32_t>(length) << kFirstBitsShift);
+// The entry of a symbol with a code word of codeLength bits.
+uint32_t SingleEntry(int symbol, int codeLength) {
+  const auto bits = static_cast<uint32_t>(codeLength) | (static_cast<uint32_t>(codeLength) << kFirstBitsShift);
   if (symbol < 256) return bits | (static_cast<uint32_t>(symbol) << kValueShift);
-  return kMatch | bits | (static_cast<uint32_t>(symbol - 256) << kValueShift);
+  const uint32_t matchLength = static_cast<uint32_t>(symbol) - kLengthSymbolBase;
+  return kMatch | kOpen | (matchLength > 32 ? kLongMatch : 0) | bits | ((matchLength - kMinMatch) << kValueShift);
 }
 
 // to[i] = v + from[i] for n (a power of two) entries.
@@ -45,7 +47,7 @@ void SymbolTable::Build(const uint8_t* lengths) {
   const int symbols = SortByCodeWord(lengths, kCharCount, sorted);
   matchRunCount_ = 0;
   if (symbols == 0) {
-    FillEntries(root_, kMatch | kEmpty, 1u << kRootBits);
+    FillEntries(root_, kMatch | kOpen | kEmpty, 1u << kRootBits);
     return;
   }
   // Each code word of L <= 12 bits covers the next 2^(12 - L) root entries.
@@ -64,7 +66,7 @@ void SymbolTable::Build(const uint8_t* lengths) {
     const int len = lengths[sorted[i]];
     uint32_t& link = root_[code >> kSubBits];
     if ((code & kSubMask) == 0) {
-      link = kMatch | kLink | subUsed;
+      link = kMatch | kOpen | kLink | subUsed;
       subUsed += 1u << kSubBits;
     }
     FillEntries(sub_ + (link & 0xFFFF) + (code & kSubMask), SingleEntry(sorted[i], len), 1u << (kMaxCodeLength - len));
@@ -92,16 +94,17 @@ void SymbolTable::Combine(const PositionTable& positions) {
       // The bits after the code word, at the top of the table's bits.
       const uint32_t p = positions.RootEntry((r << len) >> (kRootBits - PositionTable::kRootBits));
       const int bits = PositionTable::EntryLength(p);
+      const uint32_t j = PositionTable::EntrySymbol(p);
       follow[r] = PositionTable::IsLink(p) || bits > room
-                      ? 0
-                      : kPosition | (PositionTable::EntrySymbol(p) << kSecondShift) | static_cast<uint32_t>(bits);
+                      ? kOpen
+                      : (j <= 4 ? kNearMatch : 0) | (j << kSecondShift) | static_cast<uint32_t>(bits);
     }
   }
   for (int k = 0; k < matchRunCount_; ++k) {
     uint32_t* const run = root_ + matchRuns_[k];
     const uint32_t e = run[0];
     const int len = FirstBits(e);
-    AddTo(run, (e & ~(kPosition | (15u << kSecondShift) | kBitsMask)) | static_cast<uint32_t>(len),
+    AddTo(run, (e & ~(kOpen | (15u << kSecondShift) | kBitsMask)) | static_cast<uint32_t>(len),
           follow_ + FollowStart(len), 1u << (kRootBits - len));
   }
 }

@@ -14,14 +14,16 @@ namespace wux::codecs::lh5 {
 
 // An entry, 32 bits.
 namespace entry {
-inline constexpr uint32_t kBitsMask = 63;        // bits 0-5: bits the whole entry takes
-inline constexpr int kFirstBitsShift = 6;        // bits 6-10: bits of the first symbol alone
-inline constexpr int kValueShift = 11;           // bits 11-18: the literal, or the match length - 3
-inline constexpr int kSecondShift = 19;          // bits 19-22: the position symbol
-inline constexpr uint32_t kPosition = 1u << 28;  // match: the position symbol is resolved
-inline constexpr uint32_t kLink = 1u << 29;      // the 12 bits begin longer code words
-inline constexpr uint32_t kEmpty = 1u << 30;     // the code has no symbols
-inline constexpr uint32_t kMatch = 1u << 31;     // a match (or a link, or empty)
+inline constexpr uint32_t kBitsMask = 63;         // bits 0-5: bits the whole entry takes
+inline constexpr int kFirstBitsShift = 6;         // bits 6-10: bits of the first symbol alone
+inline constexpr int kValueShift = 11;            // bits 11-18: the literal, or the match length - 3
+inline constexpr int kSecondShift = 19;           // bits 19-22: the position symbol
+inline constexpr uint32_t kLongMatch = 1u << 26;  // a match longer than 32 bytes
+inline constexpr uint32_t kNearMatch = 1u << 27;  // a match up to 16 bytes back
+inline constexpr uint32_t kOpen = 1u << 28;       // a match without its position symbol, a link, or empty
+inline constexpr uint32_t kLink = 1u << 29;       // the 12 bits begin longer code words
+inline constexpr uint32_t kEmpty = 1u << 30;      // the code has no symbols
+inline constexpr uint32_t kMatch = 1u << 31;      // a match (or a link, or empty)
 inline constexpr uint32_t kSpecial = kLink | kEmpty;
 
 inline int Bits(uint32_t e) { return static_cast<int>(e & kBitsMask); }
@@ -76,8 +78,8 @@ private:
   uint16_t matchRuns_[kCharCount - 256];
   int matchRunCount_ = 0;
   // Per code length L: what the 12 - L bits after a match length's code
-  // word of length L add to its entry (the position symbol, if they hold it
-  // whole).
+  // word of length L add to its entry: the position symbol where they hold
+  // it whole, else the kOpen bit.
   uint32_t follow_[2 << kRootBits];
 };
 

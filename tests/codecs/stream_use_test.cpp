@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 
@@ -48,6 +49,42 @@ TEST(StreamUse, LastMatchIsCutAtTheExpandedSize) {
     EXPECT_EQ(static_cast<uint32_t>(run.checksum), Sum(run.output));
     EXPECT_EQ(run.use.OutputCut, c.cut);
     EXPECT_EQ(run.use.ReadPastEnd(), 0);
+  }
+}
+
+// A source that gives one byte per read: a decoder never has bytes buffered
+// ahead of the one it takes, so it decodes symbol by symbol.
+class OneByteReads final : public Stream {
+public:
+  explicit OneByteReads(Bytes data) : memory_(std::move(data)) {}
+  int32_t Read(void* buffer, int32_t count) override { return memory_.Read(buffer, std::min(count, 1)); }
+  int32_t Write(const void*, int32_t) override { return 0; }
+  int64_t Seek(int64_t offset, SeekOrigin origin) override { return memory_.Seek(offset, origin); }
+
+private:
+  MemoryStream memory_;
+};
+
+// A run stopped at an expanded size short of the stream's own stops at the
+// symbol that reaches it, however much input it had buffered: the same
+// output, input consumed and cut as a run fed one byte at a time.
+TEST(StreamUse, ShortExpandedSizeStopsAtTheSameSymbolWithInputBufferedAhead) {
+  const Bytes data = MixedData(30000);
+  for (M method : {M::coLZH5, M::coLZH}) {
+    const Bytes packed = Encode(method, data);
+    for (int32_t destSize = 1; destSize < 30000; destSize += destSize < 3000 ? 1 : 97) {
+      SCOPED_TRACE(testing::Message() << static_cast<int>(method) << " size " << destSize);
+      const RunResult buffered = RunCodec(method, packed, true, destSize);
+      OneByteReads source(packed);
+      MemoryStream dest;
+      int32_t checksum = 0;
+      StreamUse use;
+      ProcessStream({}, dest, source, static_cast<int32_t>(packed.size()), destSize, method, checksum, true, false,
+                    &use);
+      ASSERT_EQ(buffered.output, dest.Data());
+      ASSERT_EQ(buffered.use.Consumed, use.Consumed);
+      ASSERT_EQ(buffered.use.OutputCut, use.OutputCut);
+    }
   }
 }
 
