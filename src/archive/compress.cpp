@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <unordered_set>
+#include <optional>
 
 #include "platform/code_page.h"
 #include "platform/exceptions.h"
@@ -105,8 +105,7 @@ void TCompress::ExpandArchiveStream(Stream& stream, std::vector<std::string>* fi
   ExpandEntries(stream, files, nullptr);
 }
 
-std::vector<AheadEntry> TCompress::EntriesToDecodeAhead(Stream& stream, int64_t totalSize,
-                                                        const std::unordered_set<std::string>* wanted) {
+std::vector<AheadEntry> TCompress::EntriesToDecodeAhead(Stream& stream, int64_t totalSize, WantedNames* wanted) {
   using enum TCompressionMethod;
   std::vector<AheadEntry> entries;
   const int64_t start = stream.Position();
@@ -121,7 +120,7 @@ std::vector<AheadEntry> TCompress::EntriesToDecodeAhead(Stream& stream, int64_t 
       const auto method = static_cast<TCompressionMethod>(entry.Method);
       if ((method == coRLE || method == coLZH || method == coLZH5) &&
           entry.ExpandedSize <= AheadDecoder::kLargestEntry && entry.CompressedSize <= AheadDecoder::kLargestEntry &&
-          entry.CompressedSize <= size - dataStart && (!wanted || wanted->count(UpperCase(name))))
+          entry.CompressedSize <= size - dataStart && (!wanted || wanted->Contains(name)))
         entries.push_back({dataStart, entry});
       stream.SetPosition(dataStart + entry.CompressedSize);
     }
@@ -138,14 +137,14 @@ void TCompress::ExpandEntries(Stream& stream, std::vector<std::string>* files, c
   std::string methodID;
   ReadArchiveHeader(stream, header, methodID);
   freeSpace_ = {};
-  // NameInList for every entry, each line upper-cased once.
-  std::unordered_set<std::string> wanted;
-  if (files)
-    for (const std::string& line : *files) wanted.insert(UpperCase(line));
+  // NameInList for every entry.
+  std::optional<WantedNames> wanted;
+  if (files) wanted.emplace(*files);
   std::unique_ptr<AheadDecoder> decoder;
   const int32_t key = Key;
   if (ahead) {
-    auto entries = EntriesToDecodeAhead(stream, header.TotalSize, files ? &wanted : nullptr);
+    auto entries = EntriesToDecodeAhead(stream, header.TotalSize, wanted ? &*wanted : nullptr);
+    if (wanted) wanted->Rewind();
     if (entries.size() > 1)
       decoder = std::make_unique<AheadDecoder>(
           *ahead, std::move(entries), Threads,
@@ -155,10 +154,11 @@ void TCompress::ExpandEntries(Stream& stream, std::vector<std::string>* files, c
   int64_t total = 0;
   TEntryHeader entry;
   std::string name;
+  std::string madeFolder;
   while (ReadEntryHeader(stream, entry, name) && total < header.TotalSize) {
     const int64_t dataStart = stream.Position();
     const int64_t dataEnd = dataStart + entry.CompressedSize;
-    if (files && !wanted.count(UpperCase(name))) {
+    if (wanted && !wanted->Contains(name)) {
       stream.SetPosition(dataEnd);
       total += entry.ExpandedSize;
       continue;
@@ -174,7 +174,11 @@ void TCompress::ExpandEntries(Stream& stream, std::vector<std::string>* files, c
     }
     if (SpaceForFile(target) < entry.ExpandedSize) throw EInsufficientDiskSpace(kMsgNoSpace + target);
     RequireEntryData(stream, entry.CompressedSize);
-    if (MakeDirectories) MakeFolders(target.substr(0, target.rfind('\\') + 1));
+    // A folder is made, or found to be there, once for the entries in it.
+    if (std::string folder = target.substr(0, target.rfind('\\') + 1); MakeDirectories && folder != madeFolder) {
+      MakeFolders(folder);
+      madeFolder = std::move(folder);
+    }
 
     std::unique_ptr<FileStream> out;
     try {

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "archive/archive_format.h"
 #include "archive/compress_errors.h"
 #include "archive/decode_ahead.h"
+#include "archive/wanted_names.h"
 #include "codecs/codec_driver.h"
 #include "platform/file_stream.h"
 #include "platform/stream.h"
@@ -100,8 +100,7 @@ private:
   // has decoded the entries it holds already.
   void ExpandEntries(Stream& stream, std::vector<std::string>* files, const FileStream* ahead);
   // The entries the expansion will decode, from stream's position on.
-  std::vector<AheadEntry> EntriesToDecodeAhead(Stream& stream, int64_t totalSize,
-                                               const std::unordered_set<std::string>* wanted);
+  std::vector<AheadEntry> EntriesToDecodeAhead(Stream& stream, int64_t totalSize, WantedNames* wanted);
   // ExpandEntry's work on its own: the key, the coCustom handler and a
   // progress hook given, nothing else of the component used, so that it also
   // runs on a worker thread.

@@ -90,6 +90,10 @@ int64_t FileSize(const std::string& path);  // -1 when missing
 bool CreateDir(const std::string& path);
 bool RemoveDir(const std::string& path);
 bool DeleteFile(const std::string& path);
+// Deletes the files directly in a folder that DeleteFile would delete (no
+// folders, no read-only files), in one pass over the folder; returns how
+// many went.
+int DeleteFilesIn(const std::string& folder);
 bool RenameFile(const std::string& from, const std::string& to);
 // What tells one state of a file from another: its size and times, and
 // which file it is where the host says. Two equal stamps of a path mean

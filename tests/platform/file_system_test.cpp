@@ -226,6 +226,26 @@ TEST(FileSystem, AttributesMapReadOnlyToTheWriteBit) {
   EXPECT_TRUE(fs::DeleteFile("C:\\f.txt"));
 }
 
+// Emptying a folder in one pass takes what DeleteFile would take, and the
+// lookups after it see the folder as it is.
+TEST(FileSystem, DeleteFilesInKeepsFoldersAndReadOnlyFiles) {
+  TempHost host;
+  const fs::FolderListingScope listing("C:\\t");
+  for (const char* name : {"C:\\t\\a.txt", "C:\\t\\B", "C:\\t\\hidden.sys", "C:\\t\\keep.txt", "C:\\t\\Sub\\c.txt"})
+    host.WriteFile(name, "x");
+  ASSERT_TRUE(fs::FileSetAttr("C:\\t\\hidden.sys", faHidden | faSysFile));
+  ASSERT_TRUE(fs::FileSetAttr("C:\\t\\keep.txt", faReadOnly));
+  EXPECT_TRUE(fs::FileExists("C:\\t\\A.TXT"));  // listed before the deletion
+
+  EXPECT_EQ(fs::DeleteFilesIn("C:\\T"), 3);
+  for (const char* gone : {"C:\\t\\a.txt", "C:\\t\\B", "C:\\t\\hidden.sys"}) EXPECT_FALSE(fs::FileExists(gone)) << gone;
+  EXPECT_TRUE(fs::FileExists("C:\\t\\keep.txt"));
+  EXPECT_TRUE(fs::FileExists("C:\\t\\Sub\\c.txt"));
+  EXPECT_EQ(fs::DeleteFilesIn("C:\\t"), 0);
+  EXPECT_EQ(fs::DeleteFilesIn("C:\\missing"), 0);
+  ASSERT_TRUE(fs::FileSetAttr("C:\\t\\keep.txt", faArchive));
+}
+
 TEST(FindFiles, FiltersByMaskAndAttributes) {
   TempHost host;
   host.WriteFile("C:\\d\\one.txt", "1");

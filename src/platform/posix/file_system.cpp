@@ -660,6 +660,28 @@ bool DeleteFile(const std::string& path) {
   return true;
 }
 
+int DeleteFilesIn(const std::string& folder) {
+  const auto host = TryHostPath(folder);
+  if (!host) return 0;
+  const int dirFd = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return 0;
+  std::unique_ptr<DIR, DirCloser> dir(::fdopendir(dirFd));
+  if (!dir) {
+    ::close(dirFd);
+    return 0;
+  }
+  int deleted = 0;
+  while (dirent* e = readdir(dir.get())) {
+    struct stat st;
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    if (::fstatat(dirFd, e->d_name, &st, 0) != 0 || S_ISDIR(st.st_mode) || IsReadOnlyMode(st)) continue;
+    if (::unlinkat(dirFd, e->d_name, 0) == 0) ++deleted;
+  }
+  // What the listings held of the folder is stale now.
+  if (deleted > 0) NoteChanged();
+  return deleted;
+}
+
 bool RenameFile(const std::string& from, const std::string& to) {
   const auto a = detail::ResolveHostPath(from);
   const auto b = detail::ResolveHostPath(to);

@@ -218,9 +218,9 @@ std::optional<std::vector<std::wstring>> HostNamesBelow(const std::string& hostB
   return names;
 }
 
-// A path without its "\\?\" prefix: the form host paths take, which
-// std::filesystem reads as a path with a drive (it takes "\\?\C:\x" for a
-// relative path).
+// A path without its "\\?\" prefix: the form host paths take everywhere
+// else, the one people read and the rest of the code splits into a drive
+// and folders.
 std::wstring WithoutLongPathPrefix(std::wstring path) {
   if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
   if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
@@ -453,6 +453,20 @@ bool DeleteFile(const std::string& path) {
   // Checked here too: Wine run as root would delete a read-only file.
   if (!IsFile(attr) || (attr & FILE_ATTRIBUTE_READONLY)) return false;
   return ::DeleteFileW(wide->c_str());
+}
+
+int DeleteFilesIn(const std::string& folder) {
+  const auto wide = win32::WidePath(folder);
+  if (!wide) return 0;
+  std::wstring prefix = *wide;
+  if (prefix.empty() || prefix.back() != L'\\') prefix += L'\\';
+  int deleted = 0;
+  ForEachFound(win32::LongPathForm(prefix + L'*'), [&](const WIN32_FIND_DATAW& data) {
+    // Checked here too: Wine run as root would delete a read-only file.
+    if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return;
+    if (::DeleteFileW(win32::LongPathForm(prefix + data.cFileName).c_str())) ++deleted;
+  });
+  return deleted;
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
