@@ -184,11 +184,8 @@ void TMainSetup::FormClose(TCloseAction& /*action*/) {
 }
 
 void TMainSetup::CleanTempFolder() {
-  // The folder is read once, not for every file that goes.
-  const fs::FolderListingScope listing(TempDir);
   try {
-    for (const SearchRec& entry : fs::FindFiles(TempDir + "\\*.*", faAnyFile))
-      fs::DeleteFile(TempDir + "\\" + entry.name);
+    fs::DeleteFilesIn(TempDir);
   } catch (const std::exception&) {
     // Housekeeping: what cannot be deleted stays.
   }

@@ -30,7 +30,7 @@ int RunUninstallSession(const std::string& folder, UninstallView& view) {
 
 void StreamUninstallView::Line(const std::string& text) {
   const std::string shown = TerminalText(text);
-  for (std::ostream* out : outs_) *out << shown << "\n" << std::flush;
+  for (TextOutput* out : outs_) *out << shown << "\n" << kFlush;
 }
 
 bool StreamUninstallView::ConfirmPlan(const std::string& title, const std::vector<std::string>& lines) {

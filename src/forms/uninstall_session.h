@@ -5,9 +5,10 @@
 // no logic: they show what the session hands them and return the answer.
 
 #include <cstddef>
-#include <ostream>
 #include <string>
 #include <vector>
+
+#include "platform/text_output.h"
 
 namespace wux {
 
@@ -33,7 +34,7 @@ int RunUninstallSession(const std::string& folder, UninstallView& view);
 // runs: standard error and the log file).
 class StreamUninstallView : public UninstallView {
 public:
-  explicit StreamUninstallView(std::vector<std::ostream*> outs) : outs_(std::move(outs)) {}
+  explicit StreamUninstallView(std::vector<TextOutput*> outs) : outs_(std::move(outs)) {}
   bool ConfirmPlan(const std::string& title, const std::vector<std::string>& lines) override;
   void ShowStep(const std::string& line, size_t done, size_t total) override;
   void ShowResult(const std::string& summary, bool complete) override;
@@ -41,7 +42,7 @@ public:
 
 private:
   void Line(const std::string& text);
-  std::vector<std::ostream*> outs_;
+  std::vector<TextOutput*> outs_;
 };
 
 }  // namespace wux

@@ -1,7 +1,6 @@
 #include "install/unattended.h"
 
 #include <algorithm>
-#include <iostream>
 #include <type_traits>
 
 #include "install/destination.h"
@@ -244,12 +243,12 @@ void WriteAnswersFile(const std::string& hostPath, const UnattendedOptions& opti
   if (!WriteHostFile(hostPath, text)) throw Utf8Error<EIniFileException>("Unable to write to " + hostPath);
 }
 
-UnattendedUi::UnattendedUi(const UnattendedOptions& options, std::ostream& diagnostics)
+UnattendedUi::UnattendedUi(const UnattendedOptions& options, TextOutput& diagnostics)
     : options_(options), diagnostics_(diagnostics) {
   if (options_.LogFile) logFile_ = std::make_unique<HostOutputFile>(*options_.LogFile);
 }
 
-UnattendedUi::UnattendedUi(const UnattendedOptions& options) : UnattendedUi(options, std::cerr) {}
+UnattendedUi::UnattendedUi(const UnattendedOptions& options) : UnattendedUi(options, StandardError()) {}
 
 bool UnattendedUi::Confirm(const std::string& text) {
   bool answer = true;
@@ -274,8 +273,8 @@ void UnattendedUi::WriteLine(const std::string& utf8) {
   // Questions and paths carry names from the set; the log is read on a
   // terminal as often as the diagnostics.
   const std::string shown = TerminalText(utf8);
-  diagnostics_ << shown << "\n" << std::flush;
-  if (logFile_) *logFile_ << shown << "\n" << std::flush;
+  diagnostics_ << shown << "\n" << kFlush;
+  if (logFile_) *logFile_ << shown << "\n" << kFlush;
 }
 
 void UnattendedUi::Record(const Prompt& prompt) {

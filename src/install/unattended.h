@@ -4,7 +4,6 @@
 // and answer, and the answers file that records the choices of one run
 // (--save-answers) and plays them back (--answers).
 
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <span>
@@ -14,6 +13,7 @@
 #include "platform/exceptions.h"
 #include "platform/host_file.h"
 #include "platform/scripted_ui.h"
+#include "platform/text_output.h"
 
 namespace wux {
 
@@ -121,7 +121,7 @@ void WriteAnswersFile(const std::string& hostPath, const UnattendedOptions& opti
 class UnattendedUi : public ScriptedUi {
 public:
   // Creates the log file (raises EFCreateError "Cannot create file %s").
-  explicit UnattendedUi(const UnattendedOptions& options, std::ostream& diagnostics);
+  explicit UnattendedUi(const UnattendedOptions& options, TextOutput& diagnostics);
   explicit UnattendedUi(const UnattendedOptions& options);  // diagnostics on standard error
 
   bool Confirm(const std::string& text) override;
@@ -137,7 +137,7 @@ private:
   void WriteLine(const std::string& utf8);
 
   UnattendedOptions options_;
-  std::ostream& diagnostics_;
+  TextOutput& diagnostics_;
   std::unique_ptr<HostOutputFile> logFile_;
 };
 

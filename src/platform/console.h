@@ -35,11 +35,12 @@ void AttachParentConsole();
 // False when no console could be opened. A no-op that succeeds on Linux.
 bool OpenOwnConsole();
 
-// The programs write UTF-8 to std::cout and std::cerr. Where one of them is
-// a Windows console, its text goes there as UTF-16, so every name appears
-// as written whatever the console's code page; files and pipes get the
-// bytes unchanged. Call once, after the streams are connected. A no-op on
-// Linux.
+// For programs that write UTF-8 to std::cout and std::cerr (the tool wux;
+// the setup program writes through StandardOutput and StandardError in
+// text_output.h, which do this themselves): where one of them is a Windows
+// console, its text goes there as UTF-16, so every name appears as written
+// whatever the console's code page; files and pipes get the bytes
+// unchanged. Call once, after the streams are connected. A no-op on Linux.
 void UseUnicodeConsoleOutput();
 
 }  // namespace wux

@@ -1,40 +1,36 @@
 #include "platform/host_file.h"
 
-#include <filesystem>
-#include <iterator>
-#include <system_error>
-
 #include "platform/exceptions.h"
-#include "platform/host_path.h"
 
 namespace wux {
 
-HostOutputFile::HostOutputFile(const std::string& hostPath) : std::ostream(nullptr) {
-  rdbuf(&buffer_);
-  if (!buffer_.open(FsPath(hostPath), std::ios::out | std::ios::trunc | std::ios::binary))
-    throw Utf8Error<EFCreateError>("Cannot create file " + hostPath);
+HostOutputFile::HostOutputFile(const std::string& hostPath) : file_(detail::OpenHostFile(hostPath, "wb")) {
+  if (!file_) throw Utf8Error<EFCreateError>("Cannot create file " + hostPath);
 }
 
+void HostOutputFile::Write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), file_.get()); }
+
+void HostOutputFile::Flush() { std::fflush(file_.get()); }
+
 bool ReadHostFile(const std::string& hostPath, size_t maxBytes, std::string& bytes) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(FsPath(hostPath), ec);
-  if (ec || size > maxBytes) return false;
-  std::ifstream in(FsPath(hostPath), std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad() && bytes.size() <= maxBytes;
+  const std::unique_ptr<std::FILE, detail::CloseHostFile> file(detail::OpenHostFile(hostPath, "rb"));
+  if (!file) return false;
+  bytes.clear();
+  char chunk[16384];
+  while (const size_t n = std::fread(chunk, 1, sizeof chunk, file.get())) {
+    if (n > maxBytes - bytes.size()) return false;
+    bytes.append(chunk, n);
+  }
+  return std::ferror(file.get()) == 0;
 }
 
 bool WriteHostFile(const std::string& hostPath, std::string_view bytes) {
-  std::ofstream out(FsPath(hostPath), std::ios::out | std::ios::trunc | std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return static_cast<bool>(out);
+  std::unique_ptr<std::FILE, detail::CloseHostFile> file(detail::OpenHostFile(hostPath, "wb"));
+  if (!file) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  return std::fclose(file.release()) == 0 && written;  // closed here to learn whether the data reached the file
 }
 
-bool HostFileExists(const std::string& hostPath) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(FsPath(hostPath), ec);
-}
+bool HostFileExists(const std::string& hostPath) { return detail::IsHostFile(hostPath); }
 
 }  // namespace wux

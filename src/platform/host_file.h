@@ -5,22 +5,27 @@
 // opened by their UTF-16 names, never through the ANSI code page.
 
 #include <cstddef>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/host_path.h"
+#include "platform/text_output.h"
+
 namespace wux {
 
-// A host file written as a stream: created, or emptied when it exists.
-class HostOutputFile : public std::ostream {
+// A host file written as text: created, or emptied when it exists. What is
+// written reaches the file when it is flushed or closed.
+class HostOutputFile final : public TextOutput {
 public:
   // Raises EFCreateError "Cannot create file <hostPath>".
   explicit HostOutputFile(const std::string& hostPath);
-  HostOutputFile(const HostOutputFile&) = delete;
-  HostOutputFile& operator=(const HostOutputFile&) = delete;
+  void Write(std::string_view text) override;
+  void Flush() override;
 
 private:
-  std::filebuf buffer_;
+  std::unique_ptr<std::FILE, detail::CloseHostFile> file_;
 };
 
 // The whole of a host file into `bytes`; false when it is missing, cannot

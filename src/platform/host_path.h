@@ -1,21 +1,21 @@
 #pragma once
-// For the platform layer's own use: std::filesystem paths from and to the
-// UTF-8 host paths the rest of the code hands around. A path made from a
-// plain std::string would be read in the ANSI code page on Windows, so
-// every conversion goes through UTF-8 explicitly.
+// For the platform layer's own use: the host's calls that take a UTF-8
+// host path. Windows would read a narrow path in the ANSI code page, so
+// there each path is handed over in UTF-16.
 
-#include <filesystem>
+#include <cstdio>
 #include <string>
 
-namespace wux {
+namespace wux::detail {
 
-inline std::filesystem::path FsPath(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
+// The C library's fopen of a host path; nullptr when it cannot be opened.
+std::FILE* OpenHostFile(const std::string& hostPath, const char* mode);
 
-inline std::string Utf8Of(const std::filesystem::path& path) {
-  const std::u8string utf8 = path.u8string();
-  return std::string(utf8.begin(), utf8.end());
-}
+struct CloseHostFile {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
 
-}  // namespace wux
+// Whether a host path names an existing file (not a folder).
+bool IsHostFile(const std::string& hostPath);
+
+}  // namespace wux::detail

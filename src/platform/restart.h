@@ -11,13 +11,13 @@
 // recording fake, so that nothing is ever restarted.
 
 #include <cstdint>
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/process.h"
+#include "platform/text_output.h"
 
 namespace wux {
 
@@ -58,12 +58,12 @@ std::optional<ProcessCommand> PlanWineRestart(uint32_t flags, const std::string&
 // (Linux) The default service. Writes one line per request to `log`.
 class WineRestartService : public RestartService {
 public:
-  explicit WineRestartService(std::ostream& log);
+  explicit WineRestartService(TextOutput& log);
   WineRestartService();  // logs to standard error
   RestartOutcome Restart(uint32_t flags) override;
 
 private:
-  std::ostream& log_;
+  TextOutput& log_;
 };
 
 // (Windows) The default service: ExitWindowsEx with the shutdown privilege
@@ -71,12 +71,12 @@ private:
 // `log`.
 class ExitWindowsRestartService : public RestartService {
 public:
-  explicit ExitWindowsRestartService(std::ostream& log);
+  explicit ExitWindowsRestartService(TextOutput& log);
   ExitWindowsRestartService();  // logs to standard error
   RestartOutcome Restart(uint32_t flags) override;
 
 private:
-  std::ostream& log_;
+  TextOutput& log_;
 };
 
 // Records the flags of every request and restarts nothing (tests).

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sstream>
 
 #include "forms/forms_fixture.h"
 #ifndef _WIN32
@@ -37,9 +36,9 @@ protected:
     app->Run();
     return unattended.Outcome(recorder);
   }
-  bool Logged(const std::string& part) const { return log.str().find(part) != std::string::npos; }
+  bool Logged(const std::string& part) const { return log.Text().find(part) != std::string::npos; }
 
-  std::ostringstream log;
+  StringOutput log;
   std::unique_ptr<SetupApplication> app;
 };
 
@@ -51,7 +50,7 @@ TEST_F(UnattendedTest, ChoicesFromTheOptions) {
   o.Folder = "Demo Apps";
   o.FolderStartMenu = true;
   o.Finish = FinishAction::Return;
-  EXPECT_EQ(RunUnattended(o), UnattendedOutcome::Installed) << log.str();
+  EXPECT_EQ(RunUnattended(o), UnattendedOutcome::Installed) << log.Text();
   EXPECT_EQ(host.ReadFile("C:\\Apps\\Demo\\README.TXT"), "Read me first.\r\n");
   const TWUX& w = app->WUX();
   EXPECT_EQ(w.CreateFolder.Text, "Demo Apps");
@@ -71,15 +70,15 @@ TEST_F(UnattendedTest, SetWithoutInstallFolderInstallsWithAWarning) {
       "[Setup - Main]\r\nInstall Dir=Demo\r\n[Directories]\r\nD0=<WINDOWS>~\r\n[Files]\r\nF0=DEMO.TTF~<WINDOWS>\r\n");
   UnattendedOptions o;
   o.Finish = FinishAction::Return;
-  EXPECT_EQ(RunUnattended(o), UnattendedOutcome::Installed) << log.str();
+  EXPECT_EQ(RunUnattended(o), UnattendedOutcome::Installed) << log.Text();
   EXPECT_EQ(host.ReadFile("C:\\WINDOWS\\DEMO.TTF"), "font");
   EXPECT_FALSE(fs::FileExists("C:\\WINDOWS\\uninstall.cfg"));
-  EXPECT_TRUE(Logged(std::string("warning: ") + kNoInstallDirWarning)) << log.str();
+  EXPECT_TRUE(Logged(std::string("warning: ") + kNoInstallDirWarning)) << log.Text();
 }
 
 TEST_F(UnattendedTest, PresetsWhenNoOptionIsGiven) {
   StandardSet("");
-  EXPECT_EQ(RunUnattended({}), UnattendedOutcome::Installed) << log.str();
+  EXPECT_EQ(RunUnattended({}), UnattendedOutcome::Installed) << log.Text();
   EXPECT_EQ(host.ReadFile("C:\\Program Files\\Demo\\README.TXT"), "Read me first.\r\n");
   EXPECT_EQ(app->WUX().CreateFolder.Text, "Demo");
   EXPECT_EQ(*restarts, std::vector<uint32_t>{kEwxReboot}) << "the Ready page presets the restart";
@@ -99,11 +98,11 @@ TEST_F(UnattendedTest, TheProgramStartsOnlyWithFinishLaunch) {
     StandardSet("", "Launch=<INSTALLDIR>README.TXT\r\n");
     UnattendedOptions o;
     o.Finish = c.finish;
-    EXPECT_EQ(RunUnattended(o), UnattendedOutcome::Installed) << log.str();
+    EXPECT_EQ(RunUnattended(o), UnattendedOutcome::Installed) << log.Text();
     EXPECT_EQ(launches.Requests().size(), c.started);
     EXPECT_EQ(app->WUX().RadioButton2.Checked, c.returnChecked);
-    EXPECT_EQ(Logged("the program is not started without --finish launch"), !c.finish) << log.str();
-    log.str("");
+    EXPECT_EQ(Logged("the program is not started without --finish launch"), !c.finish) << log.Text();
+    log.Clear();
   }
 }
 
@@ -112,12 +111,12 @@ TEST_F(UnattendedTest, AProgramThatCannotBeStartedIsReported) {
   const ScopedRecordingLauncher refusing(kSeErrNoAssoc);
   UnattendedOptions o;
   o.Finish = FinishAction::Launch;
-  EXPECT_EQ(RunUnattended(o), UnattendedOutcome::LaunchFailed) << log.str();
+  EXPECT_EQ(RunUnattended(o), UnattendedOutcome::LaunchFailed) << log.Text();
   EXPECT_EQ(host.ReadFile("C:\\Program Files\\Demo\\README.TXT"), "Read me first.\r\n");
   EXPECT_TRUE(
       Logged("warning: The program C:\\Program Files\\Demo\\README.TXT was not started: no program is "
              "associated with it"))
-      << log.str();
+      << log.Text();
 }
 
 // A set packed without install.exe installs; only the copy of the setup
@@ -127,11 +126,11 @@ TEST_F(UnattendedTest, SetWithoutTheSetupProgramInstalls) {
   fs::DeleteFile(std::string(kSetDir) + "\\install.exe");
   UnattendedOptions o;
   o.Finish = FinishAction::Return;
-  EXPECT_EQ(RunUnattended(o), UnattendedOutcome::Installed) << log.str();
+  EXPECT_EQ(RunUnattended(o), UnattendedOutcome::Installed) << log.Text();
   EXPECT_EQ(host.ReadFile("C:\\Program Files\\Demo\\README.TXT"), "Read me first.\r\n");
   EXPECT_TRUE(fs::FileExists("C:\\Program Files\\Demo\\install.cfg"));
   EXPECT_FALSE(fs::FileExists("C:\\Program Files\\Demo\\install.exe"));
-  EXPECT_TRUE(Logged("has no install.exe: the install goes on without a copy of the setup program")) << log.str();
+  EXPECT_TRUE(Logged("has no install.exe: the install goes on without a copy of the setup program")) << log.Text();
 }
 
 TEST_F(UnattendedTest, LicenceNotAcceptedInstallsNothing) {
@@ -199,13 +198,13 @@ TEST_F(UnattendedTest, RefusedFoldersFailBeforeAnythingIsMade) {
     StandardSet("");
     WriteConfig(std::string("[Setup - Main]\r\n") + c.presets +
                 "Install Dir=Demo\r\nAdd to Program Files=1\r\nFolder=Demo\r\n[Directories]\r\nD=<INSTALLDIR>~\r\n");
-    log.str("");
+    log.Clear();
     UnattendedOptions o;
     o.Dest = c.dest;
     o.Folder = c.folder;
     EXPECT_EQ(RunUnattended(o), UnattendedOutcome::Failed);
     EXPECT_FALSE(app->WUX().InstallStarted);
-    EXPECT_TRUE(Logged(c.logged)) << log.str();
+    EXPECT_TRUE(Logged(c.logged)) << log.Text();
     EXPECT_FALSE(fs::DirectoryExists("C:\\Program Files")) << "nothing made";
     EXPECT_FALSE(fs::DirectoryExists("C:\\CON"));
   }
@@ -315,8 +314,8 @@ TEST_F(UnattendedTest, WuxSetupUsageErrorsMakeNothing) {
       {{"--set", set, "--answers", host.Host("C:\\none.ini")}, "--answers: no such file: " + host.Host("C:\\none.ini")},
       {{"--set", set, "--answers", host.Host("C:\\bad.ini")}, "type: expected full or network, not \"fulll\""},
       {{"--set", set, "--log", host.Host("C:\\no\\such\\folder\\setup.log")}, "--log: Cannot create file"},
-      {{"--set", set, "--typ", "full"}, "wux-setup: The following arguments were not expected: full --typ"},
-      {{"--set", set, "--type"}, "wux-setup: --type: 1 required full|network missing"},
+      {{"--set", set, "--typ", "full"}, "wux-setup: unknown option --typ"},
+      {{"--set", set, "--type"}, "wux-setup: --type: a value is missing (full|network)"},
   };
   const std::string prefix = host.Prefix() + "/new prefix";
   for (const auto& c : cases) {

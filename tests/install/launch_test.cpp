@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <sstream>
 
 #include "install/win_reboot.h"
 #include "platform/file_system.h"
@@ -134,7 +133,7 @@ private:
 };
 
 TEST_F(LaunchTest, RestartIsOnlyLoggedUnlessAllowed) {
-  std::ostringstream log;
+  StringOutput log;
   ScopedRestartService scope(std::make_unique<WineRestartService>(log));
   ScriptedUi ui;
   TWinReboot winReboot(ui);
@@ -142,15 +141,15 @@ TEST_F(LaunchTest, RestartIsOnlyLoggedUnlessAllowed) {
 
   EXPECT_FALSE(winReboot.Reboot(kEwxReboot));
 
-  EXPECT_NE(log.str().find("restart of Windows requested (flags 2)"), std::string::npos) << log.str();
-  EXPECT_NE(log.str().find("--allow-restart"), std::string::npos) << log.str();
+  EXPECT_NE(log.Text().find("restart of Windows requested (flags 2)"), std::string::npos) << log.Text();
+  EXPECT_NE(log.Text().find("--allow-restart"), std::string::npos) << log.Text();
   ASSERT_EQ(ui.Prompts().size(), 1u);
   EXPECT_EQ(ui.Prompts()[0].kind, ScriptedUi::Kind::Message);
   EXPECT_EQ(ui.Prompts()[0].text.rfind("Windows was not restarted", 0), 0u) << ui.Prompts()[0].text;
 }
 
 TEST_F(LaunchTest, AllowedRestartWithoutWinebootIsReported) {
-  std::ostringstream log;
+  StringOutput log;
   ScopedRestartService scope(std::make_unique<WineRestartService>(log));
   const std::string savedPath = ProgramSearchPath();
   ::setenv("PATH", Empty().c_str(), 1);
@@ -161,7 +160,7 @@ TEST_F(LaunchTest, AllowedRestartWithoutWinebootIsReported) {
   ::setenv("PATH", savedPath.c_str(), 1);
   EXPECT_FALSE(outcome.Restarted);
   EXPECT_NE(outcome.Message.find("no restart is possible"), std::string::npos) << outcome.Message;
-  EXPECT_NE(log.str().find("wineboot is not installed"), std::string::npos) << log.str();
+  EXPECT_NE(log.Text().find("wineboot is not installed"), std::string::npos) << log.Text();
 }
 
 TEST_F(LaunchTest, WinRebootAsksTheRestartService) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
+#include <fstream>
 
 #include "install/unattended.h"
 #include "install_fixture.h"
@@ -26,7 +26,7 @@ TEST(UnattendedUi, AnswersEachQuestionByItsOptionAndLogsEverything) {
   options.Overwrite = false;
   options.Desktop = false;
   options.LogFile = scratch.HostPath() + "/setup.log";
-  std::ostringstream diagnostics;
+  StringOutput diagnostics;
   UnattendedUi ui(options, diagnostics);
 
   EXPECT_FALSE(ui.Confirm("File Already Exists (a.txt). Overwrite?"));
@@ -48,13 +48,13 @@ TEST(UnattendedUi, AnswersEachQuestionByItsOptionAndLogsEverything) {
       "error: Unable to locate \"wuxsetup.002\" on this segment! Correct and then press OK -> Cancel\n"
       "input: Mount Segment #2: Directory Path: -> Cancel\n"
       "error: Unable to write to C:\\x.ini\n";
-  EXPECT_EQ(diagnostics.str(), expected);
+  EXPECT_EQ(diagnostics.Text(), expected);
   EXPECT_EQ(ReadHostFile(*options.LogFile), expected);
   EXPECT_EQ(ui.Prompts().size(), 8u);
 }
 
 TEST(UnattendedUi, UnsetOptionsTakeTheDefaultButton) {
-  std::ostringstream diagnostics;
+  StringOutput diagnostics;
   UnattendedUi ui(UnattendedOptions{}, diagnostics);
   EXPECT_TRUE(ui.Confirm("File Already Exists (a.txt). Overwrite?"));
   EXPECT_TRUE(ui.Confirm("Add Demo to Desktop?"));
@@ -64,7 +64,7 @@ TEST(UnattendedUi, UnsetOptionsTakeTheDefaultButton) {
 TEST(UnattendedUi, UnwritableLogFails) {
   UnattendedOptions options;
   options.LogFile = "/nonexistent-folder/setup.log";
-  std::ostringstream diagnostics;
+  StringOutput diagnostics;
   EXPECT_THROW(UnattendedUi(options, diagnostics), EFCreateError);
 }
 
@@ -80,7 +80,7 @@ TEST_F(UnattendedRunTest, InstallRunTakesItsAnswersFromTheOptions) {
   UnattendedOptions options;
   options.Overwrite = false;
   options.StartMenu = false;
-  std::ostringstream diagnostics;
+  StringOutput diagnostics;
   UnattendedUi unattended(options, diagnostics);
 
   RunInstallation(wizard, config, folders, unattended);
@@ -89,7 +89,7 @@ TEST_F(UnattendedRunTest, InstallRunTakesItsAnswersFromTheOptions) {
   EXPECT_EQ(Read("C:\\Program Files\\Demo\\b.txt"), "new b");
   EXPECT_TRUE(fs::FileExists("C:\\WINDOWS\\Desktop\\Demo.lnk"));
   EXPECT_FALSE(fs::FileExists("C:\\WINDOWS\\Start Menu\\Demo.lnk"));
-  EXPECT_EQ(diagnostics.str(),
+  EXPECT_EQ(diagnostics.Text(),
             "question: File Already Exists (a.txt). Overwrite? -> No\n"
             "question: Add Demo to Desktop? -> Yes\n"
             "question: Add Demo to Start Menu? -> No\n");

@@ -8,7 +8,9 @@
 #   function they import is one of those checked against Windows 7
 #   (IMPORTS_LIST);
 # - install.exe's manifest asks for administrator rights, wux.exe's runs it
-#   with the rights of whoever starts it (asInvoker).
+#   with the rights of whoever starts it (asInvoker);
+# - install.exe stays under 1 MB, so that it fits on a set's first 1.44 MB
+#   disk with install.cfg and the start of the first segment.
 set -eu
 objdump=$1 allowed=$2 setup=$3 wux=$4
 status=0
@@ -38,6 +40,12 @@ for program in "$setup" "$wux"; do
   for key in MinorOSystemVersion MinorSubsystemVersion; do
     [ "$(header_value "$program" $key)" = 1 ] || fail "$name: $key $(header_value "$program" $key), not 1"
   done
+  if [ "$name" = install.exe ]; then
+    size=$(wc -c <"$program")
+    [ "$size" -lt 1000000 ] ||
+      fail "install.exe: $size bytes, not under 1 MB (C++ streams, std::filesystem or CLI11 in what it links" \
+        "bring megabytes of library code with them)"
+  fi
   grep -aq "<requestedExecutionLevel level=\"$level\"" "$program" || fail "$name: its manifest does not ask for $level"
   count=0
   for function in $(imports "$program"); do

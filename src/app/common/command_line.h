@@ -1,12 +1,10 @@
 #pragma once
-// What both programs do with their command lines: parse them (help and
-// usage errors handled), read a path argument, and run the chosen command
-// with its errors turned into a message and an exit code.
+// What both programs do with their command lines: read a path argument,
+// and run the chosen command with its errors turned into a message and an
+// exit code.
 
 #include <functional>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 namespace wux::app {
 
@@ -18,10 +16,5 @@ std::string WindowsPathArgument(const std::string& arg);
 // Runs a command body, turning exceptions into a one-line message on
 // standard error and exit code kExitFailed.
 int RunGuarded(const char* tool, const std::function<int()>& body);
-
-// Parses the command line; help, --version and the completion script give
-// kExitOk, a usage error prints the problem and gives kExitUsage. Returns -1
-// when parsing succeeded.
-int ParseCommandLine(CLI::App& app, int argc, char** argv);
 
 }  // namespace wux::app

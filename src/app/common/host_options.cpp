@@ -2,18 +2,12 @@
 
 namespace wux::app {
 
-void AddHostOptions(CLI::App& app, HostOptions& options) {
-#ifndef _WIN32
-  // Windows installs onto its real drives: neither option applies there.
-  app.add_option("--prefix", options.prefix,
-                 "Folder that holds drive_c (default: $WUX_PREFIX, else $XDG_DATA_HOME/wux or ~/.local/share/wux)")
-      ->type_name("DIR");
-  app.add_option("--drive", options.drives, "Map a further drive, e.g. --drive D=/media/cdrom (repeatable)")
-      ->type_name("L=DIR");
-#endif
-  app.add_option("--codepage", options.codePage,
-                 "Code page of the 8-bit names in sets and configuration files (default: $WUX_CODEPAGE, else 1252)")
-      ->type_name("CP");
+void AddHostOptions(OptionParser& parser, HostOptions& options) {
+  if (HostOptionHelp::kDrives) {
+    parser.Value("--prefix", options.prefix, HostOptionHelp::kPrefix, "DIR");
+    parser.Values("--drive", options.drives, HostOptionHelp::kDrive, "L=DIR");
+  }
+  parser.Value("--codepage", options.codePage, HostOptionHelp::kCodePage, "CP");
 }
 
 }  // namespace wux::app

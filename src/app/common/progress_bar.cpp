@@ -1,10 +1,10 @@
 #include "app/common/progress_bar.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "platform/console.h"
 #include "platform/terminal_text.h"
+#include "platform/text_output.h"
 
 namespace wux::app {
 namespace {
@@ -48,13 +48,13 @@ void ProgressBar::Update(double fraction, const std::string& label) {
   line += TerminalText(label.size() > 40 ? "..." + Tail(label, 37) : label);
   const size_t width = Columns(line);
   if (width < drawnWidth_) line.append(drawnWidth_ - width, ' ');
-  std::cerr << '\r' << line << std::flush;
+  StandardError() << '\r' << line << kFlush;
   drawnWidth_ = std::max(width, drawnWidth_);
 }
 
 void ProgressBar::Clear() {
   if (drawnWidth_ == 0) return;
-  std::cerr << '\r' << std::string(drawnWidth_, ' ') << '\r' << std::flush;
+  StandardError() << '\r' << std::string(drawnWidth_, ' ') << '\r' << kFlush;
   drawnWidth_ = 0;
 }
 

@@ -6,14 +6,12 @@
 // What a value completes to comes from the type name --help shows for it:
 //   FILE, PROGRAM, PATH   files (and the folders on the way to them)
 //   DIR, FOLDER           folders
-//   a|b|c                 one of these words, as does a value checked by
-//                         CLI::IsMember ("{a,b,c}" in --help)
+//   a|b|c                 one of these words (CLI11 shows a value it checks
+//                         against a list as "TEXT:{a,b,c}": those words)
 //   anything else         free text: nothing is offered
 
 #include <string>
 #include <vector>
-
-#include <CLI/CLI.hpp>
 
 namespace wux::app {
 
@@ -37,8 +35,9 @@ struct CompletionCommand {
   std::vector<CompletionCommand> subcommands;
 };
 
-// The command line of `app` with its subcommands, as parsing would see it.
-CompletionCommand DescribeCommandLine(const CLI::App& app);
+// What a value whose --help type name is `type` completes to; the words of
+// "a|b|c" go into `choices`.
+CompletionValue CompletionValueOf(const std::string& type, std::vector<std::string>& choices);
 
 // The completion file for `shell` ("bash", "zsh" or "fish"); raises
 // std::invalid_argument for another shell.

@@ -5,18 +5,15 @@
 
 #include <cstdlib>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
 #include "app/common/command_line.h"
 #include "app/common/exit_code.h"
 #include "app/common/host_options.h"
-#include "app/common/version.h"
+#include "app/common/option_parser.h"
 #include "forms/run_recorder.h"
 #include "forms/setup_application.h"
 #include "forms/unattended_front_end.h"
@@ -32,6 +29,7 @@
 #include "platform/process.h"
 #include "platform/restart.h"
 #include "platform/terminal_text.h"
+#include "platform/text_output.h"
 #include "ui/console/console_front_end.h"
 #include "ui/console/console_uninstall_view.h"
 
@@ -124,7 +122,7 @@ std::string DefaultFrontEnd() {
 // The unattended choices of the command line. An empty value counts as not
 // given (--dest "" keeps the preset), except for text, where it is a value
 // (--folder "": no program folder).
-wux::UnattendedOptions CommandLineChoices(const SetupOptions& o, const CLI::App& app) {
+wux::UnattendedOptions CommandLineChoices(const SetupOptions& o, const wux::app::OptionParser& parser) {
   wux::UnattendedOptions u;
   const auto table = wux::UnattendedOptionTable();
   for (size_t i = 0; i < table.size(); ++i) {
@@ -132,7 +130,7 @@ wux::UnattendedOptions CommandLineChoices(const SetupOptions& o, const CLI::App&
     const CommandLineValue& value = o.choices[i];
     if (option.kind == wux::OptionKind::Flag) {
       if (value.flag) option.Set(u, option.name, "yes");
-    } else if (!value.text.empty() || (option.kind == wux::OptionKind::Text && app.count(option.name))) {
+    } else if (!value.text.empty() || (option.kind == wux::OptionKind::Text && parser.Count(option.name))) {
       option.Set(u, option.name, value.text);
     }
   }
@@ -141,10 +139,10 @@ wux::UnattendedOptions CommandLineChoices(const SetupOptions& o, const CLI::App&
 
 // The first option given that only unattended installs take; none when
 // there is none.
-std::optional<std::string> UnattendedOnlyOption(const CLI::App& app) {
-  if (app.count("--answers")) return "--answers";
+std::optional<std::string> UnattendedOnlyOption(const wux::app::OptionParser& parser) {
+  if (parser.Count("--answers")) return "--answers";
   for (const wux::UnattendedOption& option : wux::UnattendedOptionTable())
-    if (app.count(option.name)) return option.name;
+    if (parser.Count(option.name)) return option.name;
   return std::nullopt;
 }
 
@@ -166,45 +164,43 @@ std::string ValueName(const wux::UnattendedOption& option) {
   return {};
 }
 
-void AddOptions(CLI::App& app, SetupOptions& o) {
-  wux::app::AddHostOptions(app, o.host);
-  app.add_option("--set", o.setDir,
-                 "Folder of the install set: install.cfg and the segment files (default: the current folder)")
-      ->type_name("DIR");
-  app.add_option("--ui", o.ui,
-                 kHostIsWindows ? "Front end: win32 (the setup window, the default) or console (text in a console)"
-                                : "Front end: qt (a window; the default when a display is available) or console")
-      ->check(CLI::IsMember(FrontEndNames()));
-  auto* unattended =
-      app.add_flag("--unattended", o.unattended, "Install without questions, the choices taken from the options below");
-  app.get_option("--ui")->excludes(unattended);
-  app.add_flag("--allow-restart", o.allowRestart, "Carry out a restart the run asks for (otherwise it is only logged)");
-  app.add_option("--uninstall", o.uninstall,
-                 kHostIsWindows
-                     ? "Remove the install in FOLDER (such as C:\\Games\\Demo) as its uninstall.cfg records it"
-                     : "Remove the install in FOLDER (a Windows path such as C:\\Games\\Demo, or a host path) "
-                       "as its uninstall.cfg records it")
-      ->type_name("FOLDER");
+void AddOptions(wux::app::OptionParser& parser, SetupOptions& o) {
+  wux::app::AddHostOptions(parser, o.host);
+  parser.Value("--set", o.setDir,
+               "Folder of the install set: install.cfg and the segment files (default: the current folder)", "DIR");
+  parser
+      .Value("--ui", o.ui,
+             kHostIsWindows ? "Front end: win32 (the setup window, the default) or console (text in a console)"
+                            : "Front end: qt (a window; the default when a display is available) or console",
+             "")
+      .OneOf(FrontEndNames())
+      .Excludes("--unattended");
+  parser.Flag("--unattended", o.unattended, "Install without questions, the choices taken from the options below");
+  parser.Flag("--allow-restart", o.allowRestart, "Carry out a restart the run asks for (otherwise it is only logged)");
+  parser.Value("--uninstall", o.uninstall,
+               kHostIsWindows ? "Remove the install in FOLDER (such as C:\\Games\\Demo) as its uninstall.cfg records it"
+                              : "Remove the install in FOLDER (a Windows path such as C:\\Games\\Demo, or a host path) "
+                                "as its uninstall.cfg records it",
+               "FOLDER");
   if (!kHostIsWindows) {  // the desktop's application menu is a Linux thing
-    auto* menu = app.add_flag(
-        "--menu", o.menu, "Add the Start Menu shortcuts to the desktop's application menu even outside a Wine prefix");
-    app.add_flag("--no-menu", o.noMenu,
-                 "Add no entries to the desktop's application menu (a Wine prefix gets them by default)")
-        ->excludes(menu);
+    parser.Flag("--menu", o.menu,
+                "Add the Start Menu shortcuts to the desktop's application menu even outside a Wine prefix");
+    parser
+        .Flag("--no-menu", o.noMenu,
+              "Add no entries to the desktop's application menu (a Wine prefix gets them by default)")
+        .Excludes("--menu");
   }
-  app.add_option("--save-answers", o.saveAnswers, "Write the choices of this run to an answers file (INI)")
-      ->type_name("FILE");
-  app.add_option("--answers", o.answers, "Read choices from an answers file; options on the command line win")
-      ->type_name("FILE");
+  parser.Value("--save-answers", o.saveAnswers, "Write the choices of this run to an answers file (INI)", "FILE");
+  parser.Value("--answers", o.answers, "Read choices from an answers file; options on the command line win", "FILE");
   // Listed under their own heading in --help.
   const std::string group = "Choices of an unattended install (each defaults to the wizard's preset)";
   const auto table = wux::UnattendedOptionTable();
   for (size_t i = 0; i < table.size(); ++i) {
     const wux::UnattendedOption& option = table[i];
     if (option.kind == wux::OptionKind::Flag)
-      app.add_flag(option.name, o.choices[i].flag, option.help)->group(group);
+      parser.Flag(option.name, o.choices[i].flag, option.help).Group(group);
     else
-      app.add_option(option.name, o.choices[i].text, option.help)->type_name(ValueName(option))->group(group);
+      parser.Value(option.name, o.choices[i].text, option.help, ValueName(option)).Group(group);
   }
 }
 
@@ -252,7 +248,7 @@ int RunUninstall(const SetupOptions& o, const std::optional<std::string>& logFil
                  char** argv) {
   const std::string folder = wux::app::WindowsPathArgument(o.uninstall);
   if (o.unattended) {
-    std::vector<std::ostream*> outs = {&std::cerr};
+    std::vector<wux::TextOutput*> outs = {&wux::StandardError()};
     std::unique_ptr<wux::HostOutputFile> log;
     if (logFile) {
       log = std::make_unique<wux::HostOutputFile>(*logFile);
@@ -273,7 +269,7 @@ int RunUninstall(const SetupOptions& o, const std::optional<std::string>& logFil
 #endif
   wux::console::CatchInterrupts();
   wux::console::FdLineSource input(0);
-  wux::console::ConsoleUninstallView view(input, std::cout);
+  wux::console::ConsoleUninstallView view(input, wux::StandardOutput());
   return wux::RunUninstallSession(folder, view);
 }
 
@@ -308,20 +304,18 @@ int main(int argc, char** argv) {
   // install.exe has no console of its own: its text goes to the Command
   // Prompt it was started from, if any.
   wux::AttachParentConsole();
-  wux::UseUnicodeConsoleOutput();
-  CLI::App app{std::string(kProgram) + " - install a WUX install set (install.cfg and wuxsetup.001, ...)"};
-  app.name(kProgram);
+  wux::app::OptionParser parser(
+      kProgram, std::string(kProgram) + " - install a WUX install set (install.cfg and wuxsetup.001, ...)");
   SetupOptions o;
-  AddOptions(app, o);
-  wux::app::AddProgramInfoOptions(app);
-  app.footer(HelpFooter());
-  if (const int code = wux::app::ParseCommandLine(app, argc, argv); code >= 0) return code;
+  AddOptions(parser, o);
+  parser.Footer(HelpFooter());
+  if (const int code = parser.Parse(wux::Utf8Arguments(argc, argv)); code >= 0) return code;
 
   std::string ui = o.ui;
   if (!o.unattended && ui.empty()) {
     ui = DefaultFrontEnd();
     if (ui.empty()) {
-      std::cerr
+      wux::StandardError()
           << kProgram
           << (kHostIsWindows ? ": this build has no window of its own and standard input is not a console.\n"
                              : ": no display ($DISPLAY and $WAYLAND_DISPLAY are unset) and standard input is "
@@ -332,21 +326,18 @@ int main(int argc, char** argv) {
     }
   }
   if (!o.unattended) {
-    if (const auto name = UnattendedOnlyOption(app)) {
-      std::cerr << kProgram << ": " << *name << " applies to unattended installs; add --unattended.\n";
+    if (const auto name = UnattendedOnlyOption(parser)) {
+      wux::StandardError() << kProgram << ": " << *name << " applies to unattended installs; add --unattended.\n";
       return wux::app::kExitUsage;
     }
   }
   if (ui == "qt" && !kHaveQt) {
-    std::cerr << kProgram << ": this build has no Qt front end; use --ui console or --unattended.\n";
+    wux::StandardError() << kProgram << ": this build has no Qt front end; use --ui console or --unattended.\n";
     return wux::app::kExitUsage;
   }
   // Started without a console (a double-click, a shortcut), the text front
   // end opens one of its own.
-  if (UsesConsole(o, ui)) {
-    if (!wux::OpenOwnConsole()) return wux::app::kExitFailed;
-    wux::UseUnicodeConsoleOutput();
-  }
+  if (UsesConsole(o, ui) && !wux::OpenOwnConsole()) return wux::app::kExitFailed;
 
   // Everything the command line names is checked before anything is made:
   // a usage error leaves no prefix, folder or log behind.
@@ -358,13 +349,14 @@ int main(int argc, char** argv) {
       // are read, so the code page must be the run's one by then.
       wux::SetCodePageFromOption(o.host.codePage);
       if (!o.answers.empty()) choices = wux::ReadAnswersFile(o.answers);
-      commandLine = CommandLineChoices(o, app);
+      commandLine = CommandLineChoices(o, parser);
       choices = choices.MergedWith(commandLine);
     } catch (const wux::EUnattendedOption& e) {
-      std::cerr << kProgram << ": " << wux::TerminalText(wux::Utf8Message(e), wux::TextLayout::Lines) << "\n";
+      wux::StandardError() << kProgram << ": " << wux::TerminalText(wux::Utf8Message(e), wux::TextLayout::Lines)
+                           << "\n";
       return wux::app::kExitUsage;
     } catch (const wux::EFOpenError&) {
-      std::cerr << kProgram << ": --answers: no such file: " << o.answers << "\n";
+      wux::StandardError() << kProgram << ": --answers: no such file: " << o.answers << "\n";
       return wux::app::kExitUsage;
     }
 
@@ -380,8 +372,9 @@ int main(int argc, char** argv) {
     if (!o.setDir.empty()) {
       const std::string folder = wux::fs::WindowsPathOf(o.setDir);
       if (!wux::fs::SetCurrentDir(folder)) {
-        std::cerr << kProgram << ": --set: " << (wux::fs::FileExists(folder) ? "not a folder: " : "no such folder: ")
-                  << o.setDir << "\n";
+        wux::StandardError() << kProgram
+                             << ": --set: " << (wux::fs::FileExists(folder) ? "not a folder: " : "no such folder: ")
+                             << o.setDir << "\n";
         return wux::app::kExitUsage;
       }
     }
@@ -390,17 +383,18 @@ int main(int argc, char** argv) {
       // Nobody is there to insert the first disk: a folder with neither
       // install.cfg nor the first segment holds no set to install.
       if (const std::string folder = wux::fs::GetCurrentDir(); !HoldsASet(folder)) {
-        std::cerr << kProgram << ": "
-                  << (o.setDir.empty() ? "no install set in the current folder " : "--set: no install set in ")
-                  << wux::fs::HostPath(folder) << " (neither install.cfg nor wuxsetup.001 is there)"
-                  << (o.setDir.empty() ? "; name the set's folder with --set" : "") << "\n";
+        wux::StandardError() << kProgram << ": "
+                             << (o.setDir.empty() ? "no install set in the current folder "
+                                                  : "--set: no install set in ")
+                             << wux::fs::HostPath(folder) << " (neither install.cfg nor wuxsetup.001 is there)"
+                             << (o.setDir.empty() ? "; name the set's folder with --set" : "") << "\n";
         return wux::app::kExitUsage;
       }
       std::optional<wux::UnattendedUi> unattendedUi;
       try {
         unattendedUi.emplace(choices);
       } catch (const wux::EFCreateError& e) {
-        std::cerr << kProgram << ": --log: " << e.what() << "\n";
+        wux::StandardError() << kProgram << ": --log: " << e.what() << "\n";
         return wux::app::kExitUsage;
       }
       wux::PreparePrefix();
@@ -422,7 +416,7 @@ int main(int argc, char** argv) {
     wux::UseUtf8Console();
     wux::console::CatchInterrupts();
     wux::console::FdLineSource input(0);
-    wux::console::ConsoleFrontEnd front(input, std::cout, {wux::IsTerminal(0)});
+    wux::console::ConsoleFrontEnd front(input, wux::StandardOutput(), {wux::IsTerminal(0)});
     return RunSetup(front, front, o.saveAnswers);
   });
 }

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/common/cli11_support.h"
 #include "app/common/command_line.h"
 #include "app/common/host_options.h"
 #include "app/common/version.h"

@@ -1,7 +1,6 @@
 #include "platform/restart.h"
 
 #include <cstring>
-#include <iostream>
 
 #include "platform/host.h"
 
@@ -32,8 +31,8 @@ std::optional<ProcessCommand> PlanWineRestart(uint32_t flags, const std::string&
   return command;
 }
 
-WineRestartService::WineRestartService(std::ostream& log) : log_(log) {}
-WineRestartService::WineRestartService() : log_(std::cerr) {}
+WineRestartService::WineRestartService(TextOutput& log) : log_(log) {}
+WineRestartService::WineRestartService() : log_(StandardError()) {}
 
 RestartOutcome WineRestartService::Restart(uint32_t flags) {
   const std::string request = "wux: restart of Windows requested (flags " + std::to_string(flags) + ")";

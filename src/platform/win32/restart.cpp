@@ -1,7 +1,5 @@
 #include "platform/restart.h"
 
-#include <iostream>
-
 #include "platform/win32/wide.h"
 
 namespace wux {
@@ -33,8 +31,8 @@ bool EnableShutdownPrivilege(DWORD& error) {
 
 std::unique_ptr<RestartService> MakeSystemRestartService() { return std::make_unique<ExitWindowsRestartService>(); }
 
-ExitWindowsRestartService::ExitWindowsRestartService(std::ostream& log) : log_(log) {}
-ExitWindowsRestartService::ExitWindowsRestartService() : log_(std::cerr) {}
+ExitWindowsRestartService::ExitWindowsRestartService(TextOutput& log) : log_(log) {}
+ExitWindowsRestartService::ExitWindowsRestartService() : log_(StandardError()) {}
 
 RestartOutcome ExitWindowsRestartService::Restart(uint32_t flags) {
   const std::string request = "wux: restart of Windows requested (flags " + std::to_string(flags) + ")";

@@ -1,10 +1,9 @@
 #include "platform/temp_folder.h"
 
-#include <filesystem>
 #include <random>
-#include <system_error>
 
 #include "platform/exceptions.h"
+#include "platform/path_parts.h"
 #include "platform/win32/wide.h"
 
 namespace wux {
@@ -27,15 +26,26 @@ TempFolder::TempFolder(const std::string& tag) {
   throw EInOutError("Unable to create directory " + win32::WideToUtf8(folder) + tag);
 }
 
-TempFolder::~TempFolder() {
-  namespace sfs = std::filesystem;
-  const sfs::path root(win32::Utf8ToWide(path_));
-  std::error_code ec;
-  // Read-only files and folders must not keep the tree alive.
-  for (auto it = sfs::recursive_directory_iterator(root, ec); !ec && it != sfs::recursive_directory_iterator();
-       it.increment(ec))
-    ::SetFileAttributesW(it->path().c_str(), FILE_ATTRIBUTE_NORMAL);
-  sfs::remove_all(root, ec);
+namespace {
+
+// Removes a host folder and everything in it. Links are removed, never
+// followed, and read-only entries do not keep the tree alive.
+void RemoveHostTree(const std::string& hostFolder) {
+  for (const fs::detail::HostEntry& entry : fs::detail::HostFolderEntries(hostFolder)) {
+    const std::wstring path = win32::LongPathForm(win32::Utf8ToWide(entry.path));
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (entry.realFolder)
+      RemoveHostTree(entry.path);
+    else if (!::DeleteFileW(path.c_str()))
+      ::RemoveDirectoryW(path.c_str());  // a link to a folder
+  }
+  const std::wstring folder = win32::LongPathForm(win32::Utf8ToWide(hostFolder));
+  ::SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ::RemoveDirectoryW(folder.c_str());
 }
+
+}  // namespace
+
+TempFolder::~TempFolder() { RemoveHostTree(path_); }
 
 }  // namespace wux

@@ -13,7 +13,7 @@
 
 namespace wux::console {
 
-ConsoleFrontEnd::ConsoleFrontEnd(LineSource& input, std::ostream& out, Options options)
+ConsoleFrontEnd::ConsoleFrontEnd(LineSource& input, TextOutput& out, Options options)
     : input_(input), out_(out), options_(options) {}
 
 std::unique_ptr<FormView> ConsoleFrontEnd::CreateView(TMainSetup& form) { return MakeMainView(*this, form); }
@@ -26,7 +26,7 @@ ConsoleView* ConsoleFrontEnd::ViewOf(TForm& form) { return dynamic_cast<ConsoleV
 // Captions, the licence and every name come from the set: whatever control
 // characters they hold are shown, not sent to the terminal.
 void ConsoleFrontEnd::Print(const std::string& ansiText) {
-  out_ << TerminalText(AnsiToUtf8(ansiText), TextLayout::Lines) << std::flush;
+  out_ << TerminalText(AnsiToUtf8(ansiText), TextLayout::Lines) << kFlush;
 }
 
 InputLine ConsoleFrontEnd::Ask(const std::string& ansiPrompt) {
@@ -45,11 +45,11 @@ InputLine ConsoleFrontEnd::Ask(const std::string& ansiPrompt) {
       inputEnded_ = true;
       if (!options_.terminal) out_ << "(end of input)";
     }
-    out_ << "\n" << std::flush;
+    out_ << "\n" << kFlush;
     if (unheld.empty()) return line;
     // Setup's names and paths are 8-bit text: an answer it cannot hold is
     // asked again rather than taken with '?' in its place.
-    out_ << "That answer cannot be taken: " << unheld << ".\n" << std::flush;
+    out_ << "That answer cannot be taken: " << unheld << ".\n" << kFlush;
   }
 }
 

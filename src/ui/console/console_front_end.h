@@ -35,11 +35,11 @@
 // it only says that the run goes on.
 
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "forms/front_end.h"
+#include "platform/text_output.h"
 #include "ui/console/line_input.h"
 
 namespace wux::console {
@@ -51,7 +51,7 @@ public:
   struct Options {
     bool terminal = false;  // input is typed on a terminal: answers are not echoed
   };
-  ConsoleFrontEnd(LineSource& input, std::ostream& out, Options options);
+  ConsoleFrontEnd(LineSource& input, TextOutput& out, Options options);
 
   void Attach(SetupApplication& app) override { app_ = &app; }
   std::unique_ptr<FormView> CreateView(TMainSetup& form) override;
@@ -89,7 +89,7 @@ private:
   void StopInstallOnInterrupt();
 
   LineSource& input_;
-  std::ostream& out_;
+  TextOutput& out_;
   Options options_;
   SetupApplication* app_ = nullptr;
   bool terminated_ = false;

@@ -9,7 +9,7 @@ bool ConsoleUninstallView::ConfirmPlan(const std::string& title, const std::vect
   out_ << "== " << TerminalText(title) << " ==\n";
   for (const std::string& line : lines) out_ << TerminalText(line) << "\n";
   for (;;) {
-    out_ << "Remove it? [Y/n] " << std::flush;
+    out_ << "Remove it? [Y/n] " << kFlush;
     const InputLine answer = in_.ReadLine();
     if (answer.kind != InputLine::Kind::Line) {
       out_ << "\n";
@@ -26,11 +26,11 @@ void ConsoleUninstallView::ShowStep(const std::string& line, size_t done, size_t
 }
 
 void ConsoleUninstallView::ShowResult(const std::string& summary, bool) {
-  out_ << TerminalText(summary) << "\n" << std::flush;
+  out_ << TerminalText(summary) << "\n" << kFlush;
 }
 
 void ConsoleUninstallView::ShowError(const std::string& message) {
-  out_ << "Error: " << TerminalText(message) << "\n" << std::flush;
+  out_ << "Error: " << TerminalText(message) << "\n" << kFlush;
 }
 
 }  // namespace wux::console

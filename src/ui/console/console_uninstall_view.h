@@ -2,16 +2,15 @@
 // The uninstall session on the console: the plan as text, one question,
 // a line per step and the result.
 
-#include <ostream>
-
 #include "forms/uninstall_session.h"
+#include "platform/text_output.h"
 #include "ui/console/line_input.h"
 
 namespace wux::console {
 
 class ConsoleUninstallView : public UninstallView {
 public:
-  ConsoleUninstallView(LineSource& in, std::ostream& out) : in_(in), out_(out) {}
+  ConsoleUninstallView(LineSource& in, TextOutput& out) : in_(in), out_(out) {}
   // Asks "Remove it? [Y/n]": y, yes or an empty line go ahead; n, no, the
   // end of input or Ctrl-C do not; anything else asks again.
   bool ConfirmPlan(const std::string& title, const std::vector<std::string>& lines) override;
@@ -21,7 +20,7 @@ public:
 
 private:
   LineSource& in_;
-  std::ostream& out_;
+  TextOutput& out_;
 };
 
 }  // namespace wux::console

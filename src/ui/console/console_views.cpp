@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
-#include <sstream>
 
 #include "forms/main_setup.h"
 #include "forms/select_directory.h"
@@ -30,7 +29,7 @@ std::string Rule(const std::string& title) {
   return line + "\n";
 }
 
-void AddLines(std::ostringstream& out, const std::vector<std::string>& lines, bool dropTrailingEmpty) {
+void AddLines(StringOutput& out, const std::vector<std::string>& lines, bool dropTrailingEmpty) {
   size_t count = lines.size();
   while (dropTrailingEmpty && count > 0 && lines[count - 1].empty()) --count;
   for (size_t i = 0; i < count; ++i) out << "  " << lines[i] << "\n";
@@ -66,10 +65,10 @@ class MainView : public ConsoleView {
 public:
   MainView(ConsoleFrontEnd& front, TMainSetup& form) : ConsoleView(front), form_(form) {}
   void Show() override {
-    std::ostringstream out;
+    StringOutput out;
     out << Rule(form_.Caption) << form_.Setup_Header.Caption << "\n" << form_.Setup_Header2.Caption << "\n";
     out << "(" << form_.Setup_Copyright.Caption << ")\n";
-    front_.Print(out.str());
+    front_.Print(out.Text());
   }
   void Refresh() override {
     if (form_.bitmapscreen.Visible && !pictureShown_) {
@@ -117,7 +116,7 @@ public:
 
   std::string Render() override {
     TWUX& w = form_;
-    std::ostringstream out;
+    StringOutput out;
     out << Rule(w.Caption + " - " + PageTitle(w.Notebook1.PageIndex));
     switch (w.Notebook1.PageIndex) {
       case 0: AddLines(out, w.Memo1.Lines, true); break;
@@ -157,7 +156,7 @@ public:
       }
       default: out << "  " << w.source.Caption << "\n  " << w.Dest.Caption << "\n"; break;
     }
-    return out.str();
+    return out.Text();
   }
 
   std::string Choices() override { return Offered() + " > "; }
@@ -295,7 +294,7 @@ public:
 
   std::string Render() override {
     TForm3& f = form_;
-    std::ostringstream out;
+    StringOutput out;
     out << Rule(f.Caption);
     AddLines(out, f.Memo1.Lines, false);
     out << f.Label1.Caption << ": " << f.Edit1.Text << "\n" << f.Label2.Caption << ":\n";
@@ -307,7 +306,7 @@ public:
     for (char d : f.DriveComboBox1.Drives)
       out << (d == f.DriveComboBox1.Drive ? "[" : " ") << d << ":" << (d == f.DriveComboBox1.Drive ? "]" : " ");
     out << "\n";
-    return out.str();
+    return out.Text();
   }
 
   std::string Choices() override {

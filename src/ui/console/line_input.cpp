@@ -56,9 +56,11 @@ void CatchInterrupts() {
 bool TakeInterrupt() { return interrupted.exchange(false); }
 bool InterruptPending() { return interrupted.load(); }
 
-InputLine StreamLineSource::ReadLine() {
-  std::string line;
-  if (!std::getline(in_, line)) return {InputLine::Kind::EndOfInput, {}};
+InputLine TextLineSource::ReadLine() {
+  if (next_ >= text_.size()) return {InputLine::Kind::EndOfInput, {}};
+  const size_t end = std::min(text_.find('\n', next_), text_.size());
+  std::string line = text_.substr(next_, end - next_);
+  next_ = end + 1;
   return {InputLine::Kind::Line, WithoutCr(std::move(line))};
 }
 

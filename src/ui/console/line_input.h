@@ -3,7 +3,7 @@
 // (Ctrl-C), which the console front end turns into a click or a close
 // request instead of ending the process.
 
-#include <istream>
+#include <cstdint>
 #include <string>
 
 namespace wux::console {
@@ -24,17 +24,18 @@ public:
   virtual int64_t Now() = 0;
 };
 
-// Lines from a stream; no interrupts. Its clock is virtual: sleeping takes
-// no time (tests).
-class StreamLineSource : public LineSource {
+// Lines of a text given whole; no interrupts. Its clock is virtual:
+// sleeping takes no time (tests).
+class TextLineSource : public LineSource {
 public:
-  explicit StreamLineSource(std::istream& in) : in_(in) {}
+  explicit TextLineSource(std::string text) : text_(std::move(text)) {}
   InputLine ReadLine() override;
   void Sleep(int64_t ms) override { now_ += ms > 0 ? ms : 0; }
   int64_t Now() override { return now_; }
 
 private:
-  std::istream& in_;
+  std::string text_;
+  size_t next_ = 0;  // where the next line starts
   int64_t now_ = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include <iostream>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -10,6 +9,7 @@
 #include "forms/keyboard.h"
 #include "forms/setup_application.h"
 #include "platform/code_page.h"
+#include "platform/text_output.h"
 
 namespace wux::win32 {
 namespace {
@@ -391,7 +391,8 @@ PictureBox* Binder::Image(HWND parent, TImage& image, const char* name, std::sha
       return;
     }
     std::shared_ptr<const Picture> loaded = LoadedPicture(picture);
-    if (!loaded) std::cerr << "wux-setup: warning: cannot show the picture " << AnsiToUtf8(picture.FileName) << "\n";
+    if (!loaded)
+      StandardError() << "wux-setup: warning: cannot show the picture " << AnsiToUtf8(picture.FileName) << "\n";
     made->SetPicture(std::move(loaded));
   });
   return made;

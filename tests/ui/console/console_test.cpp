@@ -6,7 +6,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
-#include <sstream>
 
 #include "forms/forms_fixture.h"
 #include "platform/code_page.h"
@@ -26,13 +25,12 @@ class ConsoleTest : public FormsTest {
 protected:
   // Runs the setup on the console with these answers; returns what it printed.
   std::string RunConsole(const std::string& answers) {
-    std::istringstream in(answers);
-    console::StreamLineSource source(in);
-    std::ostringstream out;
+    console::TextLineSource source(answers);
+    StringOutput out;
     console::ConsoleFrontEnd console(source, out, {});
     app = std::make_unique<SetupApplication>(console, console);
     app->Run();
-    return out.str();
+    return out.Text();
   }
   std::unique_ptr<SetupApplication> app;
 };
@@ -208,12 +206,11 @@ TEST_F(ConsoleTest, TypedNamesAreHeldInTheCodePageOrRefusedWithTheReason) {
 }
 
 TEST_F(ConsoleTest, QuestionsTakeTheirAnswersAndTheirDefaults) {
-  std::istringstream in("maybe\nno\n\nc\n\n");
-  console::StreamLineSource source(in);
-  std::ostringstream out;
+  console::TextLineSource source("maybe\nno\n\nc\n\n");
+  StringOutput out;
   console::ConsoleFrontEnd console(source, out, {});
   EXPECT_FALSE(console.Confirm("Overwrite?"));  // "maybe" refused, then "no"
-  EXPECT_TRUE(Has(out.str(), "Please answer [Yes/no]."));
+  EXPECT_TRUE(Has(out.Text(), "Please answer [Yes/no]."));
   EXPECT_TRUE(console.Confirm("Again?"));  // empty: Yes
   EXPECT_FALSE(console.ErrorOkCancel("Unable to locate"));
   EXPECT_FALSE(console.WarningNoAbort("Abort Setup Process ?"));  // empty: No
@@ -282,12 +279,12 @@ TEST_F(ConsoleTest, WithoutDisplayOrTerminalWuxSetupNamesTheOptions) {
 
 #ifndef _WIN32  // SIGINT; a Windows console sends Ctrl-C to a handler thread
 // Presses Ctrl-C while the preparation window waits for its timer.
-class InterruptingSource : public console::StreamLineSource {
+class InterruptingSource : public console::TextLineSource {
 public:
-  using StreamLineSource::StreamLineSource;
+  using TextLineSource::TextLineSource;
   void Sleep(int64_t ms) override {
     if (++sleeps == interruptAt) raise(SIGINT);
-    StreamLineSource::Sleep(ms);
+    TextLineSource::Sleep(ms);
   }
   int sleeps = 0;
   int interruptAt = 0;
@@ -296,14 +293,13 @@ public:
 TEST_F(FormsTest, ConsoleInterruptIsTheAbortClickOfThePreparationWindow) {
   StandardSet(kLicence);
   console::CatchInterrupts();
-  std::istringstream in("a\n");
-  InterruptingSource source(in);
+  InterruptingSource source("a\n");
   source.interruptAt = 2;  // the main screen's timer, then the preparation window's
-  std::ostringstream out;
+  StringOutput out;
   console::ConsoleFrontEnd console(source, out, {});
   SetupApplication app(console, console);
   app.Run();
-  EXPECT_NE(out.str().find("Warning: Abort Setup Process ? [No/abort] a"), std::string::npos) << out.str();
+  EXPECT_NE(out.Text().find("Warning: Abort Setup Process ? [No/abort] a"), std::string::npos) << out.Text();
   EXPECT_FALSE(app.WUX().Visible());
   EXPECT_FALSE(app.WUX().InstallStarted);
   EXPECT_FALSE(fs::DirectoryExists(app.MainSetup().TempDir));
