@@ -204,7 +204,10 @@ private:
 // Members up to this size are compressed by the workers into memory; larger
 // ones are compressed by the writing thread straight into the archive.
 constexpr int64_t kPooledMemberLimit = 1 << 20;
-// The input bytes of pooled members being compressed or waiting to be written.
+// What pooled members hold: the input size of one being compressed, the
+// compressed size of one waiting to be written. Counting the waiting ones at
+// their compressed size lets the workers run further ahead while this thread
+// compresses a large member.
 constexpr int64_t kPoolBudget = 4 << 20;
 
 std::vector<WrittenEntry> WriteEntries(Stream& out, const std::vector<PreparedMember>& prepared,
@@ -224,7 +227,8 @@ std::vector<WrittenEntry> WriteEntries(Stream& out, const std::vector<PreparedMe
   const int threads = static_cast<int>(std::min<size_t>(static_cast<size_t>(options.Jobs), pooled.size()));
   OrderedWorkPool<EncodedEntry> pool(
       pooled, [&](size_t k) { return prepared[k].size; }, kPoolBudget, threads,
-      [&](size_t k) { return EncodeMember(prepared[k].member, options); });
+      [&](size_t k) { return EncodeMember(prepared[k].member, options); },
+      [](const EncodedEntry& e) { return static_cast<int64_t>(e.data.size()); });
   size_t nextPooled = 0;
   for (size_t k = 0; k < prepared.size(); ++k) {
     if (nextPooled < pooled.size() && pooled[nextPooled] == k) {

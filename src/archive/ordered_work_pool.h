@@ -2,7 +2,8 @@
 // A few worker threads that run numbered jobs ahead of one consumer, which
 // takes the results strictly in the jobs' order. The results waiting or in
 // the making are held to a budget of weight (bytes), so memory does not grow
-// with the number of jobs.
+// with the number of jobs: a job weighs its estimate while it runs and what
+// its result holds once it is done.
 
 #include <algorithm>
 #include <condition_variable>
@@ -25,12 +26,20 @@ template <class Result>
 class OrderedWorkPool {
 public:
   using Job = std::function<Result(size_t job)>;
+  using Held = std::function<int64_t(const Result&)>;
 
   // jobs: the job numbers in the order they are run and taken; weight(job):
-  // what its result holds until taken. A job starts while the weight ahead
-  // of the consumer stays within budget, and always when nothing is ahead.
-  OrderedWorkPool(std::vector<size_t> jobs, std::function<int64_t(size_t)> weight, int64_t budget, int threads, Job run)
-      : jobs_(std::move(jobs)), weight_(std::move(weight)), budget_(budget), run_(std::move(run)) {
+  // what its result may hold until taken; held(result), when given, what a
+  // finished one does hold (a compressed entry less than its input). A job
+  // starts while the weight ahead of the consumer stays within budget, and
+  // always when nothing is ahead.
+  OrderedWorkPool(std::vector<size_t> jobs, std::function<int64_t(size_t)> weight, int64_t budget, int threads, Job run,
+                  Held held = {})
+      : jobs_(std::move(jobs)),
+        weight_(std::move(weight)),
+        budget_(budget),
+        run_(std::move(run)),
+        held_(std::move(held)) {
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
   }
   ~OrderedWorkPool() {
@@ -50,7 +59,7 @@ public:
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return done_.count(job) != 0; });
     auto node = done_.extract(job);
-    ahead_ -= weight_(job);
+    ahead_ -= node.mapped().weight;
     lock.unlock();
     changed_.notify_all();
     if (node.mapped().error) std::rethrow_exception(node.mapped().error);
@@ -61,6 +70,7 @@ private:
   struct Outcome {
     std::optional<Result> value;
     std::exception_ptr error;
+    int64_t weight = 0;  // what it counts ahead of the consumer
   };
 
   void Work() {
@@ -69,15 +79,20 @@ private:
       changed_.wait(lock, [&] { return stop_ || CanStart(); });
       if (stop_) return;
       const size_t job = jobs_[next_++];
-      ahead_ += weight_(job);
-      lock.unlock();
       Outcome outcome;
+      outcome.weight = weight_(job);
+      ahead_ += outcome.weight;
+      lock.unlock();
+      int64_t held = outcome.weight;
       try {
         outcome.value.emplace(run_(job));
+        if (held_) held = held_(*outcome.value);
       } catch (...) {
         outcome.error = std::current_exception();
       }
       lock.lock();
+      ahead_ += held - outcome.weight;
+      outcome.weight = held;
       done_.emplace(job, std::move(outcome));
       changed_.notify_all();
     }
@@ -88,6 +103,7 @@ private:
   const std::function<int64_t(size_t)> weight_;
   const int64_t budget_;
   const Job run_;
+  const Held held_;
   std::mutex mutex_;
   std::condition_variable changed_;
   size_t next_ = 0;

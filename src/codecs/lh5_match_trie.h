@@ -22,8 +22,10 @@ public:
   void NextMatch() {
     --remainder;
     if (++pos_ == 2 * kDict) MoveText();
-    // The parent of the next leaf to go is wanted after this step.
+    // The parent of the next leaf to go is wanted after this step, and the
+    // chain of this position's first two bytes while the leaf goes.
     __builtin_prefetch(&node_[node_[pos_ + 1].parent]);
+    __builtin_prefetch(&next_[Head(kRootBase + text_[pos_], text_[pos_ + 1])]);
     DeletePosition();
     InsertPosition();
   }
