@@ -125,10 +125,15 @@ int Pack(const PackOptions& options, int32_t key, bool quiet) {
   int64_t totalBytes = 0;
   size_t fileCount = 0;
   std::string config;
+  // Every file of the sources is looked at several times (listed, sized,
+  // opened, its date and attributes read): with their folders' listings kept,
+  // a name is found there instead of being looked up from the drive root.
+  std::vector<std::unique_ptr<fs::FolderListingScope>> listings;
   for (size_t k = 0; k < options.sources.size(); ++k) {
     const std::string& hostSource = options.sources[k];
     const std::string source = fs::WindowsPathOf(hostSource);
     if (!fs::DirectoryExists(source)) throw Utf8Error<Exception>(hostSource + ": not a folder");
+    listings.push_back(std::make_unique<fs::FolderListingScope>(source));
     std::vector<std::string> skip;
     if (k == 0 && fs::FileExists(IncludeTrailingBackslash(source) + "install.cfg")) {
       config = IncludeTrailingBackslash(source) + "install.cfg";
