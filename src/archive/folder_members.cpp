@@ -27,11 +27,11 @@ void Collect(const std::string& root, const std::string& relative, const std::ve
     if (!f.exact)
       throw Exception(IncludeTrailingBackslash(root) + name + ": the name has characters that code page " +
                       CodePageName() + " cannot hold");
+    if (std::any_of(skip.begin(), skip.end(), [&](const std::string& s) { return SameText(s, name); })) continue;
     if (f.attr & faDirectory) {
       folders.push_back(name);
       continue;
     }
-    if (std::any_of(skip.begin(), skip.end(), [&](const std::string& s) { return SameText(s, name); })) continue;
     ArchiveMember m;
     m.StoredName = name;
     m.SourcePath = IncludeTrailingBackslash(root) + name;

@@ -240,6 +240,24 @@ TEST_F(WuxCli, PackListTestExtractRoundTripWithEveryMethod) {
   EXPECT_EQ(ReadHostFile(Path("flat/tool.bin")), ReadHostFile(Path("app/bin/tool.bin")));
 }
 
+TEST_F(WuxCli, APackedFolderNeverTakesInTheSetMadeInIt) {
+  MakeSources();
+  // Made inside the folder it packs, the set is left out of it, also when it
+  // is made there again over the last one.
+  for (int run = 0; run < 2; ++run) {
+    const ProgramResult r = Run({"-q", "pack", "-o", Path("extra/Set"), "--no-setup", Path("extra")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+  }
+  const ProgramResult list = Run({"list", Path("extra/Set")});
+  EXPECT_NE(list.output.find("license.txt"), std::string::npos) << list.output;
+  EXPECT_EQ(list.output.find("wuxsetup"), std::string::npos) << list.output;
+  // Into the folder itself it is refused before anything is written.
+  const ProgramResult same = Run({"-q", "pack", "-o", Path("app"), "--no-setup", Path("app")});
+  EXPECT_EQ(same.exitCode, 1);
+  EXPECT_NE(same.errors.find("cannot be written into a folder it packs"), std::string::npos) << same.errors;
+  EXPECT_FALSE(stdfs::exists(Path("app/wuxsetup.001")));
+}
+
 TEST_F(WuxCli, KeyedSetsNeedTheKey) {
   MakeSources();
   ASSERT_EQ(Run({"-q", "pack", "-o", Path("set"), "--no-setup", "--key", "4711", Path("extra")}).exitCode, 0);

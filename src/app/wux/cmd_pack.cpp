@@ -135,6 +135,13 @@ int Pack(const PackOptions& options, int32_t key, bool quiet) {
     if (!fs::DirectoryExists(source)) throw Utf8Error<Exception>(hostSource + ": not a folder");
     listings.push_back(std::make_unique<fs::FolderListingScope>(source));
     std::vector<std::string> skip;
+    // A set made inside a source folder is not packed into the next one.
+    const std::string sourceFull = IncludeTrailingBackslash(fs::ExpandFileName(source));
+    const std::string outFull = IncludeTrailingBackslash(fs::ExpandFileName(out));
+    if (SameText(outFull, sourceFull))
+      throw Utf8Error<Exception>(options.out + ": the set cannot be written into a folder it packs");
+    if (outFull.size() > sourceFull.size() && SameText(outFull.substr(0, sourceFull.size()), sourceFull))
+      skip.push_back(ExcludeTrailingBackslash(outFull.substr(sourceFull.size())));
     if (k == 0 && fs::FileExists(IncludeTrailingBackslash(source) + "install.cfg")) {
       config = IncludeTrailingBackslash(source) + "install.cfg";
       skip.push_back("install.cfg");  // it travels beside the segments
