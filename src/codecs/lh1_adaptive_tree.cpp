@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <initializer_list>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -22,6 +23,7 @@ void AdaptiveTree::Init() {
   }
   for (int i = kNodeCount; i < kFreqSize; ++i) freq_[i] = 0xFFFF;  // sentinel of the exchange scan
   parent_[kRoot] = 0;
+  RefreshAllTwoLevels();
 }
 
 void AdaptiveTree::Rebuild() {
@@ -52,44 +54,59 @@ void AdaptiveTree::Rebuild() {
     else
       parent_[k] = parent_[k + 1] = static_cast<uint16_t>(i);
   }
+  RefreshAllTwoLevels();
 }
 
-void AdaptiveTree::Update(int symbol) {
-  if (freq_[kRoot] == kRebuildCount) Rebuild();
-  int c = parent_[kNodeCount + symbol];
-  do {
-    const uint16_t k = ++freq_[c];
-    if (k > freq_[c + 1]) {
-      // Move the node up past every node with a smaller count.
-      const int l = FirstNotBelow(c + 2, k) - 1;
-      freq_[c] = freq_[l];
-      freq_[l] = k;
-      const int i = child_[c];
-      parent_[i] = static_cast<uint16_t>(l);
-      if (i < kNodeCount) parent_[i + 1] = static_cast<uint16_t>(l);
-      const int j = child_[l];
-      child_[l] = static_cast<uint16_t>(i);
-      parent_[j] = static_cast<uint16_t>(c);
-      if (j < kNodeCount) parent_[j + 1] = static_cast<uint16_t>(c);
-      child_[c] = static_cast<uint16_t>(j);
-      c = l;
-    }
-    c = parent_[c];
-  } while (c != 0);
+void AdaptiveTree::RefreshAllTwoLevels() {
+  for (size_t x = 0; x < kNodeCount; ++x) SetOwnTwoLevels(x);
 }
 
-int AdaptiveTree::FirstNotBelow(int from, uint16_t k) const {
+void AdaptiveTree::SetOwnTwoLevels(size_t x) {
+  // Selects rather than a branch: leaves and inner nodes come mixed.
+  const size_t v = child_[x];
+  const bool leaf = v >= kNodeCount;
+  const size_t pair = leaf ? 0 : v;
+  const auto oneLevel = static_cast<uint16_t>(v - kNodeCount + kOneLevelLeaf);
+  twoLevels_[2 * x] = leaf ? oneLevel : child_[pair];
+  twoLevels_[2 * x + 1] = leaf ? oneLevel : child_[pair + 1];
+}
+
+size_t AdaptiveTree::MoveUp(size_t c, uint16_t k) {
+  // Node c, whose count has just become k, trades places with the last node
+  // whose count is below k: the nodes keep their places, their subtrees move.
+  const size_t l = FirstNotBelow(c + 2, k) - 1;
+  freq_[c] = freq_[l];
+  freq_[l] = k;
+  const size_t i = child_[c];
+  const size_t j = child_[l];
+  child_[l] = static_cast<uint16_t>(i);
+  child_[c] = static_cast<uint16_t>(j);
+  // A leaf has one parent entry, a pair two; the second store of a leaf
+  // goes to a spare entry.
+  parent_[i] = static_cast<uint16_t>(l);
+  parent_[i < kNodeCount ? i + 1 : kSpareParent] = static_cast<uint16_t>(l);
+  parent_[j] = static_cast<uint16_t>(c);
+  parent_[j < kNodeCount ? j + 1 : kSpareParent] = static_cast<uint16_t>(c);
+  // The steps of c and l, and their parents' steps that end on them.
+  for (const size_t n : {c, l}) {
+    SetOwnTwoLevels(n);
+    twoLevels_[2 * size_t{parent_[n]} + (n & 1)] = child_[n];
+  }
+  return l;
+}
+
+size_t AdaptiveTree::FirstNotBelow(size_t from, uint16_t k) const {
 #ifdef __SSE2__
   // Eight counts at a time: k - count saturates to 0 where count >= k.
   const __m128i key = _mm_set1_epi16(static_cast<short>(k));
   const __m128i zero = _mm_setzero_si128();
-  for (int l = from;; l += 8) {
+  for (size_t l = from;; l += 8) {
     const __m128i counts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(freq_ + l));
     const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(key, counts), zero));
-    if (mask != 0) return l + std::countr_zero(static_cast<unsigned>(mask)) / 2;
+    if (mask != 0) return l + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask)) / 2);
   }
 #else
-  int l = from;
+  size_t l = from;
   while (k > freq_[l]) ++l;
   return l;
 #endif

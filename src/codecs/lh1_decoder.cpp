@@ -79,15 +79,24 @@ int64_t LzhDecoder::DecodeBuffered(int64_t wanted) {
     avail |= 56;
   };
   while (out < outEnd && in <= inLimit) {
-    const uint16_t* child = tree_.Child();
-    int c = child[kRoot];
-    while (c < kNodeCount) {
-      if (avail == 0) refill();
-      c = child[c + static_cast<int>(bits >> 63)];
-      bits <<= 1;
-      --avail;
+    // Two levels of the tree per load; a code of odd length gives back the
+    // bit its last step did not use.
+    const uint16_t* twoLevels = tree_.TwoLevels();
+    size_t c = tree_.Child()[kRoot];
+    uint64_t two;
+    do {
+      if (avail < 2) refill();
+      two = bits >> 62;
+      c = twoLevels[2 * c + two];
+      bits <<= 2;
+      avail -= 2;
+    } while (c < kNodeCount);
+    int symbol = static_cast<int>(c) - kNodeCount;
+    if (c >= kOneLevelLeaf) {
+      symbol = static_cast<int>(c) - kOneLevelLeaf;
+      bits = (bits >> 1) | (two << 63);
+      ++avail;
     }
-    const int symbol = c - kNodeCount;
     tree_.Update(symbol);
     if (symbol < 256) {
       *out++ = static_cast<uint8_t>(symbol);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "codec_test_support.h"
 #include "codecs/lh1_adaptive_tree.h"
 
@@ -125,6 +127,28 @@ TEST(LzhCodec, RoundTripsAcrossTreeRebuilds) {
   // the 32455th symbol; the mixed data crosses many.
   for (const Bytes& data : {RandomData(40000), MixedData(400000), Bytes(200000, 0x94)}) {
     ASSERT_EQ(Decode(kLZH, Encode(kLZH, data), static_cast<int32_t>(data.size())), data) << data.size();
+  }
+}
+
+TEST(LzhAdaptiveTree, TwoLevelStepsFollowTheTreeThroughMovesAndRebuilds) {
+  // Every step the table gives must be the one two walks down Child() give,
+  // after any run of updates: skewed symbols move nodes often, and 300000 of
+  // them rebuild the tree several times.
+  using namespace codecs::lh1;
+  AdaptiveTree tree;
+  std::mt19937 random(7);
+  std::geometric_distribution<int> skewed(0.02);
+  for (int n = 1; n <= 300000; ++n) {
+    tree.Update(skewed(random) % kSymbolCount);
+    if (n % 1009 != 0) continue;
+    const uint16_t* child = tree.Child();
+    for (int pair = 0; pair < kRoot; pair += 2) {
+      for (int bits = 0; bits < 4; ++bits) {
+        const int first = child[pair + (bits >> 1)];
+        const int expected = first >= kNodeCount ? first - kNodeCount + kOneLevelLeaf : child[first + (bits & 1)];
+        ASSERT_EQ(tree.TwoLevels()[2 * pair + bits], expected) << "after " << n << " updates, pair " << pair;
+      }
+    }
   }
 }
 
