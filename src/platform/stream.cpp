@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/exceptions.h"
 
@@ -27,13 +28,14 @@ int64_t Stream::CopyFrom(Stream& source, int64_t count) {
     source.SetPosition(0);
     count = source.Size();
   }
-  constexpr int32_t kChunk = 8192;
-  uint8_t buffer[kChunk];
+  // Large pieces: a file stream reads and writes each piece with one call.
+  constexpr int64_t kChunk = 256 * 1024;
+  std::vector<uint8_t> buffer(static_cast<size_t>(std::clamp<int64_t>(count, 0, kChunk)));
   int64_t left = count;
   while (left > 0) {
     const int32_t n = static_cast<int32_t>(std::min<int64_t>(left, kChunk));
-    source.ReadBuffer(buffer, n);
-    WriteBuffer(buffer, n);
+    source.ReadBuffer(buffer.data(), n);
+    WriteBuffer(buffer.data(), n);
     left -= n;
   }
   return count;
