@@ -22,48 +22,80 @@ SegmentWriter::SegmentWriter(std::string outDir, std::string baseName, int64_t s
 }
 
 SegmentWriter::~SegmentWriter() {
-  current_.reset();
+  earlier_.reset();
+  last_.reset();
   if (!finished_)
     for (const auto& path : segments_) fs::DeleteFile(path);
 }
 
+int64_t SegmentWriter::Room(size_t k) const {
+  return (k == 0 ? firstSegmentSize_ : segmentSize_) - TSegIDHeader::kSize;
+}
+
 void SegmentWriter::NextSegment() {
-  current_.reset();
+  last_.reset();
   if (segments_.size() >= UINT16_MAX) throw Exception("A set cannot have more than 65535 segments");
   const auto number = static_cast<uint16_t>(segments_.size() + 1);
   const std::string path = IncludeTrailingBackslash(outDir_) + SegmentFileName(baseName_, "", number);
-  current_ = std::make_unique<FileStream>(path, fmCreate);
+  last_ = std::make_unique<FileStream>(path, fmCreate);
   segments_.push_back(path);
+  starts_.push_back(end_);
   TSegIDHeader id;
   id.SegNumber = number;
   uint8_t raw[TSegIDHeader::kSize];
   id.Encode(raw);
-  current_->WriteBuffer(raw, TSegIDHeader::kSize);
-  used_ = TSegIDHeader::kSize;
+  last_->WriteBuffer(raw, TSegIDHeader::kSize);
+  lastOffset_ = TSegIDHeader::kSize;
+}
+
+Stream& SegmentWriter::SegmentAt(size_t k, int64_t offset) {
+  if (k + 1 == segments_.size()) {
+    if (offset != lastOffset_) last_->SetPosition(offset);
+    lastOffset_ = offset;
+    return *last_;
+  }
+  if (!earlier_ || earlierIndex_ != k) {
+    earlier_.reset();
+    earlier_ = std::make_unique<FileStream>(segments_[k], fmOpenReadWrite | fmShareExclusive);
+    earlierIndex_ = k;
+  }
+  earlier_->SetPosition(offset);
+  return *earlier_;
 }
 
 int32_t SegmentWriter::Write(const void* buffer, int32_t count) {
   const auto* in = static_cast<const uint8_t*>(buffer);
   for (int32_t left = count; left > 0;) {
-    const int64_t size = segments_.size() <= 1 ? firstSegmentSize_ : segmentSize_;
-    if (!current_ || used_ >= size) {
+    if (segments_.empty() || position_ == starts_.back() + Room(segments_.size() - 1)) {
       NextSegment();
       continue;
     }
-    const auto n = static_cast<int32_t>(std::min<int64_t>(left, size - used_));
-    current_->WriteBuffer(in, n);
+    // The segment that holds the position: the last one whose first byte is at or before it.
+    const size_t k =
+        static_cast<size_t>(std::upper_bound(starts_.begin(), starts_.end(), position_) - starts_.begin()) - 1;
+    const int64_t into = position_ - starts_[k];
+    const auto n = static_cast<int32_t>(std::min<int64_t>(left, Room(k) - into));
+    SegmentAt(k, TSegIDHeader::kSize + into).WriteBuffer(in, n);
+    if (k + 1 == segments_.size()) lastOffset_ += n;
     in += n;
     left -= n;
-    used_ += n;
     position_ += n;
+    end_ = std::max(end_, position_);
   }
   return count;
 }
 
-int64_t SegmentWriter::Seek(int64_t, SeekOrigin) { return position_; }
+int64_t SegmentWriter::Seek(int64_t offset, SeekOrigin origin) {
+  const int64_t base = origin == SeekOrigin::Begin ? 0 : origin == SeekOrigin::Current ? position_ : end_;
+  const int64_t target = base + offset;
+  if (target < 0 || target > end_) throw Exception("A set can only be written again where it has been written");
+  position_ = target;
+  return position_;
+}
 
 void SegmentWriter::Finish() {
-  current_.reset();
+  earlier_.reset();
+  last_.reset();
   finished_ = true;
 }
 
@@ -96,18 +128,6 @@ std::string ListingOf(const SetArchiveSource& source, int32_t& recordLength) {
   if (listing.empty()) listing.assign(1, '\0');
   return listing;
 }
-
-class ScratchFile {
-public:
-  explicit ScratchFile(std::string path) : path_(std::move(path)) {}
-  ~ScratchFile() { fs::DeleteFile(path_); }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-  const std::string& Path() const { return path_; }
-
-private:
-  std::string path_;
-};
 
 }  // namespace
 
@@ -142,7 +162,6 @@ SetWriteResult WriteSegmentedSet(const std::vector<SetArchiveSource>& archives, 
     segments.WriteBuffer(listingArchive.Data().data(), scan.ListingSize);
   }
 
-  ScratchFile scratch(IncludeTrailingBackslash(options.OutDir) + options.BaseName + ".$W$");
   int64_t doneBefore = 0;
   for (size_t k = 0; k < archives.size(); ++k) {
     ArchiveWriteOptions archiveOptions;
@@ -150,19 +169,22 @@ SetWriteResult WriteSegmentedSet(const std::vector<SetArchiveSource>& archives, 
     archiveOptions.Key = options.Key;
     archiveOptions.Jobs = options.Jobs;
     if (options.OnProgress) archiveOptions.OnProgress = [&](int64_t done) { options.OnProgress(doneBefore + done); };
-    int64_t archiveSize = 0;
-    {
-      FileStream out(scratch.Path(), fmCreate);
-      result.Archives.push_back(WriteArchive(out, archives[k].Members, archiveOptions));
-      archiveSize = out.Size();
-    }
-    for (const auto& e : result.Archives.back()) doneBefore += e.ExpandedSize;
+    // The archive's size goes into its block once the archive is written.
     TSegArcHeader block;
     block.Sequence = static_cast<uint16_t>(k);
-    block.ArcSize = static_cast<int32_t>(archiveSize);
+    const int64_t blockAt = segments.Position();
     WriteBlock(segments, block);
-    FileStream in(scratch.Path(), fmOpenRead | fmShareExclusive);
-    segments.CopyFrom(in, archiveSize);
+    const int64_t start = segments.Position();
+    result.Archives.push_back(WriteArchive(segments, archives[k].Members, archiveOptions));
+    const int64_t end = segments.Position();
+    // A file stored after its compressed form did not pay takes at least
+    // the room that form took, so nothing written stays past the end.
+    if (end != segments.Size()) throw Exception("The archive ends before bytes written for it");
+    for (const auto& e : result.Archives.back()) doneBefore += e.ExpandedSize;
+    block.ArcSize = static_cast<int32_t>(end - start);
+    segments.SetPosition(blockAt);
+    WriteBlock(segments, block);
+    segments.SetPosition(end);
   }
   segments.Finish();
   result.Segments = segments.Segments();

@@ -17,8 +17,10 @@ namespace wux {
 // A stream that cuts what is written to it into segment files
 // OutDir\base.001, base.002, ... of at most SegmentSize bytes each (the
 // first of at most firstSegmentSize, when that is given), every one
-// starting with its "SSeg" block. The files are removed again when the
-// writer goes away without Finish (a failed build leaves no partial set).
+// starting with its "SSeg" block. It can move back within what it holds and
+// write there again, into whichever segment holds that place. The files are
+// removed again when the writer goes away without Finish (a failed build
+// leaves no partial set).
 class SegmentWriter final : public Stream {
 public:
   SegmentWriter(std::string outDir, std::string baseName, int64_t segmentSize, int64_t firstSegmentSize = 0);
@@ -26,25 +28,34 @@ public:
 
   int32_t Read(void*, int32_t) override { return 0; }
   int32_t Write(const void* buffer, int32_t count) override;
-  // Only reports the logical position; the stream cannot move back.
+  // Positions count the bytes written, without the segments' blocks; a
+  // position past the end raises Exception.
   int64_t Seek(int64_t offset, SeekOrigin origin) override;
-  int64_t Size() override { return position_; }
+  int64_t Size() override { return end_; }
 
-  // Closes the last segment and keeps the files.
+  // Closes the segments and keeps the files.
   void Finish();
   const std::vector<std::string>& Segments() const { return segments_; }
 
 private:
   void NextSegment();
+  // Bytes segment k holds after its block.
+  int64_t Room(size_t k) const;
+  // Segment k's file, at byte `offset` of it.
+  Stream& SegmentAt(size_t k, int64_t offset);
 
   std::string outDir_;
   std::string baseName_;
   int64_t segmentSize_;
   int64_t firstSegmentSize_;
-  std::unique_ptr<Stream> current_;
-  int64_t used_ = 0;
-  int64_t position_ = 0;
   std::vector<std::string> segments_;
+  std::vector<int64_t> starts_;      // the position of each segment's first byte
+  std::unique_ptr<Stream> last_;     // the last segment, open while it fills
+  int64_t lastOffset_ = 0;           // where in its file the next write goes
+  std::unique_ptr<Stream> earlier_;  // an earlier segment opened again to write into
+  size_t earlierIndex_ = 0;
+  int64_t position_ = 0;
+  int64_t end_ = 0;
   bool finished_ = false;
 };
 
@@ -78,8 +89,8 @@ struct SetWriteResult {
 // The stored name of the listing file inside each listing archive.
 inline constexpr char kListingName[] = "wuxlist.$L$";
 
-// Builds the set. Each archive is first written to a scratch file in OutDir
-// (base name + ".$W$"), then copied into the segments. Raises Exception for
+// Builds the set, writing each archive straight into the segments and its
+// size into the block before it once the archive is complete. Raises Exception for
 // what the format cannot hold (names with trailing spaces or longer than
 // 8190 bytes, templates longer than 8191 bytes, more than 65535 archives or
 // segments); file errors pass through. Nothing is left behind on failure.

@@ -208,6 +208,36 @@ TEST(SetWriter, CutsTheSetIntoNumberedSegmentsAndLeavesNothingOnFailure) {
   EXPECT_THROW(WriteSegmentedSet({source}, options), Exception);
 }
 
+// Moving back and writing again lands in whichever segment holds the place,
+// also across a segment's end; the segments' blocks stay as they are.
+TEST(SegmentWriter, WritesAgainWhereItHasWrittenAcrossSegments) {
+  TempHost host;
+  fs::ForceDirectories("C:\\OUT");
+  std::string logical = TextData(100);  // 100 bytes after the blocks: 32 + 40 + 28
+  SegmentWriter writer("C:\\OUT", "set", 48, 40);
+  writer.WriteBuffer(logical.data(), static_cast<int32_t>(logical.size()));
+  ASSERT_EQ(writer.Size(), 100);
+  const std::string patch = "0123456789";
+  for (const int64_t at : {0, 28, 70, 95}) {
+    writer.SetPosition(at);
+    writer.WriteBuffer(patch.data(), static_cast<int32_t>(patch.size()));
+    logical.replace(static_cast<size_t>(at), patch.size(), patch);
+    EXPECT_EQ(writer.Position(), at + 10);
+  }
+  EXPECT_EQ(writer.Size(), 105);  // the last patch ran 5 bytes past the end
+  EXPECT_THROW(writer.SetPosition(106), Exception);
+  writer.Finish();
+  ASSERT_EQ(writer.Segments().size(), 3u);
+  std::string joined;
+  for (size_t k = 0; k < 3; ++k) {
+    const std::string bytes = host.ReadFile(writer.Segments()[k]);
+    EXPECT_EQ(bytes.substr(0, 4), "SSeg");
+    EXPECT_EQ(GetLE16(reinterpret_cast<const uint8_t*>(&bytes[6])), k + 1);
+    joined += bytes.substr(8);
+  }
+  EXPECT_EQ(joined, logical);
+}
+
 // Files compressed on several threads are written in order: the segments
 // are byte for byte those of a one-thread run, with stored, empty, large and
 // locked entries among them; a file that cannot be read fails the same way.
