@@ -23,8 +23,8 @@ struct PreparedMember {
 
 int64_t MemberSize(const ArchiveMember& m) {
   if (m.SourcePath.empty()) return static_cast<int64_t>(m.Data.size());
-  const int64_t size = fs::FileSize(m.SourcePath);
-  if (size < 0 || !fs::FileExists(m.SourcePath)) throw EFOpenError("Cannot open file " + m.SourcePath);
+  const int64_t size = fs::FileSize(m.SourcePath);  // -1: no such file
+  if (size < 0) throw EFOpenError("Cannot open file " + m.SourcePath);
   return size;
 }
 

@@ -24,6 +24,9 @@ struct ArchiveMember {
   int16_t Attributes = 0;
   // The method of this entry; the archive's method when not set.
   std::optional<TCompressionMethod> Method;
+  // The source file's size as its folder's listing gave it: enough for a
+  // progress total. The archive holds the size of what it reads.
+  std::optional<int64_t> ListedSize;
 };
 
 struct ArchiveWriteOptions {

@@ -35,6 +35,7 @@ void Collect(const std::string& root, const std::string& relative, const std::ve
     ArchiveMember m;
     m.StoredName = name;
     m.SourcePath = IncludeTrailingBackslash(root) + name;
+    m.ListedSize = f.size;
     out.push_back(std::move(m));
   }
   for (const auto& sub : folders) Collect(root, sub, skip, out, depth + 1);

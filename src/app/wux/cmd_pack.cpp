@@ -155,7 +155,7 @@ int Pack(const PackOptions& options, int32_t key, bool quiet) {
     for (const auto& m : archive.Members)
       if (const std::string why = UnsafeNameReason(m.StoredName); !why.empty())
         throw Exception(TerminalText(ShownPath(m.SourcePath)) + ": a file of this name cannot be installed: " + why);
-    for (const auto& m : archive.Members) totalBytes += std::max<int64_t>(0, fs::FileSize(m.SourcePath));
+    for (const auto& m : archive.Members) totalBytes += std::max<int64_t>(0, m.ListedSize.value_or(0));
     fileCount += archive.Members.size();
     archives.push_back(std::move(archive));
   }
