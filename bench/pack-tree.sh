@@ -8,7 +8,7 @@
 #                             peak memory of both, and their ratios; leaves
 #                             WORK/set (the set) and WORK/data.lzh
 # Needs GNU time (/usr/bin/time) and jlha (jlha-utils). ROUNDS (default 3)
-# runs of each; the best wall time counts.
+# rounds, each running every program once; the best wall time counts.
 
 make_tree() {
   local data=$1 want=$(($2 * 1024 * 1024))
@@ -30,21 +30,21 @@ _copy_files() {  # folder to search, find name pattern, destination, bytes wante
   rm -f "$pick"
 }
 
-# _best LABEL VAR command...: the best wall time over ROUNDS runs, with the
-# CPU time (user + system, all threads) and peak memory of that run, into
+# _time VAR OLD command...: removes OLD (the last run's output, so that its
+# removal is not timed), then times one run; keeps the best wall time, with
+# the CPU time (user + system, all threads) and peak memory of that run, in
 # VAR_wall, VAR_cpu, VAR_mem (KiB).
-_best() {
-  local var=$1 best="" cpu="" mem="" out wall user sys rss
-  shift
-  for _ in $(seq "${ROUNDS:-3}"); do
-    out=$(/usr/bin/time -f '%e %U %S %M' "$@" 2>&1 >/dev/null | tail -1) ||
-      { echo "${0##*/}: $var failed: $*" >&2; exit 1; }
-    read -r wall user sys rss <<<"$out"
-    if [ -z "$best" ] || awk "BEGIN{exit !($wall < $best)}"; then
-      best=$wall; cpu=$(awk "BEGIN{print $user + $sys}"); mem=$rss
-    fi
-  done
-  eval "${var}_wall=$best ${var}_cpu=$cpu ${var}_mem=$mem"
+_time() {
+  local var=$1 old=$2 out wall user sys rss best
+  shift 2
+  rm -rf "$old"
+  out=$(/usr/bin/time -f '%e %U %S %M' "$@" 2>&1 >/dev/null | tail -1) ||
+    { echo "${0##*/}: $var failed: $*" >&2; exit 1; }
+  read -r wall user sys rss <<<"$out"
+  eval "best=\${${var}_wall:-}"
+  if [ -z "$best" ] || awk "BEGIN{exit !($wall < $best)}"; then
+    eval "${var}_wall=$wall ${var}_cpu=$(awk "BEGIN{print $user + $sys}") ${var}_mem=$rss"
+  fi
 }
 
 pack_case() {
@@ -53,15 +53,18 @@ pack_case() {
   files=$(find "$data" -type f | wc -l)
   local parts=()
   for p in "$data"/*; do parts+=("$(basename "$p")"); done
-  _best wux sh -c 'rm -rf "$1" && exec "$2" -q pack --no-setup -o "$1" --segment-size 1440000 "$3" 2>/dev/null' \
-    sh "$work/set" "$wux" "$data"
-  _best wux1 sh -c 'rm -rf "$1" && exec "$2" -q pack --no-setup -j 1 -o "$1" --segment-size 1440000 "$3" 2>/dev/null' \
-    sh "$work/set1" "$wux" "$data"
+  # Each round runs every program once, in turn: a change of the machine's
+  # speed falls on all of them.
+  wux_wall="" wux1_wall="" jlha_wall=""
+  for _ in $(seq "${ROUNDS:-3}"); do
+    _time wux "$work/set" "$wux" -q pack --no-setup -o "$work/set" --segment-size 1440000 "$data"
+    _time wux1 "$work/set1" "$wux" -q pack --no-setup -j 1 -o "$work/set1" --segment-size 1440000 "$data"
+    _time jlha "$work/data.lzh" sh -c 'cd "$0" && lzh=$1 && shift && exec jlha ao5q "$lzh" "$@"' \
+      "$data" "$work/data.lzh" "${parts[@]}"
+  done
   cmp -s <(cat "$work/set"/wuxsetup.*) <(cat "$work/set1"/wuxsetup.*) ||
     { echo "bench: wux pack gave another set with -j 1" >&2; exit 1; }
   rm -rf "$work/set1"
-  _best jlha sh -c 'cd "$0" && rm -f "$1" && lzh=$1 && shift && exec jlha ao5q "$lzh" "$@"' \
-    "$data" "$work/data.lzh" "${parts[@]}"
   local setsize lzhsize
   setsize=$(cat "$work/set"/wuxsetup.* | wc -c)
   lzhsize=$(stat -c %s "$work/data.lzh")
