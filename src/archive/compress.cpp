@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/code_page.h"
 #include "platform/exceptions.h"
@@ -28,22 +29,43 @@ constexpr int32_t kMissingByteLimit = 32;
 
 // Passes writes to the real target while they stay within the expanded
 // size. The LZH decoders stop there themselves; an RLE stream has no size
-// of its own, and one that decodes to more is damaged.
+// of its own, and one that decodes to more is damaged. The codecs write in
+// small pieces: for a large entry they are gathered into pieces of
+// kPieceSize, which Flush passes on at the end.
 class OutputLimit final : public Stream {
 public:
-  OutputLimit(Stream& target, int64_t limit) : target_(target), left_(limit) {}
+  static constexpr int64_t kPieceSize = 256 * 1024;
+
+  OutputLimit(Stream& target, int64_t limit) : target_(target), left_(limit) {
+    if (limit > kPieceSize / 4) pending_.reserve(static_cast<size_t>(std::min(limit, kPieceSize)));
+  }
   int32_t Read(void*, int32_t) override { return 0; }
   int32_t Write(const void* buffer, int32_t count) override {
     if (count > left_) throw OutputOverrun{};
-    target_.WriteBuffer(buffer, count);
     left_ -= count;
+    if (pending_.capacity() == 0) {
+      target_.WriteBuffer(buffer, count);
+      return count;
+    }
+    if (pending_.size() + static_cast<size_t>(count) > pending_.capacity()) Flush();
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    pending_.insert(pending_.end(), bytes, bytes + count);
     return count;
   }
-  int64_t Seek(int64_t offset, SeekOrigin origin) override { return target_.Seek(offset, origin); }
+  int64_t Seek(int64_t offset, SeekOrigin origin) override {
+    Flush();
+    return target_.Seek(offset, origin);
+  }
+  void Flush() {
+    if (pending_.empty()) return;
+    target_.WriteBuffer(pending_.data(), static_cast<int32_t>(pending_.size()));
+    pending_.clear();
+  }
 
 private:
   Stream& target_;
   int64_t left_;
+  std::vector<uint8_t> pending_;
 };
 
 bool IsCodecMethod(TCompressionMethod method) {
@@ -360,8 +382,15 @@ void TCompress::DecodeEntry(Stream& dest, Stream& source, const TEntryHeader& he
       settings.MissingByteLimit = kMissingByteLimit;
       StreamUse ignored;
       try {
-        ProcessStream(settings, limited, source, compressedSize, expandedSize, method, computed, true, lockState == 2,
-                      use ? use : &ignored);
+        // What was decoded reaches the file however the run ends.
+        try {
+          ProcessStream(settings, limited, source, compressedSize, expandedSize, method, computed, true, lockState == 2,
+                        use ? use : &ignored);
+        } catch (...) {
+          limited.Flush();
+          throw;
+        }
+        limited.Flush();
       } catch (const ELZHBadDecodeTable&) {
         if (lockState > 0) throw EInvalidKey(kMsgInvalidKey);
         throw;

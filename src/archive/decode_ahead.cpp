@@ -1,5 +1,6 @@
 #include "archive/decode_ahead.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace wux {
@@ -87,7 +88,9 @@ AheadDecoder::Batch AheadDecoder::Run(size_t batch) const {
       }
     }
     MemoryStream source(std::move(data));
+    // The entry's stated size, at most 1 MiB here: the output grows in place.
     MemoryStream dest;
+    dest.Reserve(static_cast<size_t>(std::max(entry.header.ExpandedSize, 0)));
     try {
       decode_(
           dest, source, entry.header,

@@ -60,6 +60,8 @@ public:
     data_.clear();
     position_ = 0;
   }
+  // Room for `bytes` in all, so that writes up to there move nothing.
+  void Reserve(size_t bytes) { data_.reserve(bytes); }
 
 private:
   std::vector<uint8_t> data_;
