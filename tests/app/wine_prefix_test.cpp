@@ -27,6 +27,23 @@ namespace {
 namespace stdfs = std::filesystem;
 using Strings = std::vector<std::string>;
 
+// wux-setup turns the shortcuts' icons into PNG files with Qt; built
+// without Qt, the menu entries name no icon.
+#ifdef WUX_SETUP_HAS_QT
+constexpr bool kIconsConverted = true;
+#else
+constexpr bool kIconsConverted = false;
+#endif
+
+// The files under a host folder (none when it is not there).
+Strings FilesUnder(const std::string& folder) {
+  Strings files;
+  if (stdfs::is_directory(folder))
+    for (const auto& f : stdfs::recursive_directory_iterator(folder))
+      if (f.is_regular_file()) files.push_back(f.path().string());
+  return files;
+}
+
 std::string BuildDir() { return std::getenv("WUX_BINARY_DIR"); }
 
 // Every file of the prefix's drive C:, links to folders outside not followed.
@@ -129,7 +146,7 @@ TEST_F(WinePrefixTest, ShortcutsAndMenuEntriesComeAndGo) {
     EXPECT_EQ(complaints, "") << file;
     const std::string text = ReadHostFile(file);
     EXPECT_NE(text.find(std::string("\nName=") + e.name + "\n"), std::string::npos) << text;
-    EXPECT_EQ(text.find("\nIcon=") != std::string::npos, e.icon) << text;
+    EXPECT_EQ(text.find("\nIcon=") != std::string::npos, e.icon && kIconsConverted) << text;
     std::string menu = std::string("wine-") + e.file;
     std::replace(menu.begin(), menu.end(), '/', '-');
     menu.replace(menu.size() - 8, 8, ".menu");
@@ -145,17 +162,14 @@ TEST_F(WinePrefixTest, ShortcutsAndMenuEntriesComeAndGo) {
   const std::string uninstall = ReadHostFile(Xdg() + "/applications/wine/Programs/WUX Demo/Uninstall WUX Demo.desktop");
   EXPECT_NE(uninstall.find("\"--uninstall\" \"C:\\\\\\\\Program Files\\\\\\\\WUX Demo\""), std::string::npos)
       << uninstall;
-  size_t icons = 0;
-  for (const auto& f : stdfs::recursive_directory_iterator(Xdg() + "/icons")) icons += f.is_regular_file();
-  EXPECT_GT(icons, 0u);
+  EXPECT_EQ(!FilesUnder(Xdg() + "/icons").empty(), kIconsConverted);
 
   const ProgramResult removal = RunWux({"--prefix", Prefix(), "uninstall", "--yes", "C:\\Program Files\\WUX Demo"});
   ASSERT_EQ(removal.exitCode, 0) << removal.output;
 
   // Only the folder names stay, which Wine's own entries share.
   for (const std::string& folder : {Xdg() + "/applications", Xdg() + "/icons", root_ + "/config"})
-    for (const auto& f : stdfs::recursive_directory_iterator(folder))
-      EXPECT_FALSE(f.is_regular_file()) << "left in the menu: " << f.path();
+    EXPECT_EQ(FilesUnder(folder), Strings{}) << "left in the menu";
   std::set<std::string> expected = before;
   for (const char* file : {"C:\\WINDOWS\\wuxwin.txt", "C:\\WINDOWS\\System\\wuxsys.txt", "C:\\WINDOWS\\wuxdemo.ini",
                            "C:\\Program Files\\wuxcommon.txt", "C:\\WUX Demo Shared\\wuxshared.txt"})
