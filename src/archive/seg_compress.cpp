@@ -175,18 +175,21 @@ void TSegCompress::ReadSegID(Stream& stream) {
   segRemaining_ -= TSegIDHeader::kSize;
 }
 
+void TSegCompress::NextSegmentWhenDone(SegmentStream& stream) {
+  while (segRemaining_ <= 0) {
+    stream.reset();
+    if (OnSegAfter) OnSegAfter(segMode_, segName_, segNumber_);
+    if (segAborted_) Abort();
+    if (segNumber_ == UINT16_MAX) throw ESegError(kReadFailed);
+    stream = OpenSegment(static_cast<uint16_t>(segNumber_ + 1));
+    ReadSegID(*stream);
+  }
+}
+
 void TSegCompress::ReadSpanned(SegmentStream& stream, void* buffer, int32_t count) {
   auto* out = static_cast<uint8_t*>(buffer);
   while (count > 0) {
-    if (segRemaining_ <= 0) {
-      stream.reset();
-      if (OnSegAfter) OnSegAfter(segMode_, segName_, segNumber_);
-      if (segAborted_) Abort();
-      if (segNumber_ == UINT16_MAX) throw ESegError(kReadFailed);
-      stream = OpenSegment(static_cast<uint16_t>(segNumber_ + 1));
-      ReadSegID(*stream);
-      continue;
-    }
+    NextSegmentWhenDone(stream);
     const auto n = static_cast<int32_t>(std::min<int64_t>({count, kSegBufferSize, segRemaining_}));
     const int32_t got = stream->Read(out, n);
     // A segment that ends before its size said must not be waited on.
@@ -219,12 +222,19 @@ void TSegCompress::CopyToScratch(SegmentStream& stream, int32_t count, const std
     throw ESegError(kOpenFailed);
   }
   creatingScratch_ = false;
+  // Pieces of a hundredth: progress moves by the percent, and a large
+  // archive takes few calls (the kernel copies them where it can).
+  const int64_t piece = std::clamp<int64_t>(count / 100, kSegBufferSize, 1 << 20);
   try {
     for (int64_t copied = 0; copied < count;) {
-      const auto n = static_cast<int32_t>(std::min<int64_t>(count - copied, kSegBufferSize));
-      ReadSpanned(stream, segBuffer_.data(), n);
-      out->WriteBuffer(segBuffer_.data(), n);
-      copied += n;
+      NextSegmentWhenDone(stream);
+      const int64_t n = std::min({count - copied, piece, segRemaining_});
+      const int64_t got = out->CopyFromFile(*stream, n);
+      // A segment that ends before its size said must not be waited on.
+      if (got <= 0) throw ESegError(kReadFailed);
+      copied += got;
+      segRemaining_ -= got;
+      ui_.ProcessMessages();
       if (progress) progress(copied);
     }
   } catch (...) {

@@ -84,6 +84,9 @@ protected:
   bool AskSegmentDir(std::string& dir, uint16_t number);
   void ReadSegID(Stream& stream);
   void ReadSpanned(SegmentStream& stream, void* buffer, int32_t count);
+  // Moves on to the next segment (asking for it as need be) when the
+  // current one has no bytes left.
+  void NextSegmentWhenDone(SegmentStream& stream);
   void ReadSegHeader(SegmentStream& stream, TSegHeader& header);
   void ReadScan(SegmentStream& stream, TSegArc& arc);
   void ExpandArc(SegmentStream& stream, TSegArc& arc);
@@ -95,7 +98,8 @@ protected:
 private:
   [[noreturn]] void Abort();
   // Copies count bytes of the logical stream into a new scratch file at
-  // TmpArchivePath, calling progress(copied) after each piece.
+  // TmpArchivePath, calling progress(copied) after each piece (of about a
+  // hundredth of count).
   void CopyToScratch(SegmentStream& stream, int32_t count, const std::function<void(int64_t)>& progress);
   void Discard(SegmentStream& stream, int32_t count);
   void ReadListing(TSegArc& arc, int32_t recordLength);

@@ -37,6 +37,12 @@ public:
   // stream's own position: several threads may read one file this way
   // while only they read it. Returns how many arrived (0 at the end).
   int32_t ReadAt(int64_t position, void* buffer, int32_t count) const;
+  // Copies up to count bytes from source's position to this stream's,
+  // moving both on; between files on one host file system the kernel copies
+  // them without a pass through this process. Returns how many were copied:
+  // fewer only where source ends. Raises EReadError when source cannot be
+  // read and EWriteError (as WriteBuffer) when this file cannot take them.
+  int64_t CopyFromFile(FileStream& source, int64_t count);
 
   const std::string& FileName() const { return fileName_; }
   const std::string& HostFileName() const { return hostName_; }
@@ -51,6 +57,9 @@ protected:
   std::string DescribeWriteFailure() override;
 
 private:
+  // The part of a copy the host makes by itself (0 where it cannot).
+  int64_t CopyInKernel(FileStream& source, int64_t count);
+
   std::string fileName_;
   std::string hostName_;
 #ifdef _WIN32

@@ -353,5 +353,35 @@ TEST(FileStream, KeepsTheDosDateSetThroughTheOpenFile) {
   EXPECT_EQ(f.Size(), 5);
 }
 
+TEST(FileStream, CopiesFromFileToFileBetweenTheirPositions) {
+  TempHost host;
+  std::string data(600000, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 131 >> 3);
+  host.WriteFile("C:\\source.bin", data);
+  FileStream source("C:\\source.bin", fmOpenRead);
+  source.SetPosition(1000);
+  {
+    FileStream target("C:\\target.bin", fmCreate);
+    target.WriteBuffer("head", 4);
+    EXPECT_EQ(target.CopyFromFile(source, 500000), 500000);
+    EXPECT_EQ(source.Position(), 501000);
+    EXPECT_EQ(target.Position(), 500004);
+    // Where the source ends, fewer arrive.
+    EXPECT_EQ(target.CopyFromFile(source, 200000), 99000);
+    EXPECT_EQ(target.CopyFromFile(source, 10), 0);
+  }
+  EXPECT_EQ(host.ReadFile("C:\\target.bin"), "head" + data.substr(1000));
+
+  // A target that cannot be written to names itself.
+  source.SetPosition(0);
+  FileStream readOnly("C:\\target.bin", fmOpenRead | fmShareDenyNone);
+  try {
+    readOnly.CopyFromFile(source, 1000);
+    FAIL();
+  } catch (const EWriteError& e) {
+    EXPECT_NE(std::string(e.what()).find("Cannot write file C:\\target.bin"), std::string::npos) << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace wux::test

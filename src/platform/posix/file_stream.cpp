@@ -113,6 +113,19 @@ int32_t FileStream::ReadAt(int64_t position, void* buffer, int32_t count) const 
   return done;
 }
 
+int64_t FileStream::CopyInKernel(FileStream& source, int64_t count) {
+  int64_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::copy_file_range(source.fd_, nullptr, fd_, nullptr, static_cast<size_t>(count - done), 0);
+    if (n < 0 && errno == EINTR) continue;
+    // An end, a host or file system that cannot copy these two files, or
+    // an error: the caller goes on through a buffer, which tells them apart.
+    if (n <= 0) break;
+    done += n;
+  }
+  return done;
+}
+
 int64_t FileStream::Seek(int64_t offset, SeekOrigin origin) {
   const int whence = origin == SeekOrigin::Begin ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
   const off_t r = ::lseek(fd_, static_cast<off_t>(offset), whence);

@@ -90,6 +90,9 @@ int32_t FileStream::Write(const void* buffer, int32_t count) {
   return done;
 }
 
+// Windows has no copy of a part of a file between two handles.
+int64_t FileStream::CopyInKernel(FileStream&, int64_t) { return 0; }
+
 int32_t FileStream::ReadAt(int64_t position, void* buffer, int32_t count) const {
   auto* out = static_cast<char*>(buffer);
   int32_t done = 0;

@@ -1,9 +1,26 @@
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/file_stream.h"
 
 namespace wux {
+
+int64_t FileStream::CopyFromFile(FileStream& source, int64_t count) {
+  int64_t done = count > 0 ? CopyInKernel(source, count) : 0;
+  if (done == count) return done;
+  // What the host could not copy, or the rest after it stopped (which the
+  // reads and writes here then tell apart: an end, or a side that failed).
+  constexpr int64_t kPiece = 256 * 1024;
+  std::vector<uint8_t> buffer(static_cast<size_t>(std::min(count - done, kPiece)));
+  while (done < count) {
+    const int32_t n = source.Read(buffer.data(), static_cast<int32_t>(std::min(count - done, kPiece)));
+    if (n == 0) break;
+    WriteBuffer(buffer.data(), n);
+    done += n;
+  }
+  return done;
+}
 
 FileReader::FileReader(FileStream& file, int32_t bufferSize)
     : file_(file), buffer_(static_cast<size_t>(bufferSize)), size_(file.Size()) {}
