@@ -169,7 +169,7 @@ void TCompress::ExpandEntries(Stream& stream, std::vector<std::string>* files, c
     if (wanted) wanted->Rewind();
     if (entries.size() > 1)
       decoder = std::make_unique<AheadDecoder>(
-          *ahead, std::move(entries), Threads,
+          *ahead, std::move(entries), Threads - 1,
           [key, methodID](Stream& dest, Stream& source, const TEntryHeader& h, const TShowProgressEvent& progress,
                           StreamUse* use) { DecodeEntry(dest, source, h, methodID, key, nullptr, progress, use); });
   }

@@ -53,10 +53,13 @@ public:
   bool ExceptionOnFileError = false;
   int32_t Key = 0;
   bool CheckSpaceBeforeExpand = false;
-  // Threads that decode the entries of an archive file ahead of their turn;
-  // 1: each entry is decoded as it is written. Whatever the number, files,
-  // events, questions and errors come in archive order, each as it would
-  // without them, and the files written are the same.
+  // Threads that decode the entries of an archive file: the one that writes
+  // the files, which decodes an entry in its turn, and Threads - 1 that
+  // decode entries ahead of it (so as many cores as threads are kept busy,
+  // and the writer has its own). 1: each entry is decoded as it is written.
+  // Whatever the number, files, events, questions and errors come in
+  // archive order, each as it would without them, and the files written
+  // are the same.
   int Threads = 1;
 
   // Appends one line per entry; list is not cleared first.
