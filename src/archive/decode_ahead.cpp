@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace wux {
 namespace {
@@ -67,16 +68,17 @@ AheadDecoder::AheadDecoder(const FileStream& file, std::vector<AheadEntry> entri
 AheadDecoder::Batch AheadDecoder::Run(size_t batch) const {
   Batch out;
   const AheadEntry* const first = entries_.data() + batchStart_[batch];
-  const std::vector<uint8_t> span = ReadSpan(file_, first, entries_.data() + batchStart_[batch + 1]);
+  // The decoder reads no further than an entry's compressed size, so the
+  // entries of a span are decoded from it where they lie.
+  MemoryStream span(ReadSpan(file_, first, entries_.data() + batchStart_[batch + 1]));
   for (size_t i = batchStart_[batch]; i < batchStart_[batch + 1]; ++i) {
     const AheadEntry& entry = entries_[i];
     DecodedEntry& decoded = out.emplace_back();
-    std::vector<uint8_t> data;
-    if (!span.empty()) {
-      const auto from = span.begin() + (entry.dataStart - first->dataStart);
-      data.assign(from, from + entry.header.CompressedSize);
+    std::optional<MemoryStream> own;  // an entry read by itself
+    if (span.Size() > 0) {
+      span.SetPosition(entry.dataStart - first->dataStart);
     } else {
-      data.resize(static_cast<size_t>(entry.header.CompressedSize));
+      std::vector<uint8_t> data(static_cast<size_t>(entry.header.CompressedSize));
       try {
         if (file_.ReadAt(entry.dataStart, data.data(), entry.header.CompressedSize) != entry.header.CompressedSize) {
           decoded.unread = true;
@@ -86,14 +88,14 @@ AheadDecoder::Batch AheadDecoder::Run(size_t batch) const {
         decoded.unread = true;
         continue;
       }
+      own.emplace(std::move(data));
     }
-    MemoryStream source(std::move(data));
     // The entry's stated size, at most 1 MiB here: the output grows in place.
     MemoryStream dest;
     dest.Reserve(static_cast<size_t>(std::max(entry.header.ExpandedSize, 0)));
     try {
       decode_(
-          dest, source, entry.header,
+          dest, own ? *own : span, entry.header,
           [&decoded, &dest](int32_t& percent) {
             decoded.progress.push_back({percent, dest.Size()});
           },
