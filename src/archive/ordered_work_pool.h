@@ -53,10 +53,17 @@ public:
   OrderedWorkPool(const OrderedWorkPool&) = delete;
   OrderedWorkPool& operator=(const OrderedWorkPool&) = delete;
 
-  // The result of the next job in order, which must be job; waits for it and
-  // raises what the job raised.
+  // The result of the next job in order, which must be job; raises what the
+  // job raised. A job no worker has started yet is run here and then (the
+  // workers are behind, and the caller would only wait); else this waits
+  // for it.
   Result Take(size_t job) {
     std::unique_lock lock(mutex_);
+    if (next_ < jobs_.size() && jobs_[next_] == job && done_.count(job) == 0) {
+      ++next_;
+      lock.unlock();
+      return run_(job);
+    }
     changed_.wait(lock, [&] { return done_.count(job) != 0; });
     auto node = done_.extract(job);
     ahead_ -= node.mapped().weight;

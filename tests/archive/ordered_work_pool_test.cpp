@@ -22,19 +22,29 @@ bool Reaches(const std::atomic<int>& counter, int want) {
   return counter.load() >= want;
 }
 
+// With no worker, the taking thread runs every job itself.
 TEST(OrderedWorkPool, ResultsComeInJobOrderWithTheirErrors) {
-  OrderedWorkPool<size_t> pool(
-      JobNumbers(40), [](size_t) { return 1; }, 8, 3,
-      [](size_t job) -> size_t {
-        if (job == 17) throw std::runtime_error("job 17");
-        return job * job;
-      });
-  for (size_t k = 0; k < 40; ++k) {
-    if (k == 17) {
-      EXPECT_THROW(pool.Take(k), std::runtime_error);
-      continue;
+  for (const int threads : {3, 1, 0}) {
+    SCOPED_TRACE(threads);
+    const std::thread::id taker = std::this_thread::get_id();
+    std::atomic<int> here = 0;
+    OrderedWorkPool<size_t> pool(
+        JobNumbers(40), [](size_t) { return 1; }, 8, threads,
+        [&](size_t job) -> size_t {
+          if (std::this_thread::get_id() == taker) ++here;
+          if (job == 17) throw std::runtime_error("job 17");
+          return job * job;
+        });
+    for (size_t k = 0; k < 40; ++k) {
+      if (k == 17) {
+        EXPECT_THROW(pool.Take(k), std::runtime_error);
+        continue;
+      }
+      EXPECT_EQ(pool.Take(k), k * k);
     }
-    EXPECT_EQ(pool.Take(k), k * k);
+    if (threads == 0) {
+      EXPECT_EQ(here.load(), 40);
+    }
   }
 }
 
