@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "codecs/codec_io.h"
@@ -31,30 +32,38 @@ constexpr int32_t kMissingByteLimit = 32;
 // Passes writes to the real target while they stay within the expanded
 // size. The LZH decoders stop there themselves; an RLE stream has no size
 // of its own, and one that decodes to more is damaged. The codecs write in
-// pieces of 8 KiB: when given a buffer, it gathers them into pieces of up to
-// kPieceSize (one write of a file each), which Flush passes on at the end.
+// pieces of 8 KiB: for a file, they are gathered into pieces of up to
+// kPieceSize (one write each), which Flush passes on at the end. The buffer
+// is kept for the thread's next entry.
 class OutputLimit final : public Stream {
 public:
   static constexpr int64_t kPieceSize = 256 * 1024;
 
-  OutputLimit(Stream& target, int64_t limit, std::vector<uint8_t>* gather)
-      : target_(target), left_(limit), pending_(gather) {
-    if (pending_) {
-      pending_->clear();
-      pending_->reserve(static_cast<size_t>(std::min(limit, kPieceSize)));
-    }
+  OutputLimit(Stream& target, int64_t limit, bool gather) : target_(target), left_(limit), gather_(gather) {
+    if (!gather_) return;
+    // (An entry expanded meanwhile by a handler of this one finds no
+    // buffer kept, and makes its own.)
+    pending_ = std::exchange(Kept(), {});
+    pending_.clear();
+    pending_.reserve(static_cast<size_t>(std::min(limit, kPieceSize)));
   }
+  ~OutputLimit() override {
+    if (gather_) Kept() = std::move(pending_);
+  }
+  OutputLimit(const OutputLimit&) = delete;
+  OutputLimit& operator=(const OutputLimit&) = delete;
+
   int32_t Read(void*, int32_t) override { return 0; }
   int32_t Write(const void* buffer, int32_t count) override {
     if (count > left_) throw OutputOverrun{};
     left_ -= count;
-    if (!pending_) {
+    if (!gather_) {
       target_.WriteBuffer(buffer, count);
       return count;
     }
-    if (!pending_->empty() && pending_->size() + static_cast<size_t>(count) > static_cast<size_t>(kPieceSize)) Flush();
+    if (!pending_.empty() && pending_.size() + static_cast<size_t>(count) > static_cast<size_t>(kPieceSize)) Flush();
     const auto* bytes = static_cast<const uint8_t*>(buffer);
-    pending_->insert(pending_->end(), bytes, bytes + count);
+    pending_.insert(pending_.end(), bytes, bytes + count);
     return count;
   }
   int64_t Seek(int64_t offset, SeekOrigin origin) override {
@@ -62,15 +71,21 @@ public:
     return target_.Seek(offset, origin);
   }
   void Flush() {
-    if (!pending_ || pending_->empty()) return;
-    target_.WriteBuffer(pending_->data(), static_cast<int32_t>(pending_->size()));
-    pending_->clear();
+    if (pending_.empty()) return;
+    target_.WriteBuffer(pending_.data(), static_cast<int32_t>(pending_.size()));
+    pending_.clear();
   }
 
 private:
+  static std::vector<uint8_t>& Kept() {
+    thread_local std::vector<uint8_t> kept;
+    return kept;
+  }
+
   Stream& target_;
   int64_t left_;
-  std::vector<uint8_t>* pending_;
+  const bool gather_;
+  std::vector<uint8_t> pending_;
 };
 
 bool IsCodecMethod(TCompressionMethod method) {
@@ -378,12 +393,10 @@ void TCompress::DecodeEntry(Stream& dest, Stream& source, const TEntryHeader& he
     case coRLE:
     case coLZH:
     case coLZH5: {
-      // A file takes the decoded bytes in pieces as large as the entry
-      // allows (one write for most), through a buffer each thread keeps;
-      // memory takes the codec's pieces as they come.
-      thread_local std::vector<uint8_t> gathered;
+      // A file takes the decoded bytes in as few writes as the entry
+      // allows; memory takes the codec's pieces as they come.
       const bool gather = expandedSize > codecs::CodecIo::kBufferSize && !dynamic_cast<MemoryStream*>(&dest);
-      OutputLimit limited(dest, expandedSize, gather ? &gathered : nullptr);
+      OutputLimit limited(dest, expandedSize, gather);
       CodecSettings settings;
       settings.Key = key;
       // The handler itself is called, not a copy: one that counts its calls
