@@ -5,7 +5,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "codecs/codec_io.h"
@@ -32,27 +31,15 @@ constexpr int32_t kMissingByteLimit = 32;
 // Passes writes to the real target while they stay within the expanded
 // size. The LZH decoders stop there themselves; an RLE stream has no size
 // of its own, and one that decodes to more is damaged. The codecs write in
-// pieces of 8 KiB: for a file, they are gathered into pieces of up to
-// kPieceSize (one write each), which Flush passes on at the end. The buffer
-// is kept for the thread's next entry.
+// pieces of 8 KiB: when it gathers, they go on in pieces of up to
+// kPieceSize (one write each), and Flush passes on the rest at the end.
 class OutputLimit final : public Stream {
 public:
   static constexpr int64_t kPieceSize = 256 * 1024;
 
   OutputLimit(Stream& target, int64_t limit, bool gather) : target_(target), left_(limit), gather_(gather) {
-    if (!gather_) return;
-    // (An entry expanded meanwhile by a handler of this one finds no
-    // buffer kept, and makes its own.)
-    pending_ = std::exchange(Kept(), {});
-    pending_.clear();
-    pending_.reserve(static_cast<size_t>(std::min(limit, kPieceSize)));
+    if (gather_) pending_.reserve(static_cast<size_t>(std::min(limit, kPieceSize)));
   }
-  ~OutputLimit() override {
-    if (gather_) Kept() = std::move(pending_);
-  }
-  OutputLimit(const OutputLimit&) = delete;
-  OutputLimit& operator=(const OutputLimit&) = delete;
-
   int32_t Read(void*, int32_t) override { return 0; }
   int32_t Write(const void* buffer, int32_t count) override {
     if (count > left_) throw OutputOverrun{};
@@ -77,11 +64,6 @@ public:
   }
 
 private:
-  static std::vector<uint8_t>& Kept() {
-    thread_local std::vector<uint8_t> kept;
-    return kept;
-  }
-
   Stream& target_;
   int64_t left_;
   const bool gather_;
@@ -393,10 +375,10 @@ void TCompress::DecodeEntry(Stream& dest, Stream& source, const TEntryHeader& he
     case coRLE:
     case coLZH:
     case coLZH5: {
-      // A file takes the decoded bytes in as few writes as the entry
-      // allows; memory takes the codec's pieces as they come.
-      const bool gather = expandedSize > codecs::CodecIo::kBufferSize && !dynamic_cast<MemoryStream*>(&dest);
-      OutputLimit limited(dest, expandedSize, gather);
+      // The target takes the decoded bytes in as few writes as the entry
+      // allows. An entry decoded ahead into memory goes the same way, so
+      // that at each progress report it holds what the file would.
+      OutputLimit limited(dest, expandedSize, expandedSize > codecs::CodecIo::kBufferSize);
       CodecSettings settings;
       settings.Key = key;
       // The handler itself is called, not a copy: one that counts its calls
