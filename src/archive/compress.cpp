@@ -48,7 +48,7 @@ public:
       target_.WriteBuffer(buffer, count);
       return count;
     }
-    if (!pending_.empty() && pending_.size() + static_cast<size_t>(count) > static_cast<size_t>(kPieceSize)) Flush();
+    if (pending_.size() + static_cast<size_t>(count) > static_cast<size_t>(kPieceSize)) Flush();
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     pending_.insert(pending_.end(), bytes, bytes + count);
     return count;

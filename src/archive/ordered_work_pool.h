@@ -59,7 +59,7 @@ public:
   // for it.
   Result Take(size_t job) {
     std::unique_lock lock(mutex_);
-    if (next_ < jobs_.size() && jobs_[next_] == job && done_.count(job) == 0) {
+    if (next_ < jobs_.size() && jobs_[next_] == job) {
       ++next_;
       lock.unlock();
       return run_(job);
